@@ -1,0 +1,39 @@
+# Two commands: `make run` and `make test`. Both install what is missing first.
+BUILD   ?= build
+CMAKE   ?= cmake
+PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n \
+           libqcustomplot-dev fonts-liberation libgtest-dev libgmock-dev \
+           libbenchmark-dev python3 xvfb xauth
+
+.PHONY: deps configure build run test bench clean
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
+	  echo "Installing:$$missing"; \
+	  $$SUDO apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/build.ninja: CMakeLists.txt
+	$(CMAKE) -S . -B $(BUILD) -G Ninja
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	$(CMAKE) --build $(BUILD)
+
+run: build
+	cd data && ../$(BUILD)/app/vantrel
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+bench: build
+	$(BUILD)/bench/txttable_bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,388 @@
+// The record-set base class: a cursor over rows with named fields, a state
+// machine (inactive, browse, edit, insert), navigation, bookmarks, editing,
+// events, data links that keep bound views informed, and filter hooks.
+//
+// A concrete record set (the text table, the in-memory record set) implements
+// the protected record-buffer protocol below; everything else lives here.
+// The base holds one active record buffer: the record the cursor stands on.
+#pragma once
+
+#include "Classes.h"
+#include "SysUtils.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
+enum class TFieldType { ftUnknown, ftString, ftInteger, ftFloat };
+enum class TFieldKind { fkData, fkCalculated, fkLookup };
+enum class TGetMode { gmCurrent, gmNext, gmPrior };
+enum class TGetResult { grOK, grBOF, grEOF, grError };
+enum class TBookmarkFlag : std::uint8_t { bfCurrent, bfBOF, bfEOF, bfInserted };
+enum class TDataAction { daFail, daAbort, daRetry };
+enum class TDataEvent {
+    deFieldChange,      // info: the field that changed
+    deRecordChange,     // the active record's values changed (edit started, cancel)
+    deDataSetChange,    // the record set as a whole changed (open, first, resync)
+    deDataSetScroll,    // the cursor moved; info: distance
+    deLayoutChange,     // fields were created or destroyed
+    deUpdateRecord,     // bound views must write their pending text into fields
+    deUpdateState,      // the state changed (open, close, edit, browse)
+    deCheckBrowseMode   // about to leave edit mode
+};
+
+using TLocateOptions = unsigned;
+constexpr TLocateOptions loCaseInsensitive = 1;
+constexpr TLocateOptions loPartialKey = 2;
+using TFilterOptions = unsigned;
+constexpr TFilterOptions foCaseInsensitive = 1;
+constexpr TFilterOptions foNoPartialCompare = 2;
+
+using TRecordBuffer = char*;
+// A bookmark: the bytes the record set stores for a record (empty: none).
+using TBookmark = std::string;
+
+// A field value: null, text, 32-bit integer or double.
+class TVariant {
+public:
+    TVariant() = default;
+    TVariant(std::string s) : v_(std::move(s)) {}
+    TVariant(const char* s) : v_(std::string(s)) {}
+    TVariant(std::string_view s) : v_(std::string(s)) {}
+    TVariant(std::int32_t i) : v_(i) {}
+    TVariant(double d) : v_(d) {}
+    static TVariant Null() { return {}; }
+
+    bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
+    bool IsString() const { return std::holds_alternative<std::string>(v_); }
+    bool IsInteger() const { return std::holds_alternative<std::int32_t>(v_); }
+    bool IsFloat() const { return std::holds_alternative<double>(v_); }
+    const std::string& Str() const { return std::get<std::string>(v_); }
+    std::int32_t Int() const { return std::get<std::int32_t>(v_); }
+    double Dbl() const { return std::get<double>(v_); }
+    // Text form: "" for null, decimal comma for doubles.
+    std::string AsString() const;
+    bool operator==(const TVariant& o) const { return v_ == o.v_; }
+
+private:
+    std::variant<std::monostate, std::string, std::int32_t, double> v_;
+};
+
+class TDataSet;
+class TDataSource;
+
+// One field definition as the record set describes its columns.
+struct TFieldDef {
+    std::string Name;
+    TFieldType DataType = TFieldType::ftString;
+    int Size = 0;          // characters for text fields
+    bool Required = false;
+    int FieldNo = 0;       // 1-based column position
+};
+
+// The list of field definitions. Add raises "Field name missing" for an
+// empty name and "Duplicate field name '%s'" for a name already present
+// (letter case ignored).
+class TFieldDefs {
+public:
+    void Clear() { defs_.clear(); }
+    TFieldDef& Add(const std::string& name, TFieldType type, int size, bool required = false);
+    int Count() const { return static_cast<int>(defs_.size()); }
+    const TFieldDef& operator[](int i) const { return defs_.at(static_cast<std::size_t>(i)); }
+    int IndexOf(std::string_view name) const;  // case-insensitive, -1 when absent
+
+private:
+    std::vector<TFieldDef> defs_;
+};
+
+// A field object: reads and writes one column of the active record.
+class TField {
+public:
+    TField(TDataSet& dataSet, std::string name, TFieldType type, int size,
+           TFieldKind kind = TFieldKind::fkData);
+    TField(const TField&) = delete;
+    TField& operator=(const TField&) = delete;
+
+    const std::string& FieldName() const { return name_; }
+    TFieldType DataType() const { return type_; }
+    TFieldKind FieldKind() const { return kind_; }
+    int Size() const { return size_; }
+    // 1-based column of a data field once bound; -1 for calculated fields;
+    // 0 for a data field not bound to a column.
+    int FieldNo() const { return fieldNo_; }
+    int Index() const;  // position among the record set's fields
+    TDataSet& DataSet() const { return *dataSet_; }
+    // Bytes needed to hold the value: Size + 1 for text, 4 or 8 for numbers.
+    int DataSize() const;
+
+    bool IsNull() const;
+    std::string AsString() const;          // "" when null
+    double AsFloat() const;                // 0 when null; text converted
+    std::int32_t AsInteger() const;        // 0 when null; text converted
+    TVariant Value() const;                // null, text, integer or double
+
+    // Setters need the record set in edit or insert state (calculated fields:
+    // while the record set calculates). A text that does not convert to a
+    // numeric field's type raises "Invalid value for field '%s'"; an empty
+    // text clears the field.
+    void SetAsString(std::string_view text);
+    void SetAsFloat(double value);
+    void SetAsInteger(std::int32_t value);
+    void SetValue(const TVariant& value);
+    void Clear();
+
+private:
+    friend class TDataSet;
+    bool GetData(void* buffer) const;
+    void SetData(const void* buffer);
+
+    TDataSet* dataSet_;
+    std::string name_;
+    TFieldType type_;
+    int size_;
+    TFieldKind kind_;
+    int fieldNo_ = 0;
+    bool defaultField_ = false;  // created by the open, destroyed by the close
+};
+
+// A data link: a bound view learns through it of every change of its record
+// set. Attach it to a data source; the source forwards the record set's events.
+class TDataLink {
+public:
+    TDataLink() = default;
+    TDataLink(const TDataLink&) = delete;
+    TDataLink& operator=(const TDataLink&) = delete;
+    virtual ~TDataLink();
+
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const { return source_; }
+    TDataSet* DataSet() const;
+    bool Active() const;      // the linked record set is open
+    bool Editing() const;     // the linked record set is in edit or insert state
+
+protected:
+    virtual void ActiveChanged() {}
+    virtual void DataSetChanged() { RecordChanged(nullptr); }
+    virtual void DataSetScrolled(int /*distance*/) { DataSetChanged(); }
+    virtual void RecordChanged(TField* /*field*/) {}
+    virtual void EditingChanged() {}
+    virtual void LayoutChanged() { DataSetChanged(); }
+    virtual void UpdateData() {}
+
+private:
+    friend class TDataSource;
+    void DataEvent(TDataEvent event, std::intptr_t info);
+    TDataSource* source_ = nullptr;
+    bool active_ = false;
+    bool editing_ = false;
+};
+
+// Connects one record set to any number of data links.
+class TDataSource {
+public:
+    TDataSource() = default;
+    explicit TDataSource(TDataSet* dataSet) { SetDataSet(dataSet); }
+    TDataSource(const TDataSource&) = delete;
+    TDataSource& operator=(const TDataSource&) = delete;
+    ~TDataSource();
+
+    void SetDataSet(TDataSet* dataSet);
+    TDataSet* DataSet() const { return dataSet_; }
+    TDataSetState State() const;
+
+    std::function<void(TDataSource&, TField*)> OnDataChange;
+    std::function<void(TDataSource&)> OnStateChange;
+
+private:
+    friend class TDataSet;
+    friend class TDataLink;
+    void AddLink(TDataLink* link);
+    void RemoveLink(TDataLink* link);
+    void NotifyLinks(TDataEvent event, std::intptr_t info);
+    TDataSet* dataSet_ = nullptr;
+    std::vector<TDataLink*> links_;
+};
+
+using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+using TDataSetErrorEvent = std::function<void(TDataSet&, EDatabaseError&, TDataAction&)>;
+
+class TDataSet : public TPersistent {
+public:
+    explicit TDataSet(std::string name = {});
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+    ~TDataSet() override;
+
+    // Component name, used in messages such as "%s: Field '%s' not found".
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // Open and close.
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void SetActive(bool value);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    TDataSetState State() const { return state_; }
+
+    // Navigation. Moving while editing posts the pending change first.
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int distance);     // rows actually moved, signed
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return !hasRecord_; }
+    int RecordCount();
+    int RecNo();
+    void SetRecNo(int value);
+    // Fetches the active record again from where the cursor stands.
+    void Resync();
+
+    // Fields.
+    TFieldDefs& FieldDefs() { return fieldDefs_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField& Fields(int index) const;
+    TField* FindField(std::string_view name) const;  // case-insensitive, first match
+    TField& FieldByName(std::string_view name) const;
+    // Adds a field object of the caller's own (closed record set only). A
+    // record set with such fields creates no default fields at open.
+    TField& AddField(const std::string& name, TFieldType type, int size = 0,
+                     TFieldKind kind = TFieldKind::fkData);
+
+    // Editing.
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode();   // posts a pending edit
+    void UpdateRecord();      // asks bound views to write their text into fields
+    bool Modified() const { return modified_; }
+
+    // Bookmarks.
+    TBookmark GetBookmark();
+    void GotoBookmark(const TBookmark& bookmark);
+
+    // Search: the base walks the records; record sets may do better.
+    virtual bool Locate(std::string_view keyFields, const TVariant& keyValue,
+                        TLocateOptions options);
+
+    // Filter hooks: the base only stores the values.
+    bool Filtered() const { return filtered_; }
+    virtual void SetFiltered(bool value) { filtered_ = value; }
+    const std::string& Filter() const { return filterText_; }
+    virtual void SetFilterText(const std::string& value) { filterText_ = value; }
+    TFilterOptions FilterOptions() const { return filterOptions_; }
+    virtual void SetFilterOptions(TFilterOptions value) { filterOptions_ = value; }
+
+    // Events.
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent OnCalcFields, OnNewRecord;
+    TDataSetErrorEvent OnDeleteError, OnEditError, OnPostError;
+
+    // Streaming: a record set stored as active opens in Loaded().
+    void Loaded() override;
+
+protected:
+    // Must be called by the destructor of every concrete record set: closes
+    // an open record set while its protocol is still there. Never throws.
+    void DestroyDataSet() noexcept;
+
+    // ---- Record-buffer protocol, implemented by concrete record sets ----
+    virtual TRecordBuffer AllocRecordBuffer() = 0;
+    virtual void FreeRecordBuffer(TRecordBuffer& buffer) = 0;
+    virtual void GetBookmarkData(TRecordBuffer buffer, void* data) = 0;
+    virtual void SetBookmarkData(TRecordBuffer buffer, const void* data) = 0;
+    virtual TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) = 0;
+    virtual void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) = 0;
+    virtual TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) = 0;
+    virtual int GetRecordSize() = 0;
+    virtual void InternalAddRecord(TRecordBuffer buffer, bool append) = 0;
+    virtual void InternalClose() = 0;
+    virtual void InternalDelete() = 0;
+    virtual void InternalFirst() = 0;
+    virtual void InternalGotoBookmark(const void* bookmark) = 0;
+    virtual void InternalHandleException();
+    virtual void InternalInitFieldDefs() = 0;
+    virtual void InternalInitRecord(TRecordBuffer buffer) = 0;
+    virtual void InternalLast() = 0;
+    virtual void InternalOpen() = 0;
+    virtual void InternalPost() = 0;
+    virtual void InternalSetToRecord(TRecordBuffer buffer) = 0;
+    virtual bool IsCursorOpen() const = 0;
+    virtual bool GetFieldData(TField& field, void* buffer) = 0;
+    virtual void SetFieldData(TField& field, const void* buffer) = 0;
+    virtual int GetRecordCount() { return -1; }
+    virtual int GetRecNo() { return -1; }
+    virtual void SetRecNoInternal(int /*value*/) {}
+
+    // ---- Services for concrete record sets ----
+    TRecordBuffer ActiveBuffer() const { return activeBuffer_; }
+    int BookmarkSize() const { return bookmarkSize_; }
+    void SetBookmarkSize(int size) { bookmarkSize_ = size; }
+    bool DefaultFields() const { return defaultFields_; }
+    // Creates one field object per definition (when the record set has none
+    // of its own) and binds all data fields to their columns.
+    void CreateFields();
+    void BindFields(bool binding);
+    void DestroyDefaultFields();
+    void DataEvent(TDataEvent event, std::intptr_t info = 0);
+    void SetModified() { modified_ = true; }
+    // Brings the concrete cursor to the active record, as its bookmark flag
+    // says (bookmark, first or last); skipped when it already stands there.
+    void UpdateCursorPos(bool force = false);
+    // Runs an operation; on EDatabaseError asks the error event what to do.
+    void CheckOperation(const std::function<void()>& operation, TDataSetErrorEvent& errorEvent);
+    void CheckActive() const;
+
+private:
+    friend class TField;
+    void SetState(TDataSetState state);
+    void OpenCursor();
+    void CloseCursor();
+    void AllocateBuffers();
+    void FreeBuffers();
+    bool FetchInto(TRecordBuffer buffer, TGetMode mode);
+    void CalculateFields();
+    void AcceptFetched(TRecordBuffer& temp);
+    void DoEvent(TDataSetNotifyEvent& e) { if (e) e(*this); }
+    void BeginInsertAppend();
+    void EndInsertAppend();
+
+    std::string name_;
+    TDataSetState state_ = TDataSetState::dsInactive;
+    TFieldDefs fieldDefs_;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<TDataSource*> sources_;
+    bool defaultFields_ = true;
+
+    TRecordBuffer activeBuffer_ = nullptr;  // the current record
+    TRecordBuffer tempBuffer_ = nullptr;    // fetch target for moves
+    TRecordBuffer savedBuffer_ = nullptr;   // the record as it was before Edit/Insert
+    std::vector<TVariant> calcValues_;      // calculated fields of the active record
+    int bookmarkSize_ = 0;
+    bool hasRecord_ = false;
+    bool savedHasRecord_ = false;
+    bool cursorSynced_ = false;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool modified_ = false;
+    bool streamedActive_ = false;
+    bool filtered_ = false;
+    std::string filterText_;
+    TFilterOptions filterOptions_ = 0;
+
+    friend class TDataSource;
+    void AddSource(TDataSource* s);
+    void RemoveSource(TDataSource* s);
+};
