@@ -17,6 +17,8 @@ class ETxtTblError : public Exception {
     using Exception::Exception;
 };
 
+class TFakeExprParser;
+
 // A table of strings: one flat, row-major list of RowCount x ColCount cells.
 // Cell c of row r is list item c + r * ColCount. The first item of each row
 // carries the row's row id (0 = none). Indexes outside the list raise
@@ -144,10 +146,13 @@ protected:
 
 private:
     struct FilterState;
+    std::unique_ptr<FilterState> BuildFilter(std::unique_ptr<TFakeExprParser> parser) const;
     int PhysicalRow(int position) const;
     void SetUpFilter();
     void DropFilter();
     void WriteBack();
+    void InsertGridRow(int position, std::int32_t id);
+    void StoreBuffer(TRecordBuffer buffer, int row);
 
     TStrGrid grid_;
     std::vector<std::pair<std::string, int>> fldNames_;
@@ -156,6 +161,7 @@ private:
     int cursor_ = -1;
     std::int32_t rowIdCounter_ = 0;
     bool changed_ = false;
+    bool loaded_ = false;   // an open got past reading; the close has work to do
     bool keepData_ = false;
     std::string fileName_;
     std::unique_ptr<FilterState> filter_;

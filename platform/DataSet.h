@@ -262,6 +262,11 @@ public:
     void Post();
     void Cancel();
     void Delete();
+    // Adds a whole record in one step, values in field order (missing
+    // values leave their fields empty): before the current record, or at
+    // the end.
+    void InsertRecord(const std::vector<TVariant>& values);
+    void AppendRecord(const std::vector<TVariant>& values);
     void CheckBrowseMode();   // posts a pending edit
     void UpdateRecord();      // asks bound views to write their text into fields
     bool Modified() const { return modified_; }
@@ -322,6 +327,8 @@ protected:
     virtual bool IsCursorOpen() const = 0;
     virtual bool GetFieldData(TField& field, void* buffer) = 0;
     virtual void SetFieldData(TField& field, const void* buffer) = 0;
+    virtual void InternalEdit() {}
+    virtual void InternalCancel() {}
     virtual int GetRecordCount() { return -1; }
     virtual int GetRecNo() { return -1; }
     virtual void SetRecNoInternal(int /*value*/) {}
@@ -344,6 +351,12 @@ protected:
     // Runs an operation; on EDatabaseError asks the error event what to do.
     void CheckOperation(const std::function<void()>& operation, TDataSetErrorEvent& errorEvent);
     void CheckActive() const;
+    // True while the active buffer holds a record: a fetched row, or the new
+    // record of an insert or append.
+    bool ActiveRecordValid() const { return hasRecord_; }
+    // Set by a reader that restores the Active property: the record set then
+    // opens in Loaded(), once every stored value has been restored.
+    void SetStreamedActive(bool value) { streamedActive_ = value; }
 
 private:
     friend class TField;
@@ -358,6 +371,7 @@ private:
     void DoEvent(TDataSetNotifyEvent& e) { if (e) e(*this); }
     void BeginInsertAppend();
     void EndInsertAppend();
+    void AddRecord(const std::vector<TVariant>& values, bool append);
 
     std::string name_;
     TDataSetState state_ = TDataSetState::dsInactive;
