@@ -1,0 +1,555 @@
+// Filter expressions: tokeniser, recursive-descent parser, validation against
+// the record set's fields, compiled form, and the row test.
+//
+// The parser recurses once per level of parentheses, and refuses more than
+// kMaxNesting levels so that no text can exhaust the stack. The trees it
+// builds may still be deep (a chain of n ANDs is n levels deep), so
+// validation, compilation and the row test walk them with explicit stacks.
+
+#include "FkDBComm.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int kMaxNesting = 1000;
+constexpr std::size_t kMaxLiteral = 256;
+
+enum class Tok { End, String, Number, Symbol, Name, LParen, RParen, EQ, NE, LT, GT, LE, GE };
+
+struct Token {
+    Tok kind = Tok::End;
+    std::string text;
+};
+
+[[noreturn]] void Fail(const std::string& message) { throw EDatabaseError(message); }
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : s_(text) {}
+
+    Token Next() {
+        while (p_ < s_.size() && static_cast<unsigned char>(s_[p_]) >= 1 && static_cast<unsigned char>(s_[p_]) <= 32)
+            ++p_;
+        Token t;
+        if (p_ >= s_.size()) return t;
+        const unsigned char c = static_cast<unsigned char>(s_[p_]);
+        if (c == '\'') {
+            ++p_;
+            std::string value;
+            for (;;) {
+                if (p_ >= s_.size()) Fail("Unterminated string constant");
+                if (s_[p_] == '\'') {
+                    if (p_ + 1 < s_.size() && s_[p_ + 1] == '\'') {
+                        if (value.size() < kMaxLiteral) value += '\'';
+                        p_ += 2;
+                        continue;
+                    }
+                    ++p_;
+                    break;
+                }
+                if (value.size() < kMaxLiteral) value += s_[p_];
+                ++p_;
+            }
+            t.kind = Tok::String;
+            t.text = std::move(value);
+            return t;
+        }
+        if (c == '(' || c == ')') {
+            t.kind = c == '(' ? Tok::LParen : Tok::RParen;
+            t.text.assign(1, static_cast<char>(c));
+            ++p_;
+            return t;
+        }
+        if (c == '-' || IsDigit(c)) {
+            const std::size_t start = p_++;
+            while (p_ < s_.size()) {
+                const unsigned char k = static_cast<unsigned char>(s_[p_]);
+                if (!(IsDigit(k) || k == '+' || k == '-' || k == '.' || k == 'E' || k == 'e')) break;
+                ++p_;
+            }
+            t.kind = Tok::Number;
+            t.text.assign(s_.substr(start, p_ - start));
+            return t;
+        }
+        if (c == '<') {
+            ++p_;
+            if (p_ < s_.size() && s_[p_] == '=') {
+                ++p_;
+                t.kind = Tok::LE;
+                t.text = "<=";
+            } else if (p_ < s_.size() && s_[p_] == '>') {
+                ++p_;
+                t.kind = Tok::NE;
+                t.text = "<>";
+            } else {
+                t.kind = Tok::LT;
+                t.text = "<";
+            }
+            return t;
+        }
+        if (c == '=') {
+            ++p_;
+            t.kind = Tok::EQ;
+            t.text = "=";
+            return t;
+        }
+        if (c == '>') {
+            ++p_;
+            if (p_ < s_.size() && s_[p_] == '=') {
+                ++p_;
+                t.kind = Tok::GE;
+                t.text = ">=";
+            } else {
+                t.kind = Tok::GT;
+                t.text = ">";
+            }
+            return t;
+        }
+        if (IsLetter(c) || c == '_' || (c >= 129 && c <= 254)) {
+            const std::size_t start = p_++;
+            while (p_ < s_.size()) {
+                const unsigned char k = static_cast<unsigned char>(s_[p_]);
+                if (!(IsLetter(k) || IsDigit(k) || k == '_')) break;
+                ++p_;
+            }
+            t.kind = Tok::Symbol;
+            t.text.assign(s_.substr(start, p_ - start));
+            return t;
+        }
+        if (c == '[') {
+            const std::size_t close = s_.find(']', p_ + 1);
+            if (close == std::string_view::npos) Fail("Unterminated field name");
+            t.kind = Tok::Name;
+            t.text.assign(s_.substr(p_ + 1, close - p_ - 1));
+            p_ = close + 1;
+            return t;
+        }
+        Fail(Format("Invalid filter expression character: '%s'", {std::string_view(s_.data() + p_, 1)}));
+    }
+
+private:
+    std::string_view s_;
+    std::size_t p_ = 0;
+};
+
+bool IsKeyword(const Token& t, std::string_view word) {
+    return t.kind == Tok::Symbol && AnsiSameText(t.text, word);
+}
+
+bool IsComparison(TExprOperator op) {
+    switch (op) {
+    case TExprOperator::coEQ:
+    case TExprOperator::coNE:
+    case TExprOperator::coGT:
+    case TExprOperator::coLT:
+    case TExprOperator::coGE:
+    case TExprOperator::coLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TExprOperator Mirror(TExprOperator op) {
+    switch (op) {
+    case TExprOperator::coGT: return TExprOperator::coLT;
+    case TExprOperator::coLT: return TExprOperator::coGT;
+    case TExprOperator::coGE: return TExprOperator::coLE;
+    case TExprOperator::coLE: return TExprOperator::coGE;
+    default: return op;
+    }
+}
+
+bool IsNullConst(const TExprNode* n) {
+    return n && n->Kind == TExprNodeKind::enConst && n->Data.IsNull();
+}
+
+// Compiled form: the tree in postfix order, one opcode byte per step.
+//   'F' int32 column      a field's text        'S' uint32 n, n bytes   a text
+//   'N'                   the null constant      'I' int32               an integer
+//   'X'                   a value that is an expression (not comparable)
+//   'C' op                compares the two values before it
+//   'E' int32 column      the field is empty     'e' int32 column        not empty
+//   '!' '&' '|'           NOT, AND, OR
+// Integers are little-endian; op is the TExprOperator value.
+void PutInt(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+void CompileValue(std::vector<unsigned char>& out, const TExprNode* n) {
+    if (n->Kind == TExprNodeKind::enField) {
+        out.push_back('F');
+        PutInt(out, static_cast<std::uint32_t>(n->Column));
+    } else if (n->Kind == TExprNodeKind::enConst) {
+        if (n->Data.IsNull()) {
+            out.push_back('N');
+        } else if (n->Data.IsInteger()) {
+            out.push_back('I');
+            PutInt(out, static_cast<std::uint32_t>(n->Data.Int()));
+        } else {
+            const std::string text = n->Data.AsString();
+            out.push_back('S');
+            PutInt(out, static_cast<std::uint32_t>(text.size()));
+            out.insert(out.end(), text.begin(), text.end());
+        }
+    } else {
+        out.push_back('X');
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TFakeFilterExpr
+
+TFakeFilterExpr::TFakeFilterExpr(TDataSet& dataSet, TFilterOptions options)
+    : dataSet_(dataSet), options_(options) {}
+
+TFakeFilterExpr::~TFakeFilterExpr() = default;
+
+TExprNode* TFakeFilterExpr::NewNode(TExprNodeKind kind, TExprOperator op, TVariant data, TExprNode* left,
+                                    TExprNode* right) {
+    auto node = std::make_unique<TExprNode>();
+    node->Kind = kind;
+    node->Operator = op;
+    node->Data = std::move(data);
+    node->Left = left;
+    node->Right = right;
+    nodes_.push_back(std::move(node));
+    return nodes_.back().get();
+}
+
+void TFakeFilterExpr::Validate(TExprNode* root) {
+    compiled_.clear();
+    if (!root) Fail("Incorrectly formed filter expression");
+
+    const auto checkField = [this](TExprNode* n) {
+        const std::string name = n->Data.AsString();
+        TField* field = dataSet_.FindField(name);
+        if (!field) Fail(Format("%s: Field '%s' not found", {dataSet_.Name(), name}));
+        if (field->FieldKind() != TFieldKind::fkData || field->FieldNo() < 1)
+            Fail(Format("Field '%s' cannot be used in a filter expression", {name}));
+        n->Column = field->FieldNo() - 1;
+    };
+
+    // Conditions in the order a recursive walk from the root would meet them.
+    std::vector<TExprNode*> todo{root};
+    while (!todo.empty()) {
+        TExprNode* n = todo.back();
+        todo.pop_back();
+        if (n->Kind == TExprNodeKind::enField)
+            Fail(Format("Field '%s' is not of type Boolean", {n->Data.AsString()}));
+        if (n->Kind == TExprNodeKind::enConst || !n->Left) Fail("Incorrectly formed filter expression");
+        switch (n->Operator) {
+        case TExprOperator::coAND:
+        case TExprOperator::coOR:
+            if (!n->Right) Fail("Incorrectly formed filter expression");
+            todo.push_back(n->Right);
+            todo.push_back(n->Left);
+            break;
+        case TExprOperator::coNOT:
+            todo.push_back(n->Left);
+            break;
+        default: {
+            if (!n->Right) Fail("Incorrectly formed filter expression");
+            if (n->Right->Kind == TExprNodeKind::enField && n->Left->Kind != TExprNodeKind::enField) {
+                std::swap(n->Left, n->Right);
+                n->Operator = Mirror(n->Operator);
+            }
+            if (n->Left->Kind != TExprNodeKind::enField) {
+                // Only a field can be looked up: a constant names itself, an
+                // expression names nothing.
+                const std::string name =
+                    n->Left->Kind == TExprNodeKind::enConst ? n->Left->Data.AsString() : std::string();
+                Fail(Format("%s: Field '%s' not found", {dataSet_.Name(), name}));
+            }
+            checkField(n->Left);
+            if ((IsNullConst(n->Left) || IsNullConst(n->Right)) && n->Operator != TExprOperator::coEQ &&
+                n->Operator != TExprOperator::coNE)
+                Fail("NULL only allowed with '=' and '<>'");
+            if (n->Right->Kind == TExprNodeKind::enField) checkField(n->Right);
+            break;
+        }
+        }
+    }
+
+    // Compiled form, built by a post-order walk.
+    struct Step {
+        const TExprNode* n;
+        bool expanded;
+    };
+    std::vector<Step> stack{{root, false}};
+    while (!stack.empty()) {
+        Step s = stack.back();
+        stack.pop_back();
+        const TExprNode* n = s.n;
+        const TExprOperator op = n->Operator;
+        if (IsComparison(op)) {
+            if (IsNullConst(n->Right) && (op == TExprOperator::coEQ || op == TExprOperator::coNE)) {
+                compiled_.push_back(op == TExprOperator::coEQ ? 'E' : 'e');
+                PutInt(compiled_, static_cast<std::uint32_t>(n->Left->Column));
+            } else {
+                CompileValue(compiled_, n->Left);
+                CompileValue(compiled_, n->Right);
+                compiled_.push_back('C');
+                compiled_.push_back(static_cast<unsigned char>(op));
+            }
+            continue;
+        }
+        if (s.expanded) {
+            compiled_.push_back(op == TExprOperator::coNOT ? '!' : op == TExprOperator::coAND ? '&' : '|');
+            continue;
+        }
+        stack.push_back({n, true});
+        if (op != TExprOperator::coNOT) stack.push_back({n->Right, false});
+        stack.push_back({n->Left, false});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TFakeExprParser
+
+struct TFakeExprParser::Impl {
+    Impl(TDataSet& dataSet, const std::string& text, TFilterOptions options)
+        : Text(text), Expr(dataSet, options), lexer(Text) {}
+
+    std::string Text;
+    TFakeFilterExpr Expr;
+    std::string TrueWord = "True";
+    std::string FalseWord = "False";
+    Lexer lexer;
+    Token token;
+    int depth = 0;
+
+    struct Frame {
+        const TExprNode* n;
+        int stage;
+    };
+    mutable std::vector<Frame> frames;  // the row test's walk, kept between rows
+
+    void Advance() { token = lexer.Next(); }
+
+    std::string Found() const {
+        return token.kind == Tok::End ? std::string("nothing") : "'" + token.text + "'";
+    }
+
+    TExprNode* Op(TExprOperator op, TExprNode* left, TExprNode* right) {
+        return Expr.NewNode(TExprNodeKind::enOperator, op, TVariant(), left, right);
+    }
+
+    TExprNode* ParseExpression() {
+        if (++depth > kMaxNesting)
+            Fail(Format("Filter expression nested too deeply (more than %d levels of parentheses)",
+                        {std::to_string(kMaxNesting)}));
+        TExprNode* left = ParseConjunction();
+        while (IsKeyword(token, "OR")) {
+            Advance();
+            left = Op(TExprOperator::coOR, left, ParseConjunction());
+        }
+        --depth;
+        return left;
+    }
+
+    TExprNode* ParseConjunction() {
+        TExprNode* left = ParseNegation();
+        while (IsKeyword(token, "AND")) {
+            Advance();
+            left = Op(TExprOperator::coAND, left, ParseNegation());
+        }
+        return left;
+    }
+
+    TExprNode* ParseNegation() {
+        if (IsKeyword(token, "NOT")) {
+            Advance();
+            return Op(TExprOperator::coNOT, ParseComparison(), nullptr);
+        }
+        return ParseComparison();
+    }
+
+    TExprNode* ParseComparison() {
+        TExprNode* left = ParsePrimary();
+        TExprOperator op;
+        switch (token.kind) {
+        case Tok::EQ: op = TExprOperator::coEQ; break;
+        case Tok::NE: op = TExprOperator::coNE; break;
+        case Tok::LT: op = TExprOperator::coLT; break;
+        case Tok::GT: op = TExprOperator::coGT; break;
+        case Tok::LE: op = TExprOperator::coLE; break;
+        case Tok::GE: op = TExprOperator::coGE; break;
+        default: return left;
+        }
+        Advance();
+        return Op(op, left, ParsePrimary());
+    }
+
+    TExprNode* ParsePrimary() {
+        TExprNode* node = nullptr;
+        switch (token.kind) {
+        case Tok::Symbol:
+            if (IsKeyword(token, "NULL"))
+                node = Expr.NewNode(TExprNodeKind::enConst, TExprOperator::coNone, TVariant::Null(), nullptr, nullptr);
+            else if (AnsiSameText(token.text, TrueWord))
+                node = Expr.NewNode(TExprNodeKind::enConst, TExprOperator::coNone, TVariant(std::int32_t{1}), nullptr,
+                                    nullptr);
+            else if (AnsiSameText(token.text, FalseWord))
+                node = Expr.NewNode(TExprNodeKind::enConst, TExprOperator::coNone, TVariant(std::int32_t{0}), nullptr,
+                                    nullptr);
+            else if (IsKeyword(token, "AND") || IsKeyword(token, "OR") || IsKeyword(token, "NOT"))
+                Fail(Format("Expression expected but %s found", {Found()}));
+            else
+                node = Expr.NewNode(TExprNodeKind::enField, TExprOperator::coNone, TVariant(token.text), nullptr,
+                                    nullptr);
+            break;
+        case Tok::Name:
+            node = Expr.NewNode(TExprNodeKind::enField, TExprOperator::coNone, TVariant(token.text), nullptr, nullptr);
+            break;
+        case Tok::String:
+        case Tok::Number:
+            node = Expr.NewNode(TExprNodeKind::enConst, TExprOperator::coNone, TVariant(token.text), nullptr, nullptr);
+            break;
+        case Tok::LParen:
+            Advance();
+            node = ParseExpression();
+            if (token.kind != Tok::RParen) Fail(Format("')' expected but %s found", {Found()}));
+            break;
+        default:
+            Fail(Format("Expression expected but %s found", {Found()}));
+        }
+        Advance();
+        return node;
+    }
+};
+
+TFakeExprParser::TFakeExprParser(TDataSet& dataSet, const std::string& text, TFilterOptions options)
+    : d_(std::make_unique<Impl>(dataSet, text, options)) {
+    d_->Advance();
+    TExprNode* root = d_->ParseExpression();
+    if (d_->token.kind != Tok::End) Fail("Filter expression incorrectly terminated");
+    d_->Expr.Validate(root);
+    root_ = root;
+}
+
+TFakeExprParser::~TFakeExprParser() = default;
+
+namespace {
+
+// A side of a comparison, valued against one row.
+struct Value {
+    enum Kind { Text, Null, Integer, Expression } kind;
+    std::string_view text;
+    std::int32_t integer = 0;
+};
+
+Value ValueOf(const TExprNode* n, const std::function<std::string_view(int)>& cell) {
+    if (n->Kind == TExprNodeKind::enField) return {Value::Text, cell(n->Column)};
+    if (n->Kind == TExprNodeKind::enConst) {
+        if (n->Data.IsNull()) return {Value::Null, {}};
+        if (n->Data.IsInteger()) return {Value::Integer, {}, n->Data.Int()};
+        if (n->Data.IsString()) return {Value::Text, n->Data.Str()};
+    }
+    return {Value::Expression, {}};
+}
+
+double AsNumber(const Value& v) {
+    if (v.kind == Value::Integer) return v.integer;
+    double d = 0;
+    if (!TryStrToFloat(v.text, d, ','))
+        throw EConvertError(Format("'%s' is not a valid floating point value", {v.text}));
+    return d;
+}
+
+// Texts compare by unsigned character codes; a text that begins with the whole
+// of another is the greater.
+int CompareText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+    if (c != 0) return c < 0 ? -1 : 1;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool Holds(TExprOperator op, int c) {
+    switch (op) {
+    case TExprOperator::coEQ: return c == 0;
+    case TExprOperator::coNE: return c != 0;
+    case TExprOperator::coLT: return c < 0;
+    case TExprOperator::coGT: return c > 0;
+    case TExprOperator::coLE: return c <= 0;
+    case TExprOperator::coGE: return c >= 0;
+    default: return false;
+    }
+}
+
+bool TestComparison(const TExprNode* n, const std::function<std::string_view(int)>& cell) {
+    const Value a = ValueOf(n->Left, cell);
+    const Value b = ValueOf(n->Right, cell);
+    if (a.kind == Value::Expression || b.kind == Value::Expression)
+        throw EVariantError("Invalid variant type conversion");
+    if (a.kind == Value::Null || b.kind == Value::Null) {
+        // = NULL holds for an empty cell, <> NULL for a non-empty one.
+        const Value& other = a.kind == Value::Null ? b : a;
+        const bool empty = other.kind == Value::Null || (other.kind == Value::Text && other.text.empty());
+        if (n->Operator == TExprOperator::coEQ) return empty;
+        if (n->Operator == TExprOperator::coNE) return !empty;
+        throw EVariantError("Invalid variant operation");
+    }
+    if (a.kind == Value::Text && b.kind == Value::Text) return Holds(n->Operator, CompareText(a.text, b.text));
+    const double x = AsNumber(a);
+    const double y = AsNumber(b);
+    return Holds(n->Operator, x < y ? -1 : x > y ? 1 : 0);
+}
+
+} // namespace
+
+bool TFakeExprParser::Evaluate(const std::function<std::string_view(int column)>& cell) const {
+    auto& frames = d_->frames;
+    frames.clear();
+    frames.push_back({root_, 0});
+    bool result = true;
+    while (!frames.empty()) {
+        Impl::Frame& f = frames.back();
+        const TExprNode* n = f.n;
+        if (n->Kind != TExprNodeKind::enOperator) {
+            result = true;
+            frames.pop_back();
+            continue;
+        }
+        switch (n->Operator) {
+        case TExprOperator::coNOT:
+            if (f.stage == 0) {
+                f.stage = 1;
+                frames.push_back({n->Left, 0});
+            } else {
+                result = !result;
+                frames.pop_back();
+            }
+            break;
+        case TExprOperator::coAND:
+        case TExprOperator::coOR:
+            if (f.stage == 0) {
+                f.stage = 1;
+                frames.push_back({n->Left, 0});
+            } else if (f.stage == 1 && result == (n->Operator == TExprOperator::coAND)) {
+                // AND with a passing left side, OR with a failing one: the
+                // right side decides.
+                f.stage = 2;
+                frames.push_back({n->Right, 0});
+            } else {
+                frames.pop_back();
+            }
+            break;
+        default:
+            result = TestComparison(n, cell);
+            frames.pop_back();
+            break;
+        }
+    }
+    return result;
+}

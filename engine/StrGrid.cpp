@@ -1,0 +1,758 @@
+// TStrGrid: the text table held in memory as one flat, row-major list of
+// cells, and the reading and writing of text table files.
+//
+// Storage: every cell's text lives in one byte arena; the list itself is a
+// vector of 64-bit items, each packing the text's arena offset (high 40 bits)
+// and its length (low 24 bits). A text of 16 MiB or more keeps its length in
+// 8 bytes in front of its text, the item's length field then holding the
+// escape value. An empty cell is the item 0 and takes no arena space.
+// Replaced texts stay in the arena as garbage until the arena is compacted.
+//
+// Row ids: the object reference of an item. Only the first item of a row
+// normally carries one, so they are kept apart, as a vector of (item index,
+// id) pairs sorted by item index.
+
+#include "TxtTable.h"
+
+#include "CodePage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr char kCR = 13;
+constexpr char kLF = 10;
+constexpr char kCtrlZ = 26;
+constexpr std::size_t kMaxLine = 4096;
+
+constexpr std::uint64_t kLenBits = 24;
+constexpr std::uint64_t kLenEscape = (std::uint64_t{1} << kLenBits) - 1;
+constexpr std::uint64_t kMaxOffset = (std::uint64_t{1} << (64 - kLenBits)) - 1;
+
+[[noreturn]] void RaiseIndex(long long index) {
+    throw EListError(Format("List index out of bounds (%d)", {std::to_string(index)}));
+}
+
+// Reads the lines of a text table file: a line ends at CR (a LF directly
+// after it belongs to the line end); Ctrl-Z ends the file; at most kMaxLine
+// characters of a line are kept and the rest up to its end is skipped.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd), buf_(1 << 20) {}
+
+    bool Failed() const { return failed_; }
+
+    // True when nothing is left to read.
+    bool AtEnd() {
+        if (ctrlZ_ || failed_) return true;
+        if (pos_ < end_) return false;
+        return !Fill();
+    }
+
+    // Reads one line into `line` (kMaxLine bytes at least). Returns false
+    // when a read error interrupts the line.
+    bool ReadLine(char* line, std::size_t& length) {
+        length = 0;
+        if (ctrlZ_) return !failed_;
+        for (;;) {
+            if (pos_ == end_ && !Fill()) return !failed_;
+            const char* base = buf_.data();
+            const char* stopLimit = base + zpos_;
+            const char* start = base + pos_;
+            const char* cr = static_cast<const char*>(
+                std::memchr(start, kCR, static_cast<std::size_t>(stopLimit - start)));
+            const char* stop = cr ? cr : stopLimit;
+            const std::size_t chunk = static_cast<std::size_t>(stop - start);
+            const std::size_t take = std::min(chunk, kMaxLine - length);
+            std::memcpy(line + length, start, take);
+            length += take;
+            pos_ = static_cast<std::size_t>(stop - base);
+            if (cr) {
+                ++pos_;
+                if (pos_ == end_ && !Fill()) return !failed_;
+                if (pos_ < zpos_ && buf_[pos_] == kLF) ++pos_;
+                return true;
+            }
+            if (pos_ == zpos_ && zpos_ < end_) {  // Ctrl-Z: the file ends here
+                ctrlZ_ = true;
+                return true;
+            }
+        }
+    }
+
+    std::size_t Consumed() const { return consumed_ - (end_ - pos_); }
+
+private:
+    bool Fill() {
+        if (eof_ || failed_) return false;
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                failed_ = true;
+                return false;
+            }
+            if (n == 0) {
+                eof_ = true;
+                pos_ = end_ = zpos_ = 0;
+                return false;
+            }
+            pos_ = 0;
+            end_ = static_cast<std::size_t>(n);
+            consumed_ += end_;
+            const void* z = std::memchr(buf_.data(), kCtrlZ, end_);
+            zpos_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data()) : end_;
+            return true;
+        }
+    }
+
+    int fd_;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0, end_ = 0, zpos_ = 0;
+    std::size_t consumed_ = 0;
+    bool eof_ = false, failed_ = false, ctrlZ_ = false;
+};
+
+// Splits a line into cells by the divider D and the quote character Q (NUL:
+// no quoting). The line is modified in place where a quoted cell's doubled
+// quotes are reduced.
+class Splitter {
+public:
+    Splitter(char* line, std::size_t length, char div, char quote)
+        : s_(line), n_(length), d_(div), q_(quote) {}
+
+    bool UsedUp() const { return usedUp_; }
+
+    // The next cell; false when the cell is a malformed quoted cell.
+    bool Next(std::string_view& cell) {
+        if (usedUp_) {
+            cell = {};
+            return true;
+        }
+        if (q_ != 0 && p_ < n_ && s_[p_] == q_) return Quoted(cell);
+        const void* d = std::memchr(s_ + p_, d_, n_ - p_);
+        if (d) {
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(d) - s_);
+            cell = std::string_view(s_ + p_, at - p_);
+            p_ = at + 1;
+        } else {
+            cell = std::string_view(s_ + p_, n_ - p_);
+            p_ = n_;
+            usedUp_ = true;
+        }
+        return true;
+    }
+
+private:
+    // The cell's text starts after the opening quote. At each quote found: a
+    // doubled quote loses one of its two; the quote then closes the cell when
+    // the divider or the end of the line follows it, and stays in the text
+    // otherwise. The text is compacted towards the cell's start as doubled
+    // quotes are reduced, which is the same as moving the rest of the line.
+    bool Quoted(std::string_view& cell) {
+        const std::size_t begin = p_ + 1;
+        std::size_t src = begin;
+        std::size_t dst = begin;
+        for (;;) {
+            const void* f = src < n_ ? std::memchr(s_ + src, q_, n_ - src) : nullptr;
+            if (!f) return false;
+            const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(f) - s_);
+            if (dst != src) std::memmove(s_ + dst, s_ + src, q - src);
+            dst += q - src;
+            src = q;
+            if (src + 1 < n_ && s_[src + 1] == q_) ++src;  // doubled: drop one
+            if (src + 1 == n_) {
+                cell = std::string_view(s_ + begin, dst - begin);
+                p_ = n_;
+                usedUp_ = true;
+                return true;
+            }
+            if (s_[src + 1] == d_) {
+                cell = std::string_view(s_ + begin, dst - begin);
+                p_ = src + 2;
+                return true;
+            }
+            s_[dst++] = q_;
+            ++src;
+        }
+    }
+
+    char* s_;
+    std::size_t n_;
+    std::size_t p_ = 0;
+    char d_, q_;
+    bool usedUp_ = false;
+};
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+} // namespace
+
+struct TStrGrid::Impl {
+    struct IdEntry {
+        std::int32_t item;
+        std::int32_t id;
+    };
+
+    std::vector<char> arena;
+    std::vector<std::uint64_t> items;
+    std::size_t garbage = 0;
+    std::vector<IdEntry> ids;    // sorted by item
+    bool uniqueIds = true;       // no two items carry the same non-zero id
+    std::int32_t maxId = 0;      // no item carries an id above this
+    mutable std::size_t hint = 0;  // entry of the last FindRowId hit
+
+    std::string_view View(std::uint64_t item) const {
+        const std::uint64_t len = item & kLenEscape;
+        if (len == 0) return {};
+        const std::uint64_t off = item >> kLenBits;
+        if (len != kLenEscape) return {arena.data() + off, static_cast<std::size_t>(len)};
+        std::uint64_t big;
+        std::memcpy(&big, arena.data() + off, sizeof big);
+        return {arena.data() + off + sizeof big, static_cast<std::size_t>(big)};
+    }
+
+    std::size_t Bytes(std::uint64_t item) const {
+        const std::uint64_t len = item & kLenEscape;
+        if (len != kLenEscape) return static_cast<std::size_t>(len);
+        return View(item).size() + sizeof(std::uint64_t);
+    }
+
+    // Appends a text to the arena and returns its item.
+    std::uint64_t Store(std::string_view s) {
+        if (s.empty()) return 0;
+        if (!arena.empty() && s.data() >= arena.data() && s.data() < arena.data() + arena.size()) {
+            const std::string copy(s);  // the arena may move while growing
+            return Store(std::string_view(copy));
+        }
+        const std::uint64_t off = arena.size();
+        const bool escaped = s.size() >= kLenEscape;
+        const std::size_t need = s.size() + (escaped ? sizeof(std::uint64_t) : 0);
+        if (off + need > kMaxOffset) throw EListError("List capacity out of bounds");
+        if (escaped) {
+            const std::uint64_t big = s.size();
+            const char* p = reinterpret_cast<const char*>(&big);
+            arena.insert(arena.end(), p, p + sizeof big);
+        }
+        arena.insert(arena.end(), s.begin(), s.end());
+        return (off << kLenBits) | (escaped ? kLenEscape : static_cast<std::uint64_t>(s.size()));
+    }
+
+    void Release(std::uint64_t item) { garbage += Bytes(item); }
+
+    // Rebuilds the arena from the live cells once garbage outweighs them.
+    void MaybeCompact() {
+        if (garbage < (std::size_t{1} << 20) || garbage * 2 < arena.size()) return;
+        std::vector<char> old;
+        old.swap(arena);
+        arena.reserve(old.size() - garbage);
+        garbage = 0;
+        for (auto& item : items) {
+            if ((item & kLenEscape) == 0) continue;
+            const std::uint64_t off = item >> kLenBits;
+            const std::size_t n = [&] {
+                const std::uint64_t len = item & kLenEscape;
+                if (len != kLenEscape) return static_cast<std::size_t>(len);
+                std::uint64_t big;
+                std::memcpy(&big, old.data() + off, sizeof big);
+                return static_cast<std::size_t>(big) + sizeof big;
+            }();
+            const std::uint64_t newOff = arena.size();
+            arena.insert(arena.end(), old.data() + off, old.data() + off + n);
+            item = (newOff << kLenBits) | (item & kLenEscape);
+        }
+    }
+
+    void ClearAll() {
+        std::vector<char>().swap(arena);
+        std::vector<std::uint64_t>().swap(items);
+        std::vector<IdEntry>().swap(ids);
+        garbage = 0;
+        uniqueIds = true;
+        maxId = 0;
+        hint = 0;
+    }
+
+    // Position in `ids` of the first entry whose item is >= `item`.
+    std::size_t LowerBound(std::int64_t item) const {
+        return static_cast<std::size_t>(
+            std::lower_bound(ids.begin(), ids.end(), item,
+                             [](const IdEntry& e, std::int64_t v) { return e.item < v; }) -
+            ids.begin());
+    }
+
+    std::int32_t IdOf(std::int64_t item) const {
+        const std::size_t i = LowerBound(item);
+        return i < ids.size() && ids[i].item == item ? ids[i].id : 0;
+    }
+
+    void SetId(std::int32_t item, std::int32_t id) {
+        const std::size_t i = LowerBound(item);
+        const bool present = i < ids.size() && ids[i].item == item;
+        if (id == 0) {
+            if (present) ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+            if (ids.empty()) {
+                uniqueIds = true;
+                maxId = 0;
+            }
+            return;
+        }
+        if (present && ids[i].id == id) return;
+        NoteNewId(id);
+        if (present)
+            ids[i].id = id;
+        else
+            ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(i), IdEntry{item, id});
+    }
+
+    // An id above every id present keeps the ids unique; any other id may
+    // repeat one, and FindRowId then falls back to the full scan.
+    void NoteNewId(std::int32_t id) {
+        if (ids.empty()) {
+            uniqueIds = true;
+            maxId = 0;
+        }
+        if (id > maxId)
+            maxId = id;
+        else
+            uniqueIds = false;
+    }
+};
+
+TStrGrid::TStrGrid() : d_(std::make_unique<Impl>()) {}
+TStrGrid::~TStrGrid() = default;
+
+int TStrGrid::Count() const { return static_cast<int>(d_->items.size()); }
+
+std::string_view TStrGrid::Strings(int index) const {
+    if (index < 0 || index >= Count()) RaiseIndex(index);
+    return d_->View(d_->items[static_cast<std::size_t>(index)]);
+}
+
+void TStrGrid::SetStrings(int index, std::string_view text) {
+    if (index < 0 || index >= Count()) RaiseIndex(index);
+    const std::uint64_t item = d_->Store(text);
+    auto& slot = d_->items[static_cast<std::size_t>(index)];
+    d_->Release(slot);
+    slot = item;
+    d_->MaybeCompact();
+}
+
+void TStrGrid::Add(std::string_view text) {
+    if (d_->items.size() >= static_cast<std::size_t>(INT_MAX))
+        throw EListError(Format("List capacity out of bounds (%d)", {std::to_string(Count())}));
+    d_->items.push_back(d_->Store(text));
+}
+
+std::string_view TStrGrid::Cell(int col, int row) const {
+    const long long index = static_cast<long long>(col) + static_cast<long long>(row) * colCount_;
+    if (index < 0 || index >= Count()) RaiseIndex(index);
+    return d_->View(d_->items[static_cast<std::size_t>(index)]);
+}
+
+void TStrGrid::SetCell(int col, int row, std::string_view text) {
+    const long long index = static_cast<long long>(col) + static_cast<long long>(row) * colCount_;
+    if (index < 0 || index >= Count()) RaiseIndex(index);
+    SetStrings(static_cast<int>(index), text);
+}
+
+std::int32_t TStrGrid::RowId(int row) const {
+    const long long index = static_cast<long long>(row) * colCount_;
+    if (index < 0 || index >= Count()) RaiseIndex(index);
+    // Usual layout: entry `row` is the row's first item.
+    const auto& ids = d_->ids;
+    if (row >= 0 && static_cast<std::size_t>(row) < ids.size() && ids[static_cast<std::size_t>(row)].item == index)
+        return ids[static_cast<std::size_t>(row)].id;
+    return d_->IdOf(index);
+}
+
+void TStrGrid::SetRowId(int row, std::int32_t id) {
+    const long long index = static_cast<long long>(row) * colCount_;
+    if (index < 0 || index >= Count()) RaiseIndex(index);
+    d_->SetId(static_cast<std::int32_t>(index), id);
+}
+
+void TStrGrid::InsertRow(int row, std::string_view first, std::int32_t id) {
+    const long long index = static_cast<long long>(row) * colCount_;
+    if (index < 0 || index > Count()) RaiseIndex(index);
+    const int cols = colCount_;
+    if (cols > 0) {
+        if (static_cast<long long>(Count()) + cols > INT_MAX)
+            throw EListError(Format("List capacity out of bounds (%d)", {std::to_string(Count())}));
+        const std::uint64_t firstItem = d_->Store(first);
+        auto& items = d_->items;
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), static_cast<std::size_t>(cols), 0);
+        items[static_cast<std::size_t>(index)] = firstItem;
+        auto& ids = d_->ids;
+        const std::size_t at = d_->LowerBound(index);
+        for (std::size_t i = at; i < ids.size(); ++i) ids[i].item += cols;
+        if (id != 0) {
+            d_->NoteNewId(id);
+            ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at),
+                       Impl::IdEntry{static_cast<std::int32_t>(index), id});
+        }
+    }
+    ++rowCount_;
+}
+
+void TStrGrid::DeleteRow(int row) {
+    const long long index = static_cast<long long>(row) * colCount_;
+    const int cols = colCount_;
+    if (cols > 0) {
+        if (index < 0 || index + cols > Count()) RaiseIndex(index);
+        auto& items = d_->items;
+        const auto from = items.begin() + static_cast<std::ptrdiff_t>(index);
+        for (auto it = from; it != from + cols; ++it) d_->Release(*it);
+        items.erase(from, from + cols);
+        auto& ids = d_->ids;
+        const std::size_t lo = d_->LowerBound(index);
+        const std::size_t hi = d_->LowerBound(index + cols);
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(lo), ids.begin() + static_cast<std::ptrdiff_t>(hi));
+        for (std::size_t i = lo; i < ids.size(); ++i) ids[i].item -= cols;
+        if (ids.empty()) {
+            d_->uniqueIds = true;
+            d_->maxId = 0;
+        }
+        d_->MaybeCompact();
+    }
+    --rowCount_;
+}
+
+// The result is that of a scan of the items from the first for the first one
+// carrying `id`. While ids are unique, an item found carrying `id` anywhere is
+// that first one, so the places where the id usually sits are tried first:
+// row id - 1 (ids handed out in row order) and the rows around the last hit
+// (a walk through the rows after an insertion).
+int TStrGrid::FindRowId(std::int32_t id) const {
+    const int cols = colCount_;
+    if (cols <= 0) return -1;
+    const auto& ids = d_->ids;
+    if (id == 0) {
+        // The first item that carries no id.
+        std::int64_t expected = 0;
+        for (const auto& e : ids) {
+            if (e.item != expected) break;
+            ++expected;
+        }
+        return expected < Count() ? static_cast<int>(expected / cols) : -1;
+    }
+    if (d_->uniqueIds) {
+        const std::size_t n = ids.size();
+        const std::size_t h = d_->hint;
+        const std::size_t tries[] = {static_cast<std::size_t>(static_cast<std::uint32_t>(id)) - 1, h + 1, h,
+                                     h - 1};
+        for (std::size_t t : tries) {
+            if (t < n && ids[t].id == id) {
+                d_->hint = t;
+                return ids[t].item / cols;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].id == id) {
+            d_->hint = i;
+            return ids[i].item / cols;
+        }
+    }
+    return -1;
+}
+
+void TStrGrid::Clear() {
+    d_->ClearAll();
+    rowCount_ = 0;
+    colCount_ = 0;
+}
+
+void TStrGrid::LoadFromFile(const std::string& fileName) noexcept {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    FdCloser closer{fd};
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return;
+        Clear();
+        Impl& d = *d_;
+        const std::size_t fileSize = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+        // Cell texts never take more room than the file.
+        d.arena.reserve(std::min<std::size_t>(fileSize, std::size_t{1} << 36));
+
+        LineReader reader(fd);
+        std::vector<char> line(kMaxLine + 1);
+        std::size_t length = 0;
+        const bool oem = !WinText;
+        bool estimated = false;
+
+        // The header line: every cell it holds.
+        if (!reader.ReadLine(line.data(), length)) return;
+        if (oem) codepage::OemToAnsiInPlace(line.data(), length);
+        {
+            Splitter split(line.data(), length, DivChar, SepChar);
+            std::string_view cell;
+            do {
+                if (!split.Next(cell)) {
+                    Clear();
+                    return;
+                }
+                d.items.push_back(d.Store(cell));
+            } while (!split.UsedUp());
+        }
+        colCount_ = Count();
+        rowCount_ = 1;
+        const std::size_t cols = static_cast<std::size_t>(colCount_);
+
+        while (!reader.AtEnd()) {
+            if (!reader.ReadLine(line.data(), length)) break;
+            if (length == 0) break;
+            if (d.items.size() + cols > static_cast<std::size_t>(INT_MAX)) break;
+            if (oem) codepage::OemToAnsiInPlace(line.data(), length);
+            const std::size_t itemMark = d.items.size();
+            const std::size_t arenaMark = d.arena.size();
+            Splitter split(line.data(), length, DivChar, SepChar);
+            std::string_view cell;
+            bool ok = true;
+            for (std::size_t c = 0; c < cols; ++c) {
+                if (!split.Next(cell)) {
+                    ok = false;
+                    break;
+                }
+                d.items.push_back(d.Store(cell));
+            }
+            if (!ok) {  // the row being read does not become a row
+                d.items.resize(itemMark);
+                d.arena.resize(arenaMark);
+                break;
+            }
+            ++rowCount_;
+            // Once a sample of the file has been read, size the item list for
+            // the whole of it, so that it does not grow by repeated doubling.
+            if (!estimated && fileSize > 0 && (rowCount_ == 4096 || reader.Consumed() >= fileSize)) {
+                estimated = true;
+                const double perByte = static_cast<double>(d.items.size()) /
+                                       static_cast<double>(std::max<std::size_t>(reader.Consumed(), 1));
+                const double want = perByte * static_cast<double>(fileSize) * 1.05 + 64.0;
+                if (want < static_cast<double>(INT_MAX) && want > static_cast<double>(d.items.capacity()))
+                    d.items.reserve(static_cast<std::size_t>(want));
+            }
+        }
+    } catch (...) {
+        // Out of memory while reading: keep the complete rows.
+        try {
+            const std::size_t keep = static_cast<std::size_t>(std::max(rowCount_, 0)) *
+                                     static_cast<std::size_t>(std::max(colCount_, 0));
+            if (d_->items.size() > keep) d_->items.resize(keep);
+        } catch (...) {
+        }
+    }
+}
+
+namespace {
+
+// Why a row cannot be written.
+struct WriteRefusal {
+    int col;
+    std::string reason;
+};
+
+} // namespace
+
+// Writes one row as a line (without its line end) into `out`. A cell that the
+// plain form cannot carry is quoted, with its quote characters doubled. The
+// line is then split again by the reading rules and must give back the row's
+// cells; anything else is refused.
+static bool EncodeRow(const TStrGrid& g, int row, std::string& out, std::string& scratch, WriteRefusal& why) {
+    out.clear();
+    const int cols = g.ColCount();
+    const char d = g.DivChar;
+    const char q = g.SepChar;
+    int limitCol = -1;
+    for (int c = 0; c < cols; ++c) {
+        const std::string_view cell = g.Cell(c, row);
+        if (c > 0) out += d;
+        if (cell.find(kCR) != std::string_view::npos) {
+            why = {c, "holds a carriage return"};
+            return false;
+        }
+        if (cell.find(kCtrlZ) != std::string_view::npos) {
+            why = {c, "holds a Ctrl-Z character"};
+            return false;
+        }
+        const bool quote = cell.find(d) != std::string_view::npos || (q != 0 && !cell.empty() && cell[0] == q) ||
+                           (cols == 1 && row > 0 && cell.empty());
+        if (quote) {
+            if (q == 0) {
+                why = {c, cell.empty() ? "is the only cell of its row and is empty, which would end the file's "
+                                         "rows, and quoting is switched off"
+                                       : "holds the divider and quoting is switched off"};
+                return false;
+            }
+            for (std::size_t i = 0; i + 1 < cell.size(); ++i)
+                if (cell[i] == q && cell[i + 1] == d) {
+                    why = {c, "holds a quote character directly before the divider"};
+                    return false;
+                }
+            out += q;
+            for (char ch : cell) {
+                out += ch;
+                if (ch == q) out += q;
+            }
+            out += q;
+        } else {
+            out.append(cell);
+        }
+        if (limitCol < 0 && out.size() > kMaxLine) limitCol = c;
+    }
+    if (limitCol >= 0) {
+        why = {limitCol, "makes its line longer than 4096 characters"};
+        return false;
+    }
+    // Read the line back.
+    scratch.assign(out);
+    Splitter split(scratch.data(), scratch.size(), d, q);
+    std::string_view cell;
+    for (int c = 0; c < cols; ++c) {
+        if (!split.Next(cell) || cell != g.Cell(c, row)) {
+            why = {c, "cannot be written so that it reads back unchanged"};
+            return false;
+        }
+    }
+    if (row == 0 && !split.UsedUp()) {
+        why = {cols - 1, "cannot be written so that it reads back unchanged"};
+        return false;
+    }
+    return true;
+}
+
+void TStrGrid::SaveToFile(const std::string& fileName) const {
+    const int rows = std::max(rowCount_, 0);
+    const int cols = colCount_;
+    if (rows > 0 && cols <= 0)
+        throw EInOutError(Format("Cannot write '%s': a table without columns cannot be written to a text table "
+                                 "file",
+                                 {fileName}));
+    const long long needed = static_cast<long long>(rows) * cols;
+    if (needed > Count()) RaiseIndex(Count());
+
+    // First pass: refuse, before the file is touched, a grid that would not
+    // read back as it is.
+    std::string line, scratch;
+    for (int r = 0; r < rows; ++r) {
+        WriteRefusal why;
+        if (!EncodeRow(*this, r, line, scratch, why))
+            throw EInOutError(Format("Cannot write '%s': the cell in row %d, column %d (counted from 0) %s",
+                                     {fileName, std::to_string(r), std::to_string(why.col), why.reason}));
+    }
+
+    // Second pass: write a temporary file beside the target, then put it in
+    // the target's place, so that a failure leaves the old file as it was.
+    std::string target = fileName;
+    struct stat st {};
+    bool exists = false;
+    if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(fileName.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    if (::stat(target.c_str(), &st) == 0) exists = true;
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string tmp = dir + "." + base + ".XXXXXX";
+
+    const auto fail = [&](int err, const char* what) -> EInOutError {
+        return EInOutError(Format("Cannot write '%s': %s (%s)", {fileName, what, std::strerror(err)}), err);
+    };
+
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) throw fail(errno, "cannot create the file");
+    FdCloser closer{fd};
+    bool done = false;
+    struct Cleanup {
+        const std::string& path;
+        bool& done;
+        ~Cleanup() {
+            if (!done) ::unlink(path.c_str());
+        }
+    } cleanup{tmp, done};
+
+    std::string buffer;
+    buffer.reserve((1 << 20) + kMaxLine + 2);
+    const auto flush = [&] {
+        std::size_t off = 0;
+        while (off < buffer.size()) {
+            const ssize_t n = ::write(fd, buffer.data() + off, buffer.size() - off);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw fail(errno, "write failed");
+            }
+            off += static_cast<std::size_t>(n);
+        }
+        buffer.clear();
+    };
+    const bool oem = !WinText;
+    for (int r = 0; r < rows; ++r) {
+        WriteRefusal why;
+        if (!EncodeRow(*this, r, line, scratch, why))  // checked above; the grid is const
+            throw EInOutError(Format("Cannot write '%s': row %d changed while written", {fileName, std::to_string(r)}));
+        if (oem) codepage::AnsiToOemInPlace(line.data(), line.size());
+        buffer += line;
+        buffer += kCR;
+        buffer += kLF;
+        if (buffer.size() >= (1 << 20)) flush();
+    }
+    flush();
+
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) throw fail(errno, "cannot set the file's permissions");
+    if (::fsync(fd) != 0) throw fail(errno, "write failed");
+    closer.fd = -1;
+    if (::close(fd) != 0) throw fail(errno, "write failed");
+    if (::rename(tmp.c_str(), target.c_str()) != 0) throw fail(errno, "cannot replace the file");
+    done = true;
+}
+
+void TStrGrid::DefineProperties(TFiler& filer) {
+    const bool hasData = Count() > 0;
+    filer.DefineProperty(
+        "Strings",
+        [this](TReader& reader) {
+            Clear();
+            reader.ReadListBegin();
+            while (!reader.EndOfList()) Add(reader.ReadString());
+            reader.ReadListEnd();
+        },
+        [this](TWriter& writer) {
+            writer.WriteListBegin();
+            for (int i = 0; i < Count(); ++i) writer.WriteString(std::string(Strings(i)));
+            writer.WriteListEnd();
+        },
+        hasData);
+    filer.DefineProperty(
+        "RowCount", [this](TReader& reader) { rowCount_ = reader.ReadInteger(); },
+        [this](TWriter& writer) { writer.WriteInteger(rowCount_); }, hasData);
+    filer.DefineProperty(
+        "ColCount", [this](TReader& reader) { colCount_ = reader.ReadInteger(); },
+        [this](TWriter& writer) { writer.WriteInteger(colCount_); }, hasData);
+}
