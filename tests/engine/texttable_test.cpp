@@ -696,3 +696,39 @@ TEST_F(TextTableTest, CalculatedFieldsAreFilledOnEveryFetch)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts how often the record set asks to bring the cursor back to a record
+// by bookmark: a forward walk must not ask once per row.
+class CountingTable : public TTextTable {
+public:
+    using TTextTable::TTextTable;
+    int setToRecord = 0;
+
+protected:
+    void InternalSetToRecord(TRecordBuffer buffer) override
+    {
+        ++setToRecord;
+        TTextTable::InternalSetToRecord(buffer);
+    }
+};
+
+TEST(TextTableWalk, AForwardWalkVisitsEveryRowWithoutBookmarkLookups)
+{
+    TempDir dir;
+    std::string text = "n;v\r\n";
+    for (int i = 1; i <= 5000; ++i) text += std::to_string(i) + ";x\r\n";
+    WriteBytes(dir.File("w.txt"), text);
+    CountingTable t("W");
+    t.SetDivChar(';');
+    t.SetFileName(dir.File("w.txt"));
+    t.Open();
+    long long sum = 0;
+    for (t.First(); !t.Eof(); t.Next()) sum += t.Fields(0).AsInteger();
+    EXPECT_EQ(sum, 5000LL * 5001 / 2);
+    EXPECT_EQ(t.setToRecord, 0);
+    EXPECT_EQ(t.RecNo(), 5000);
+}
+
+}  // namespace
