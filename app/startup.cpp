@@ -1,0 +1,48 @@
+#include "startup.h"
+
+#include "about.h"
+#include "storedtable.h"
+#include "tabper.h"
+#include "charts/listgraph.h"
+#include "compare/ensemble.h"
+#include "compare/listensemble.h"
+#include "sheet/propr.h"
+
+#include <QApplication>
+
+void CreateApplicationWindows()
+{
+    ResetDataFileNotice();
+    Form1 = new TForm1;
+    AboutBox = new TAboutBox;
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    Form4 = new TForm4;
+    Formgr = new TFormgr;
+}
+
+template <typename T>
+static void Destroy(T*& window)
+{
+    delete window;
+    window = nullptr;
+}
+
+void DestroyApplicationWindows()
+{
+    Destroy(Formgr);
+    Destroy(Form4);
+    Destroy(Form3);
+    Destroy(Form2);
+    Destroy(AboutBox);
+    Destroy(Form1);
+}
+
+int RunApplication()
+{
+    CreateApplicationWindows();
+    Form1->show();
+    const int code = QApplication::exec();
+    DestroyApplicationWindows();
+    return code;
+}

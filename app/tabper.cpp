@@ -1,0 +1,380 @@
+#include "tabper.h"
+
+#include "about.h"
+#include "application.h"
+#include "fonts.h"
+#include "storedtable.h"
+#include "charts/listgraph.h"
+#include "compare/ensemble.h"
+#include "platform/qt/DBEdit.h"
+#include "sheet/propr.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+std::int32_t HoverElement = 0;
+std::int32_t SheetElement = 0;
+std::string XCaption;
+std::string YCaption;
+std::string XField;
+std::string YField;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor kNavy(0x00, 0x00, 0x80);
+
+// The window was drawn with an outer size of 621 x 446 px on a desktop
+// whose sizeable frame takes 4 px on each side and whose title bar and menu
+// bar take 19 px each: the client area below the menu bar is 613 x 400 px.
+// The controls are placed in that client area; the window manager adds its
+// own frame around it.
+constexpr int kClientWidth = 613;
+constexpr int kClientHeight = 400;
+constexpr int kLeft = 161;
+constexpr int kTop = 109;
+
+// Element button places: the main block by period and group, the two
+// f-block rows (table rows 8 and 9) 16 px right of the group-3 column and
+// 8 px below the 32-px grid.
+QPoint ElementButtonPos(int row, int col)
+{
+    if (row <= 7) return {32 + 32 * (col - 1), 96 + 32 * (row - 1)};
+    return {112 + 32 * (col - 3), row == 8 ? 328 : 360};
+}
+
+// Controls inside Panel1 are placed relative to its client area, which
+// starts inside its 1-px border.
+constexpr int kPanelBorder = 1;
+
+void PlaceInPanel(QWidget* w, int left, int top, int width = -1, int height = -1)
+{
+    if (width < 0) {
+        w->adjustSize();
+        width = w->width();
+        height = w->height();
+    }
+    w->setGeometry(left + kPanelBorder, top + kPanelBorder, width, height);
+}
+
+QPalette WhiteOnNavy(QPalette pal)
+{
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        pal.setColor(role, kNavy);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(role, Qt::white);
+    return pal;
+}
+
+} // namespace
+
+void TElementButton::mouseMoveEvent(QMouseEvent* event)
+{
+    QPushButton::mouseMoveEvent(event);
+    if (OnMouseMove) OnMouseMove();
+    // The button has handled the move: it must not go on to the background,
+    // whose handler would hide the panel the button has just shown.
+    event->accept();
+}
+
+TMoveArea::TMoveArea(QWidget* parent) : QFrame(parent)
+{
+    setMouseTracking(true);
+}
+
+void TMoveArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove) OnMouseMove();
+    event->accept();
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Vantrel par %1 (%2)")
+                       .arg(QString::fromUtf8(VANTREL_AUTHOR_NAME), QString::fromUtf8(VANTREL_AUTHOR_EMAIL)));
+    setFont(SansFont(11));
+
+    client_ = new TMoveArea(this);
+    client_->setObjectName(QStringLiteral("Form1Client"));
+    client_->setAutoFillBackground(true);
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, kNavy);
+    client_->setPalette(pal);
+    client_->OnMouseMove = [this] { FormMouseMove(); };
+    client_->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client_);
+
+    CreateSummaryPanel();
+    CreateElementButtons();
+    CreateTableLabels();
+    CreateMainMenu();
+
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    move(kLeft, kTop);
+
+    // The window's table opens as it is restored; then the panel's edits are
+    // linked to it.
+    RestoreElementTable(Table1);
+    DataSource1.SetDataSet(&Table1);
+    for (TDBEdit* edit : Panel1->findChildren<TDBEdit*>()) edit->SetDataSource(&DataSource1);
+}
+
+TForm1::~TForm1()
+{
+    // The panel's edits hold links to DataSource1: they go before it does.
+    delete takeCentralWidget();
+}
+
+void TForm1::CreateElementButtons()
+{
+    QPalette redCaption = palette();
+    redCaption.setColor(QPalette::ButtonText, QColor(0xFF, 0x00, 0x00));
+
+    auto make = [this](const char* symbol, int row, int col, std::function<void()> click,
+                       std::function<void()> move) {
+        auto* button = new TElementButton(QString::fromLatin1(symbol), client_);
+        button->setObjectName(QString::fromLatin1(symbol) + QStringLiteral("_b"));
+        button->setGeometry(QRect(ElementButtonPos(row, col), QSize(30, 30)));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMouseTracking(true);
+        button->setFocusPolicy(Qt::ClickFocus);
+        button->setAutoDefault(false);
+        button->OnMouseMove = std::move(move);
+        connect(button, &QPushButton::clicked, this, Guarded(std::move(click)));
+        return button;
+    };
+#define ELEMENT(sym, z, row, col)                                                          \
+    sym##_b = make(#sym, row, col, [this] { sym##_bClick(); }, [this] { sym##_bMouseMove(); });
+#include "elements.def"
+
+    H_b->setPalette(redCaption);
+    Ca_b->resize(29, 30);
+    Zr_b->resize(29, 30);
+    // H_b is the only keyboard tab stop, first in the tab order.
+    H_b->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TForm1::CreateTableLabels()
+{
+    QPalette white = palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    auto label = [&](const QString& text, int x, int y) {
+        auto* l = new QLabel(text, client_);
+        l->setFont(SansFont(13, true));
+        l->setPalette(white);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->adjustSize();
+        l->setGeometry(x, y, l->width(), 16);
+        // A label has no handler: a move over it neither shows nor hides
+        // the panel, so it must not reach the background behind it.
+        l->setAttribute(Qt::WA_NoMousePropagation);
+        return l;
+    };
+
+    const char* rowNames[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
+    for (int period = 1; period <= 7; ++period)
+        label(QString::fromLatin1(rowNames[period - 1]), 12,
+              96 + 32 * (period - 1) + (period == 1 ? 8 : 7));
+    label(QStringLiteral("VIII"), 84, 335);
+    label(QStringLiteral("IX"), 92, 367);
+
+    for (int group = 1; group <= 18; ++group) {
+        const int columnX = 32 + 32 * (group - 1);
+        const int x = columnX + (group <= 4 ? 12 : 8);
+        const int y = (group == 1 || group == 18) ? 72 : (group == 2 || group >= 13) ? 104 : 168;
+        label(QString::number(group), x, y);
+    }
+}
+
+void TForm1::CreateSummaryPanel()
+{
+    Panel1 = new TMoveArea(client_);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(112, 16, 289, 149);
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Panel1->setLineWidth(kPanelBorder);
+    Panel1->setPalette(WhiteOnNavy(Panel1->palette()));
+    QPalette border = Panel1->palette();
+    border.setColor(QPalette::WindowText, Qt::black);
+    Panel1->setPalette(border);
+    Panel1->setAutoFillBackground(true);
+    Panel1->OnMouseMove = [this] { Panel1MouseMove(); };
+    Panel1->hide();
+
+    const QPalette text = WhiteOnNavy(palette());
+    auto edit = [&](const char* name, const char* field, int x, int y, int w, int h, const QFont& font) {
+        auto* e = new TDBEdit(Panel1);
+        e->setObjectName(QString::fromLatin1(name));
+        e->SetDataField(field);
+        e->setFont(font);
+        e->setPalette(text);
+        e->setFrame(false);
+        e->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        e->setFocusPolicy(Qt::NoFocus);
+        PlaceInPanel(e, x, y, w, h);
+        return e;
+    };
+    auto label = [&](const QString& caption, int x, int y, bool bold, int w = -1, int h = -1) {
+        auto* l = new QLabel(caption, Panel1);
+        l->setFont(SansFont(11, bold));
+        l->setPalette(text);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        PlaceInPanel(l, x, y, w, h);
+        return l;
+    };
+
+    Edit_NO_AT = edit("Edit_NO_AT", "_NO_AT", 22, 22, 43, 19, SansFont(17, true));
+    label(QStringLiteral("masse at."), 72, 8, false, 45, 13);
+    Edit_M__AT = edit("Edit_M__AT", "_M__AT", 70, 24, 51, 19, SansFont(11));
+    Edit_SYMBOLE = edit("Edit_SYMBOLE", "_SYMBOLE", 38, 40, 67, 49, SerifFont(37, true));
+    Edit_NOM = edit("Edit_NOM", "_NOM", 38, 90, 83, 19, SansFont(11));
+    Edit_CONFIG__ = edit("Edit_CONFIG__", "_2CONFIG__", 6, 118, 123, 21, SansFont(11));
+    Edit_CONFIG__->SetSunkenBorder(true);
+
+    RxSplitter1 = new QFrame(Panel1);
+    RxSplitter1->setObjectName(QStringLiteral("RxSplitter1"));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    RxSplitter1->setPalette(face);
+    RxSplitter1->setAutoFillBackground(true);
+    PlaceInPanel(RxSplitter1, 136, 0, 1, 147);
+
+    label(QStringLiteral("E.N. :"), 144, 9, true);
+    Edit_EN = edit("Edit_EN", "_3EN", 190, 9, 43, 19, SansFont(11));
+    label(QStringLiteral("A.E. :"), 144, 32, true);
+    Edit_AE = edit("Edit_AE", "_4AE", 190, 32, 49, 19, SansFont(11));
+    label(QStringLiteral("(KJ/mol)"), 240, 32, false);
+    label(QStringLiteral("Tfus :"), 144, 56, true);
+    Edit_TF = edit("Edit_TF", "_TF", 190, 56, 43, 19, SansFont(11));
+    label(QStringLiteral("(K)"), 240, 56, false);
+    label(QStringLiteral("Teb :"), 144, 80, true);
+    Edit_TEB = edit("Edit_TEB", "_TEB", 190, 80, 43, 19, SansFont(11));
+    label(QStringLiteral("(K)"), 240, 80, false);
+    label(QStringLiteral("m vol :"), 144, 104, true);
+    Edit_M__VOL = edit("Edit_M__VOL", "_M__VOL", 190, 104, 43, 11, SansFont(11));
+    label(QStringLiteral("(g/cm3)"), 240, 104, false);
+    label(QStringLiteral("vol at :"), 144, 128, true);
+    Edit_VOL_AT = edit("Edit_VOL_AT", "_6VOL_AT", 190, 128, 43, 17, SansFont(11));
+    label(QStringLiteral("(ml/mol)"), 240, 128, false);
+
+    // Only the panel itself hides the panel: a move over one of its
+    // controls must not reach it.
+    for (QWidget* child : Panel1->findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TForm1::CreateMainMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    Graphiques1 = MainMenu1->addMenu(QStringLiteral("Graphiques"));
+    Graphiques1->setObjectName(QStringLiteral("Graphiques1"));
+    GraphXY1 = Graphiques1->addAction(QStringLiteral("Graph XY"));
+    GraphXY1->setObjectName(QStringLiteral("GraphXY1"));
+    GraphLC1 = Graphiques1->addAction(QStringLiteral("Graph L/C"));
+    GraphLC1->setObjectName(QStringLiteral("GraphLC1"));
+    Ensemble1 = MainMenu1->addAction(QStringLiteral("Ensembles"));
+    Ensemble1->setObjectName(QStringLiteral("Ensemble1"));
+    About = MainMenu1->addAction(QStringLiteral("About"));
+    About->setObjectName(QStringLiteral("About"));
+    exit = MainMenu1->addAction(QStringLiteral("Exit"));
+    exit->setObjectName(QStringLiteral("exit"));
+
+    connect(GraphXY1, &QAction::triggered, this, Guarded([this] { GraphXY1Click(); }));
+    connect(GraphLC1, &QAction::triggered, this, Guarded([this] { GraphLC1Click(); }));
+    connect(Ensemble1, &QAction::triggered, this, Guarded([this] { Ensemble1Click(); }));
+    connect(About, &QAction::triggered, this, Guarded([this] { AboutClick(); }));
+    connect(exit, &QAction::triggered, this, Guarded([this] { exitClick(); }));
+}
+
+void TForm1::ShowElementSummary()
+{
+    Table1.Open();
+    Table1.First();
+    Panel1->setVisible(true);
+    Table1.MoveBy(HoverElement - 1);
+}
+
+void TForm1::ShowElementSheet()
+{
+    Form2->exec();
+}
+
+void TForm1::FormMouseMove()
+{
+    Panel1->setVisible(false);
+}
+
+void TForm1::Panel1MouseMove()
+{
+    Panel1->setVisible(false);
+}
+
+void TForm1::GraphXY1Click()
+{
+    XCaption.clear();
+    YCaption.clear();
+    XField.clear();
+    YField.clear();
+    Formgr->setWindowTitle(QStringLiteral("Abscisse"));
+    Formgr->exec();
+    if (XField.empty()) return;
+    Formgr->setWindowTitle(QStringLiteral("Ordonnée"));
+    Formgr->exec();
+    if (YField.empty()) return;
+    CreateXYChartWindow();
+}
+
+void TForm1::GraphLC1Click()
+{
+    XCaption.clear();
+    XField.clear();
+    Formgr->setWindowTitle(QStringLiteral("Proprieté"));
+    Formgr->exec();
+    if (!XField.empty()) CreateLCChartWindow();
+}
+
+void TForm1::CreateXYChartWindow()
+{
+    // The XY chart window (TForm5) is created here and shown modally; it
+    // comes with the chart windows.
+}
+
+void TForm1::CreateLCChartWindow()
+{
+    // The period/group chart window (TForm6) is created here and shown
+    // modally; it comes with the chart windows.
+}
+
+void TForm1::Ensemble1Click()
+{
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
+
+void TForm1::AboutClick()
+{
+    AboutBox->exec();
+}
+
+void TForm1::exitClick()
+{
+    QCoreApplication::exit(0);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the application, whatever other window
+    // (the comparison table) is still shown.
+    event->accept();
+    QCoreApplication::exit(0);
+}

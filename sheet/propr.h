@@ -1,0 +1,46 @@
+// The property sheet: every property of one element, on the tabs "Macro"
+// (the element as a bulk substance) and "Micro" (the atom).
+#pragma once
+
+#include "engine/TxtTable.h"
+#include "platform/DataSet.h"
+
+#include <QDialog>
+
+class QScrollArea;
+class QTabWidget;
+class TDBEdit;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // The window's own element table, independent of every other window's.
+    TTextTable Table1{"Table1"};
+    TDataSource DataSource1;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QScrollArea* ScrollBox2 = nullptr;
+
+    // The data-bound edit of `fieldName` on the "Macro" tab (tab 0) or the
+    // "Micro" tab (tab 1), or null.
+    TDBEdit* EditOf(int tab, const char* fieldName) const;
+
+    // Positions the table on row SheetElement; runs every time the window
+    // becomes the active window.
+    void FormActivate();
+
+    // Shown centred on the screen.
+    void setVisible(bool visible) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TForm2* Form2;
