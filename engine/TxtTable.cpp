@@ -171,7 +171,7 @@ TGetResult TTextTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doChe
             const std::size_t size = static_cast<std::size_t>(fldNames_[i].second);
             const std::size_t n = std::min(cell.size(), size);
             char* slot = buffer + slotOffsets_[i];
-            std::memcpy(slot, cell.data(), n);
+            if (n > 0) std::memcpy(slot, cell.data(), n);
             slot[n] = '\0';
         }
         const std::int32_t id = grid_.RowId(row);

@@ -122,7 +122,7 @@ TGetResult TMemoryData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCh
         break;
     }
     const auto& row = rows_[static_cast<std::size_t>(cursor_)];
-    if (dataSize_ > 0) std::memcpy(buffer, row.data(), static_cast<std::size_t>(dataSize_));
+    if (dataSize_ > 0 && !row.empty()) std::memcpy(buffer, row.data(), static_cast<std::size_t>(dataSize_));
     SetBookmarkData(buffer, &ids_[static_cast<std::size_t>(cursor_)]);
     SetBookmarkFlag(buffer, TBookmarkFlag::bfCurrent);
     return TGetResult::grOK;

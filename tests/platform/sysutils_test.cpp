@@ -29,7 +29,9 @@ TEST(TryStrToFloat, AcceptsTheDataFileNumberFormOnly)
     for (const auto& c : cases) {
         double v = -99;
         EXPECT_EQ(TryStrToFloat(c.text, v, ','), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
     double v = 0;
     EXPECT_TRUE(TryStrToFloat("1.5", v, '.'));
