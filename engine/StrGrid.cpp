@@ -23,7 +23,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -59,22 +61,31 @@ public:
         return !Fill();
     }
 
-    // Reads one line into `line` (kMaxLine bytes at least). Returns false
-    // when a read error interrupts the line.
-    bool ReadLine(char* line, std::size_t& length) {
+    // Reads one line. `line` is set to the line's text: in the read buffer
+    // when the whole line lies there, else copied into `scratch` (kMaxLine
+    // bytes at least). Either way the text may be changed in place until the
+    // next call. Returns false when a read error interrupts the line.
+    bool ReadLine(char* scratch, char*& line, std::size_t& length) {
         length = 0;
+        line = scratch;
         if (ctrlZ_) return !failed_;
-        for (;;) {
+        for (bool first = true;; first = false) {
             if (pos_ == end_ && !Fill()) return !failed_;
-            const char* base = buf_.data();
-            const char* stopLimit = base + zpos_;
-            const char* start = base + pos_;
-            const char* cr = static_cast<const char*>(
-                std::memchr(start, kCR, static_cast<std::size_t>(stopLimit - start)));
-            const char* stop = cr ? cr : stopLimit;
+            char* base = buf_.data();
+            char* stopLimit = base + zpos_;
+            char* start = base + pos_;
+            char* cr = static_cast<char*>(std::memchr(start, kCR, static_cast<std::size_t>(stopLimit - start)));
+            char* stop = cr ? cr : stopLimit;
             const std::size_t chunk = static_cast<std::size_t>(stop - start);
             const std::size_t take = std::min(chunk, kMaxLine - length);
-            std::memcpy(line + length, start, take);
+            // The line ends within the buffer, and no refill is needed to see
+            // whether a line feed follows its carriage return.
+            const bool whole = (cr && cr + 1 < base + end_) || (!cr && zpos_ < end_);
+            if (first && whole) {
+                line = start;
+            } else {
+                std::memcpy(scratch + length, start, take);
+            }
             length += take;
             pos_ = static_cast<std::size_t>(stop - base);
             if (cr) {
@@ -194,6 +205,92 @@ private:
     bool usedUp_ = false;
 };
 
+// Large blocks (the cell list and the text arena of a big table) are mapped
+// directly and asked to use huge pages where the system allows it: one fault
+// then maps 2 MiB instead of 4 KiB, which makes a large load several times
+// faster on systems where page faults are costly. Small blocks use malloc.
+constexpr std::size_t kBigBlock = std::size_t{1} << 21;
+
+void* AllocateBlock(std::size_t bytes) {
+    if (bytes < kBigBlock) {
+        void* p = std::malloc(bytes ? bytes : 1);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
+void FreeBlock(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes < kBigBlock)
+        std::free(p);
+    else
+        ::munmap(p, bytes);
+}
+
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        return static_cast<T*>(AllocateBlock(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const BlockAllocator<U>&) const { return true; }
+};
+
+// A growable byte buffer that never zero-fills.
+class Arena {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() { FreeBlock(data_, cap_); }
+
+    char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    void reserve(std::size_t n) {
+        if (n <= cap_) return;
+        char* p = static_cast<char*>(AllocateBlock(n));
+        if (size_) std::memcpy(p, data_, size_);
+        FreeBlock(data_, cap_);
+        data_ = p;
+        cap_ = n;
+    }
+    void append(const char* p, std::size_t n) {
+        if (n > cap_ - size_) reserve(std::max({cap_ * 2, size_ + n, std::size_t{4096}}));
+        std::memcpy(data_ + size_, p, n);
+        size_ += n;
+    }
+    void truncate(std::size_t n) {
+        if (n < size_) size_ = n;
+    }
+    void swap(Arena& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(cap_, o.cap_);
+    }
+    void release() noexcept {
+        FreeBlock(data_, cap_);
+        data_ = nullptr;
+        size_ = cap_ = 0;
+    }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t cap_ = 0;
+};
+
 struct FdCloser {
     int fd;
     ~FdCloser() {
@@ -209,8 +306,8 @@ struct TStrGrid::Impl {
         std::int32_t id;
     };
 
-    std::vector<char> arena;
-    std::vector<std::uint64_t> items;
+    Arena arena;
+    std::vector<std::uint64_t, BlockAllocator<std::uint64_t>> items;
     std::size_t garbage = 0;
     std::vector<IdEntry> ids;    // sorted by item
     bool uniqueIds = true;       // no two items carry the same non-zero id
@@ -247,9 +344,9 @@ struct TStrGrid::Impl {
         if (escaped) {
             const std::uint64_t big = s.size();
             const char* p = reinterpret_cast<const char*>(&big);
-            arena.insert(arena.end(), p, p + sizeof big);
+            arena.append(p, sizeof big);
         }
-        arena.insert(arena.end(), s.begin(), s.end());
+        arena.append(s.data(), s.size());
         return (off << kLenBits) | (escaped ? kLenEscape : static_cast<std::uint64_t>(s.size()));
     }
 
@@ -258,7 +355,7 @@ struct TStrGrid::Impl {
     // Rebuilds the arena from the live cells once garbage outweighs them.
     void MaybeCompact() {
         if (garbage < (std::size_t{1} << 20) || garbage * 2 < arena.size()) return;
-        std::vector<char> old;
+        Arena old;
         old.swap(arena);
         arena.reserve(old.size() - garbage);
         garbage = 0;
@@ -273,14 +370,14 @@ struct TStrGrid::Impl {
                 return static_cast<std::size_t>(big) + sizeof big;
             }();
             const std::uint64_t newOff = arena.size();
-            arena.insert(arena.end(), old.data() + off, old.data() + off + n);
+            arena.append(old.data() + off, n);
             item = (newOff << kLenBits) | (item & kLenEscape);
         }
     }
 
     void ClearAll() {
-        std::vector<char>().swap(arena);
-        std::vector<std::uint64_t>().swap(items);
+        arena.release();
+        decltype(items)().swap(items);
         std::vector<IdEntry>().swap(ids);
         garbage = 0;
         uniqueIds = true;
@@ -492,16 +589,17 @@ void TStrGrid::LoadFromFile(const std::string& fileName) noexcept {
         d.arena.reserve(std::min<std::size_t>(fileSize, std::size_t{1} << 36));
 
         LineReader reader(fd);
-        std::vector<char> line(kMaxLine + 1);
+        std::vector<char> scratch(kMaxLine + 1);
+        char* line = nullptr;
         std::size_t length = 0;
         const bool oem = !WinText;
         bool estimated = false;
 
         // The header line: every cell it holds.
-        if (!reader.ReadLine(line.data(), length)) return;
-        if (oem) codepage::OemToAnsiInPlace(line.data(), length);
+        if (!reader.ReadLine(scratch.data(), line, length)) return;
+        if (oem) codepage::OemToAnsiInPlace(line, length);
         {
-            Splitter split(line.data(), length, DivChar, SepChar);
+            Splitter split(line, length, DivChar, SepChar);
             std::string_view cell;
             do {
                 if (!split.Next(cell)) {
@@ -516,13 +614,13 @@ void TStrGrid::LoadFromFile(const std::string& fileName) noexcept {
         const std::size_t cols = static_cast<std::size_t>(colCount_);
 
         while (!reader.AtEnd()) {
-            if (!reader.ReadLine(line.data(), length)) break;
+            if (!reader.ReadLine(scratch.data(), line, length)) break;
             if (length == 0) break;
             if (d.items.size() + cols > static_cast<std::size_t>(INT_MAX)) break;
-            if (oem) codepage::OemToAnsiInPlace(line.data(), length);
+            if (oem) codepage::OemToAnsiInPlace(line, length);
             const std::size_t itemMark = d.items.size();
             const std::size_t arenaMark = d.arena.size();
-            Splitter split(line.data(), length, DivChar, SepChar);
+            Splitter split(line, length, DivChar, SepChar);
             std::string_view cell;
             bool ok = true;
             for (std::size_t c = 0; c < cols; ++c) {
@@ -534,7 +632,7 @@ void TStrGrid::LoadFromFile(const std::string& fileName) noexcept {
             }
             if (!ok) {  // the row being read does not become a row
                 d.items.resize(itemMark);
-                d.arena.resize(arenaMark);
+                d.arena.truncate(arenaMark);
                 break;
             }
             ++rowCount_;
