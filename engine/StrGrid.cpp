@@ -767,6 +767,9 @@ void TStrGrid::SaveToFile(const std::string& fileName) const {
         }
     }
     if (::stat(target.c_str(), &st) == 0) exists = true;
+    // Replacing the file must not get round its write protection.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        throw EInOutError(Format("Cannot write '%s': %s", {fileName, std::strerror(errno)}), errno);
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -822,6 +825,9 @@ void TStrGrid::SaveToFile(const std::string& fileName) const {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
+    }
+    if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Not the owner: the new file stays ours, as a file we create would be.
     }
     if (::fchmod(fd, mode) != 0) throw fail(errno, "cannot set the file's permissions");
     if (::fsync(fd) != 0) throw fail(errno, "write failed");
