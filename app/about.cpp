@@ -1,6 +1,5 @@
 #include "about.h"
 
-#include "application.h"
 #include "fonts.h"
 #include "screen.h"
 
@@ -90,7 +89,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     statictext1->setCursor(Qt::PointingHandCursor);
     statictext1->setToolTip(QStringLiteral("Cliquez pour m'envoyer un message"));
     statictext1->setGeometry(96, 136, 134, 17);
-    statictext1->OnClick = Guarded([this] { statictext1Click(); });
+    statictext1->OnClick = [this] { statictext1Click(); };
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));

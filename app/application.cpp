@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "messages.h"
+#include "platform/SysUtils.h"
 #include "platform/qt/AnsiText.h"
 
 #include <QLibraryInfo>

@@ -1,7 +1,6 @@
 #include "tabper.h"
 
 #include "about.h"
-#include "application.h"
 #include "fonts.h"
 #include "storedtable.h"
 #include "charts/listgraph.h"
@@ -16,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 std::int32_t HoverElement = 0;
 std::int32_t SheetElement = 0;
@@ -147,7 +148,7 @@ void TForm1::CreateElementButtons()
         button->setFocusPolicy(Qt::ClickFocus);
         button->setAutoDefault(false);
         button->OnMouseMove = std::move(move);
-        connect(button, &QPushButton::clicked, this, Guarded(std::move(click)));
+        connect(button, &QPushButton::clicked, this, std::move(click));
         return button;
     };
 #define ELEMENT(sym, z, row, col)                                                          \
@@ -231,7 +232,10 @@ void TForm1::CreateSummaryPanel()
     };
 
     Edit_NO_AT = edit("Edit_NO_AT", "_NO_AT", 22, 22, 43, 19, SansFont(17, true));
-    label(QStringLiteral("masse at."), 72, 8, false, 45, 13);
+    // Drawn 45 px wide; the stand-in font is wider, so the label grows to
+    // keep its full text.
+    QLabel* mass = label(QStringLiteral("masse at."), 72, 8, false, 45, 13);
+    mass->resize(std::max(45, mass->sizeHint().width()), 13);
     Edit_M__AT = edit("Edit_M__AT", "_M__AT", 70, 24, 51, 19, SansFont(11));
     Edit_SYMBOLE = edit("Edit_SYMBOLE", "_SYMBOLE", 38, 40, 67, 49, SerifFont(37, true));
     Edit_NOM = edit("Edit_NOM", "_NOM", 38, 90, 83, 19, SansFont(11));
@@ -288,11 +292,11 @@ void TForm1::CreateMainMenu()
     exit = MainMenu1->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("exit"));
 
-    connect(GraphXY1, &QAction::triggered, this, Guarded([this] { GraphXY1Click(); }));
-    connect(GraphLC1, &QAction::triggered, this, Guarded([this] { GraphLC1Click(); }));
-    connect(Ensemble1, &QAction::triggered, this, Guarded([this] { Ensemble1Click(); }));
-    connect(About, &QAction::triggered, this, Guarded([this] { AboutClick(); }));
-    connect(exit, &QAction::triggered, this, Guarded([this] { exitClick(); }));
+    connect(GraphXY1, &QAction::triggered, this, [this] { GraphXY1Click(); });
+    connect(GraphLC1, &QAction::triggered, this, [this] { GraphLC1Click(); });
+    connect(Ensemble1, &QAction::triggered, this, [this] { Ensemble1Click(); });
+    connect(About, &QAction::triggered, this, [this] { AboutClick(); });
+    connect(exit, &QAction::triggered, this, [this] { exitClick(); });
 }
 
 void TForm1::ShowElementSummary()

@@ -1,6 +1,5 @@
 #include "listgraph.h"
 
-#include "app/application.h"
 #include "app/fonts.h"
 #include "app/tabper.h"
 
@@ -81,10 +80,10 @@ TFormgr::TFormgr(QWidget* parent) : QDialog(parent)
 
     LayOut();
 
-    connect(ListBox2, &QListWidget::itemSelectionChanged, this, Guarded([this] { ListBox2Click(); }));
-    connect(ListBox2, &QListWidget::itemClicked, this, Guarded([this] { ListBox2Click(); }));
-    connect(ListBox2, &QListWidget::itemDoubleClicked, this, Guarded([this] { Button2Click(); }));
-    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+    connect(ListBox2, &QListWidget::itemSelectionChanged, this, [this] { ListBox2Click(); });
+    connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
+    connect(ListBox2, &QListWidget::itemDoubleClicked, this, [this] { Button2Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
     FormCreate();
 }

@@ -1,0 +1,129 @@
+// Helpers shared by the window tests: the application object, a recorder in
+// place of the message box, real mouse moves, and scripts for modal dialogs.
+#pragma once
+
+#include "application.h"
+#include "messages.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <deque>
+#include <functional>
+
+struct RecordedMessage {
+    QMessageBox::Icon icon;
+    QString caption;
+    QString text;
+};
+
+// Every message the application would have shown in a message box.
+inline QList<RecordedMessage>& Messages()
+{
+    static QList<RecordedMessage> messages;
+    return messages;
+}
+
+// A mouse move at `pos` of `w`, delivered to its window as the windowing
+// system delivers it: the window finds the widget under the point.
+// Qt drops a move to the point where the pointer already is, so the pointer
+// first comes from a neighbouring point of the same widget.
+inline void MoveMouse(QWidget* w, QPoint pos)
+{
+    QWidget* top = w->window();
+    const QPoint aside = pos + QPoint(0, pos.y() + 1 < w->height() ? 1 : -1);
+    QTest::mouseMove(top->windowHandle(), w->mapTo(top, aside));
+    QTest::mouseMove(top->windowHandle(), w->mapTo(top, pos));
+    QCoreApplication::processEvents();
+}
+
+inline void MoveMouse(QWidget* w)
+{
+    MoveMouse(w, w->rect().center());
+}
+
+// Acts on a modal dialog from inside its exec(): each time the dialog is
+// shown, the next step runs on it; each step ends by closing the dialog. A
+// showing without a step, or a step that leaves the dialog open, closes it
+// without confirming (and is counted), so that a test never hangs.
+class DialogScript : public QObject {
+public:
+    explicit DialogScript(QDialog* dialog) : dialog_(dialog)
+    {
+        dialog->installEventFilter(this);
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+        timer_.start();
+    }
+    ~DialogScript() override
+    {
+        if (dialog_) dialog_->removeEventFilter(this);
+        if (unscripted || leftOpen)
+            QTest::qFail(qPrintable(QStringLiteral("dialog shown without a step %1 time(s), left open by "
+                                                   "a step %2 time(s)").arg(unscripted).arg(leftOpen)),
+                         __FILE__, __LINE__);
+    }
+
+    DialogScript& Then(std::function<void(QDialog*)> step)
+    {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+
+    QStringList titles;   // the dialog's caption at each showing
+    int unscripted = 0;   // showings that found no step
+    int leftOpen = 0;     // steps that did not close the dialog
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == dialog_ && event->type() == QEvent::Show) {
+            titles << dialog_->windowTitle();
+            pending_ = true;
+        }
+        return false;
+    }
+
+private:
+    void Tick()
+    {
+        if (!pending_ || !dialog_ || !dialog_->isVisible()) return;
+        pending_ = false;
+        if (steps_.empty()) {
+            ++unscripted;
+            dialog_->reject();
+            return;
+        }
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step(dialog_);
+        // Every step ends by closing the dialog; one that failed or returned
+        // early is closed here so that the test goes on to report it.
+        if (dialog_ && dialog_->isVisible()) {
+            ++leftOpen;
+            dialog_->reject();
+        }
+    }
+
+    QPointer<QDialog> dialog_;
+    QTimer timer_;
+    std::deque<std::function<void(QDialog*)>> steps_;
+    bool pending_ = false;
+};
+
+// Runs the test object under the application object of Vantrel, with the
+// message box replaced by the recorder.
+#define VANTREL_TEST_MAIN(TestObject)                                                      \
+    int main(int argc, char** argv)                                                        \
+    {                                                                                      \
+        TVantrelApplication app(argc, argv);                                               \
+        SetMessageSink([](QWidget*, QMessageBox::Icon icon, const QString& caption,        \
+                          const QString& text) { Messages().append({icon, caption, text}); }); \
+        TestObject test;                                                                   \
+        return QTest::qExec(&test, argc, argv);                                            \
+    }

@@ -1,0 +1,316 @@
+// The property selector behind the chart commands, the about box, and the
+// start and end of the application.
+#include "testsupport.h"
+
+#include "about.h"
+#include "startup.h"
+#include "tabper.h"
+#include "charts/listgraph.h"
+#include "compare/ensemble.h"
+#include "compare/listensemble.h"
+#include "sheet/propr.h"
+
+#include <QDesktopServices>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolTip>
+#include <QUrl>
+
+namespace {
+
+QListWidget* List() { return Formgr->ListBox2; }
+
+void ClickEntry(int row)
+{
+    QListWidgetItem* item = List()->item(row);
+    List()->scrollToItem(item);
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(item).center());
+}
+
+// A double-click as the windowing system delivers it: press, release,
+// press (seen as the double-click), release.
+void DoubleClickEntry(int row)
+{
+    QListWidgetItem* item = List()->item(row);
+    List()->scrollToItem(item);
+    const QPoint pos = List()->viewport()->mapTo(Formgr, List()->visualItemRect(item).center());
+    QTest::mouseDClick(Formgr->windowHandle(), Qt::LeftButton, {}, pos);
+}
+
+void ClickOK() { QTest::mouseClick(Formgr->Button2, Qt::LeftButton); }
+
+} // namespace
+
+class MailCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Messages().clear();
+        XCaption = YCaption = XField = YField = "";
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+    void cleanup()
+    {
+        DestroyApplicationWindows();
+        QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+    }
+
+    void okTwiceRightAfterStartChartsTheAtomicNumberAgainstItself()
+    {
+        DialogScript script(Formgr);
+        script.Then([](QDialog*) { ClickOK(); }).Then([](QDialog*) { ClickOK(); });
+        Form1->GraphXY1->trigger();
+        QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée"}));
+        QCOMPARE(XCaption, std::string("N° At"));
+        QCOMPARE(XField, std::string("_NO_AT"));
+        QCOMPARE(YCaption, std::string("N° At"));
+        QCOMPARE(YField, std::string("_NO_AT"));
+    }
+
+    void firstSelectorClosedShowsNoSecond()
+    {
+        XCaption = YCaption = XField = YField = "old";
+        DialogScript script(Formgr);
+        script.Then([](QDialog* d) {
+            ClickEntry(4);   // a highlight alone confirms nothing
+            d->close();
+        });
+        Form1->GraphXY1->trigger();
+        QCOMPARE(script.titles, QStringList({"Abscisse"}));
+        QCOMPARE(script.unscripted, 0);
+        QVERIFY(XField.empty() && XCaption.empty() && YField.empty() && YCaption.empty());
+    }
+
+    void secondSelectorClosedKeepsTheXChoice()
+    {
+        DialogScript script(Formgr);
+        script.Then([](QDialog*) { ClickEntry(3); ClickOK(); })
+            .Then([](QDialog* d) { ClickEntry(5); d->reject(); });
+        Form1->GraphXY1->trigger();
+        QCOMPARE(script.titles.size(), 2);
+        QCOMPARE(XCaption, std::string("T fus (K)"));
+        QCOMPARE(XField, std::string("_TF"));
+        QVERIFY(YField.empty() && YCaption.empty());
+    }
+
+    void enterConfirmsNothingAndArrowKeysPick()
+    {
+        DialogScript script(Formgr);
+        script.Then([](QDialog* d) {
+            ClickEntry(10);
+            QTest::keyClick(List(), Qt::Key_Down);   // entry 12
+            QCOMPARE(PickField, std::string("_6AB_TER"));
+            QTest::keyClick(List(), Qt::Key_Return);
+            QTest::keyClick(List(), Qt::Key_Enter);
+            QTest::keyClick(d, Qt::Key_Return);
+            Formgr->Button2->setFocus();
+            QTest::keyClick(Formgr->Button2, Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            QVERIFY(XField.empty());
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        Form1->GraphLC1->trigger();
+        QCOMPARE(script.titles, QStringList({"Proprieté"}));
+        QVERIFY(XField.empty());
+        QCOMPARE(PickCaption, std::string("Ab. terr. (log)"));
+    }
+
+    void lcAfterXyKeepsTheYPairAndTheHighlight()
+    {
+        DialogScript script(Formgr);
+        script.Then([](QDialog*) { ClickEntry(12); ClickOK(); })        // "Dureté"
+            .Then([](QDialog*) {
+                // The ordinate step opens on the abscissa's entry.
+                QCOMPARE(List()->currentRow(), 12);
+                DoubleClickEntry(26);                                   // "RI (ion3+)(pm)"
+            })
+            .Then([](QDialog*) {
+                QCOMPARE(List()->currentRow(), 26);
+                DoubleClickEntry(17);                                   // "E.N."
+            });
+        Form1->GraphXY1->trigger();
+        QCOMPARE(XCaption, std::string("Dureté"));
+        QCOMPARE(XField, std::string("_0DURET_"));
+        QCOMPARE(YCaption, std::string("RI (ion3+)(pm)"));
+        QCOMPARE(YField, std::string("_5RI_3_"));
+        Form1->GraphLC1->trigger();
+        QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée", "Proprieté"}));
+        QCOMPARE(XCaption, std::string("E.N."));
+        QCOMPARE(XField, std::string("_3EN"));
+        QCOMPARE(YCaption, std::string("RI (ion3+)(pm)"));
+        QCOMPARE(YField, std::string("_5RI_3_"));
+    }
+
+    void selectorLayout()
+    {
+        QCOMPARE(List()->count(), 27);
+        QCOMPARE(List()->item(3)->text(), QString("Point de  fusion"));
+        QCOMPARE(List()->item(1)->text(), QString("Masse Atomique "));
+        QCOMPARE(List()->currentRow(), -1);
+        QCOMPARE(List()->selectedItems().size(), 0);
+        QCOMPARE(Formgr->Button2->geometry(), QRect(64, 8, 75, 25));
+        QCOMPARE(Formgr->Panel2->height(), 41);
+        QCOMPARE(List()->geometry().bottom() + 1, Formgr->Panel2->y());
+        QVERIFY(!Formgr->Button2->isDefault() && !Formgr->Button2->autoDefault());
+        QCOMPARE(List()->visualItemRect(List()->item(0)).height(), 13);
+    }
+
+    void aboutLinkOpensMailto()
+    {
+        MailCatcher catcher;
+        QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+        DialogScript script(AboutBox);
+        script.Then([&](QDialog* d) {
+            QTest::mouseClick(AboutBox->statictext1, Qt::LeftButton);
+            QTest::mouseClick(AboutBox->statictext1, Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            // A click elsewhere in the box opens nothing.
+            QTest::mouseClick(AboutBox->ProductName, Qt::LeftButton);
+            d->close();
+        });
+        Form1->About->trigger();
+        QDesktopServices::unsetUrlHandler("mailto");
+        const QUrl expected("mailto:" + AboutBox->statictext1->text());
+        QCOMPARE(catcher.urls, QList<QUrl>({expected, expected}));
+        QCOMPARE(expected.path(), TAboutBox::ContactAddress());
+    }
+
+    void aboutTooltipOnlyOverTheLink()
+    {
+        DialogScript script(AboutBox);
+        QStringList elsewhere;
+        QString overLink;
+        script.Then([&](QDialog* d) {
+            auto tipAt = [](QWidget* w) {
+                QHelpEvent help(QEvent::ToolTip, w->rect().center(), w->mapToGlobal(w->rect().center()));
+                QApplication::sendEvent(w, &help);
+                return QToolTip::isVisible() ? QToolTip::text() : QString();
+            };
+            QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            // The other texts first: no tip may show there.
+            for (QLabel* l : AboutBox->Panel1->findChildren<QLabel*>())
+                if (l != AboutBox->statictext1) elsewhere << tipAt(l);
+            elsewhere << tipAt(AboutBox->Panel1) << tipAt(AboutBox->OKButton) << tipAt(AboutBox);
+            overLink = tipAt(AboutBox->statictext1);
+            d->close();
+        });
+        Form1->About->trigger();
+        QCOMPARE(elsewhere.size(), 6);
+        for (const QString& tip : elsewhere) QCOMPARE(tip, QString());
+        QCOMPARE(overLink, QString("Cliquez pour m'envoyer un message"));
+    }
+
+    void aboutEnterPressesOK()
+    {
+        DialogScript script(AboutBox);
+        script.Then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
+        Form1->About->trigger();
+        QCOMPARE(script.titles, QStringList({"About"}));
+        QCOMPARE(script.unscripted, 0);
+        QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
+        QCOMPARE(AboutBox->size(), QSize(353, 212));
+        QCOMPARE(AboutBox->statictext1->geometry(), QRect(96, 136, 134, 17));
+        QCOMPARE(AboutBox->OKButton->geometry(), QRect(135, 180, 75, 25));
+    }
+
+    void qtSpeaksFrench()
+    {
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
+        QCOMPARE(QCoreApplication::applicationName(), QString("vantrel"));
+    }
+
+    void ensemblesShowsTheSameWindowAgain()
+    {
+        Form1->Ensemble1->trigger();
+        QVERIFY(Form3->isVisible());
+        QCOMPARE(Form3->windowTitle(), QString("Ensembles"));
+        QWidget* first = Form3;
+        Form3->close();
+        QVERIFY(!Form3->isVisible());
+        Form1->Ensemble1->trigger();
+        QCOMPARE(static_cast<QWidget*>(Form3), first);
+        QVERIFY(Form3->isVisible());
+    }
+};
+
+// Start and end of the application, through the same routine as main().
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void endsAndDestroysEveryWindow_data()
+    {
+        QTest::addColumn<bool>("viaExit");
+        QTest::newRow("Exit") << true;
+        QTest::newRow("closing the main window") << false;
+    }
+    void endsAndDestroysEveryWindow()
+    {
+        QFETCH(bool, viaExit);
+        Messages().clear();
+        QList<QPointer<QWidget>> windows;
+        QStringList visibleAtStart;
+        QTimer::singleShot(0, [&] {
+            windows = {Form1, AboutBox, Form2, Form3, Form4, Formgr};
+            for (QWidget* w : windows)
+                if (w->isVisible()) visibleAtStart << w->objectName();
+            Form1->Ensemble1->trigger();
+            QTimer::singleShot(0, [&] {
+                QVERIFY(Form3->isVisible());
+                if (viaExit)
+                    Form1->exit->trigger();
+                else
+                    Form1->close();
+            });
+        });
+        QCOMPARE(RunApplication(), 0);
+        QCOMPARE(visibleAtStart, QStringList({"Form1"}));
+        QCOMPARE(windows.size(), 6);
+        for (const auto& w : windows) QVERIFY(w.isNull());
+        QVERIFY(!Form1 && !AboutBox && !Form2 && !Form3 && !Form4 && !Formgr);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    void captionNamesTheAuthor()
+    {
+        CreateApplicationWindows();
+        const QString caption = Form1->windowTitle();
+        DestroyApplicationWindows();
+        QCOMPARE(caption, QString("Vantrel par %1 (%2)").arg(QString::fromUtf8(VANTREL_AUTHOR_NAME),
+                                                               QString::fromUtf8(VANTREL_AUTHOR_EMAIL)));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TVantrelApplication app(argc, argv);
+    SetMessageSink([](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+        Messages().append({icon, caption, text});
+    });
+    int failures = 0;
+    {
+        DialogsTest dialogs;
+        failures += QTest::qExec(&dialogs, argc, argv);
+    }
+    {
+        StartupTest startup;
+        failures += QTest::qExec(&startup, argc, argv);
+    }
+    return failures;
+}
+
+#include "tst_dialogs.moc"

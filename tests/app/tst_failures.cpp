@@ -1,0 +1,177 @@
+// Failures: an exception escaping an event handler, a data file that cannot
+// be read, and the data-bound edit on a table of its own.
+#include "testsupport.h"
+
+#include "about.h"
+#include "startup.h"
+#include "tabper.h"
+#include "engine/TxtTable.h"
+#include "platform/qt/DBEdit.h"
+#include "sheet/propr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+namespace {
+
+// Runs the test in a working directory of its own, and back.
+class WorkingDir {
+public:
+    WorkingDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~WorkingDir() { QDir::setCurrent(previous_); }
+    QString Path() const { return QDir::currentPath(); }
+    void Write(const char* name, const QByteArray& bytes) const
+    {
+        QFile f(QDir(dir_.path()).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private:
+    QString previous_;
+    QTemporaryDir dir_;
+};
+
+QPushButton* Button(const char* symbol)
+{
+    return Form1->centralWidget()->findChild<QPushButton*>(QString::fromLatin1(symbol) + "_b");
+}
+
+} // namespace
+
+class FailuresTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Messages().clear(); }
+
+    void missingDataFileToldOnceAndWindowsRunOnTheirCopy()
+    {
+        WorkingDir dir;
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+
+        QCOMPARE(Messages().size(), 1);
+        const RecordedMessage m = Messages().first();
+        QCOMPARE(m.caption, QString("vantrel"));
+        QVERIFY2(m.text.contains("« prop.yop »"), qPrintable(m.text));
+        QVERIFY2(m.text.contains(QDir::toNativeSeparators(dir.Path())), qPrintable(m.text));
+
+        MoveMouse(Button("Fe"));
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(Form1->Edit_NO_AT->text(), QString("26"));
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
+        QCOMPARE(Form1->Table1.RecordCount(), 103);
+
+        DialogScript script(Form2);
+        QString shown;
+        script.Then([&](QDialog* d) {
+            shown = Form2->EditOf(1, "_SYMBOLE")->text();
+            d->close();
+        });
+        QTest::mouseClick(Button("Lr"), Qt::LeftButton);
+        QCOMPARE(shown, QString("Lr"));
+        QCOMPARE(Messages().size(), 1);
+        DestroyApplicationWindows();
+
+        // A new start-up tells the user again.
+        Messages().clear();
+        CreateApplicationWindows();
+        DestroyApplicationWindows();
+        QCOMPARE(Messages().size(), 1);
+    }
+
+    void exceptionInAHandlerIsShownAndTheApplicationCarriesOn()
+    {
+        // A data file whose header names a field twice: every open of the
+        // table fails with the record set's error.
+        WorkingDir dir;
+        dir.Write("prop.yop", "_NO_AT;_SYMBOLE;_no_at\r\n1;H;1\r\n");
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        // Each window's table failed to open while the window was created.
+        QCOMPARE(Messages().size(), 2);
+        for (const RecordedMessage& m : Messages()) {
+            QCOMPARE(m.caption, QString("vantrel"));
+            QCOMPARE(m.icon, QMessageBox::Critical);
+            QVERIFY2(m.text.contains("Duplicate field name"), qPrintable(m.text));
+        }
+        Messages().clear();
+
+        // The hover handler opens the table again, which raises.
+        MoveMouse(Button("Fe"));
+        QVERIFY(!Messages().isEmpty());
+        for (const RecordedMessage& m : Messages())
+            QVERIFY2(m.text.contains("Duplicate field name"), qPrintable(m.text));
+        QVERIFY(!Form1->Panel1->isVisible());
+
+        // The application goes on: the next events are handled, a second
+        // failure is shown again, the menu still works.
+        const auto shown = Messages().size();
+        MoveMouse(Button("H"));
+        QVERIFY(Messages().size() > shown);
+        // A click opens the sheet, whose activation fails the same way; the
+        // sheet still shows and closes.
+        {
+            const auto before = Messages().size();
+            DialogScript sheet(Form2);
+            sheet.Then([](QDialog* d) { d->close(); });
+            QTest::mouseClick(Button("Fe"), Qt::LeftButton);
+            QCOMPARE(sheet.titles, QStringList({"Proprietes"}));
+            QVERIFY(Messages().size() > before);
+        }
+
+        // The menu is reached by the mouse, as the user reaches it.
+        DialogScript script(AboutBox);
+        script.Then([](QDialog* d) { d->close(); }).Then([](QDialog* d) { d->close(); });
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(Form1->menuBar(), Qt::LeftButton, {},
+                              Form1->menuBar()->actionGeometry(Form1->About).center());
+        QCOMPARE(script.titles, QStringList({"About", "About"}));
+        DestroyApplicationWindows();
+    }
+
+    void boundEditFollowsTheCursor()
+    {
+        WorkingDir dir;
+        // Windows-1252: 0xE8 is "è", 0x80 the euro sign.
+        dir.Write("t.txt", "A;B\r\n1;Hydrog\xE8ne\r\n2;\r\n3;\x80 3\r\n");
+        TTextTable table("T");
+        table.SetDivChar(';');
+        table.SetFileName("t.txt");
+        TDataSource source(&table);
+        TDBEdit edit;
+        edit.SetDataSource(&source);
+        edit.SetDataField("b");   // letter case ignored
+        QCOMPARE(edit.text(), QString());
+        table.Open();
+        QCOMPARE(edit.text(), QString("Hydrogène"));
+        table.Next();
+        QCOMPARE(edit.text(), QString());   // an empty cell
+        table.MoveBy(5);
+        QCOMPARE(edit.text(), QString("€ 3"));
+        table.First();
+        QCOMPARE(edit.text(), QString("Hydrogène"));
+        table.SetRecNo(3);
+        QCOMPARE(edit.text(), QString("€ 3"));
+        table.Prior();
+        QCOMPARE(edit.text(), QString());
+        table.Close();
+        QCOMPARE(edit.text(), QString());
+        table.Open();
+        QCOMPARE(edit.text(), QString("Hydrogène"));
+        edit.SetDataField("NOPE");
+        QCOMPARE(edit.text(), QString());
+        edit.SetDataField("A");
+        QCOMPARE(edit.text(), QString("1"));
+        QVERIFY(edit.isReadOnly());
+        QVERIFY(Messages().isEmpty());
+    }
+};
+
+VANTREL_TEST_MAIN(FailuresTest)
+#include "tst_failures.moc"

@@ -1,0 +1,322 @@
+// The periodic-table window: hover summary, leaving, labels, geometry, and
+// the property sheet opened by a click.
+#include "testsupport.h"
+
+#include "startup.h"
+#include "tabper.h"
+#include "platform/qt/DBEdit.h"
+#include "sheet/propr.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QWidget* Client() const { return Form1->centralWidget(); }
+    QPushButton* Button(const char* symbol) const
+    {
+        return Client()->findChild<QPushButton*>(QString::fromLatin1(symbol) + "_b");
+    }
+    QLabel* TableLabel(const QString& text) const
+    {
+        for (QLabel* l : Client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text() == text) return l;
+        return nullptr;
+    }
+    QWidget* PanelChild(const QString& text) const
+    {
+        for (QLabel* l : Form1->Panel1->findChildren<QLabel*>())
+            if (l->text() == text) return l;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        Messages().clear();
+        HoverElement = 0;
+        SheetElement = 0;
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+    void cleanup()
+    {
+        DestroyApplicationWindows();
+        QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+    }
+
+    void hoverShowsTheElementsRow_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Fe") << "Fe" << 26;
+        QTest::newRow("La, main block") << "La" << 57;
+        QTest::newRow("Ce, first f-block row") << "Ce" << 58;
+        QTest::newRow("Lr, last row") << "Lr" << 103;
+        QTest::newRow("H, first row") << "H" << 1;
+    }
+    void hoverShowsTheElementsRow()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(int, row);
+        QVERIFY(!Form1->Panel1->isVisible());
+        // Start from another row, so the hover has to move the cursor.
+        MoveMouse(Button("Ne"));
+        MoveMouse(Button(symbol.toLatin1().constData()));
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(HoverElement, row);
+        QCOMPARE(Form1->Table1.RecNo(), row);
+        QCOMPARE(Form1->Edit_NO_AT->text(), QString::number(row));
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), symbol);
+    }
+
+    void movingFromLiOntoBeShowsBe()
+    {
+        MoveMouse(Button("Li"), {15, 15});
+        MoveMouse(Button("Li"), {29, 15});
+        MoveMouse(Button("Be"), {0, 15});
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(Form1->Edit_NO_AT->text(), QString("4"));
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Be"));
+    }
+
+    void backgroundAndBarePanelHideThePanel_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("background corner") << "background";
+        QTest::newRow("strip between H and Li") << "strip";
+        QTest::newRow("the panel itself") << "panel";
+    }
+    void backgroundAndBarePanelHideThePanel()
+    {
+        QFETCH(QString, where);
+        MoveMouse(Button("H"));
+        QVERIFY(Form1->Panel1->isVisible());
+        if (where == "background")
+            MoveMouse(Client(), {3, 3});
+        else if (where == "strip")
+            MoveMouse(Client(), {45, 127});   // H ends at y 126, Li starts at y 128
+        else
+            MoveMouse(Form1->Panel1, {3, 3});
+        QVERIFY(!Form1->Panel1->isVisible());
+    }
+
+    void labelsLeaveThePanelAsItIs_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("inPanel");
+        QTest::newRow("period I") << "I" << false;
+        QTest::newRow("row VIII") << "VIII" << false;
+        QTest::newRow("group 3") << "3" << false;
+        QTest::newRow("group 18") << "18" << false;
+        QTest::newRow("panel label E.N.") << "E.N. :" << true;
+        QTest::newRow("panel label (KJ/mol)") << "(KJ/mol)" << true;
+    }
+    void labelsLeaveThePanelAsItIs()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, inPanel);
+        if (!inPanel) {
+            QWidget* l = TableLabel(label);
+            QVERIFY(l);
+            MoveMouse(l);   // panel hidden: stays hidden
+            QVERIFY(!Form1->Panel1->isVisible());
+        }
+        MoveMouse(Button("Fe"));
+        QVERIFY(Form1->Panel1->isVisible());
+        QWidget* l = inPanel ? PanelChild(label) : TableLabel(label);
+        QVERIFY(l);
+        MoveMouse(l);
+        QVERIFY(Form1->Panel1->isVisible());
+        // A move with a mouse button held down, which Qt does hand to the
+        // label, goes no further either.
+        QWindow* window = Form1->windowHandle();
+        const QPoint at = l->mapTo(Form1, QPoint(1, 1));
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + QPoint(1, 1));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(1, 1));
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
+    }
+
+    void panelControlsLeaveThePanelAsItIs()
+    {
+        MoveMouse(Button("Fe"));
+        for (QWidget* w : {static_cast<QWidget*>(Form1->Edit_SYMBOLE), static_cast<QWidget*>(Form1->Edit_CONFIG__),
+                           static_cast<QWidget*>(Form1->RxSplitter1)}) {
+            MoveMouse(w);
+            QVERIFY2(Form1->Panel1->isVisible(), qPrintable(w->objectName()));
+        }
+    }
+
+    void buttonGeometry_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("H") << "H" << QRect(32, 96, 30, 30);
+        QTest::newRow("He") << "He" << QRect(576, 96, 30, 30);
+        QTest::newRow("B") << "B" << QRect(416, 128, 30, 30);
+        QTest::newRow("Ca, 29 wide") << "Ca" << QRect(64, 192, 29, 30);
+        QTest::newRow("Fe") << "Fe" << QRect(256, 192, 30, 30);
+        QTest::newRow("Zr, 29 wide") << "Zr" << QRect(128, 224, 29, 30);
+        QTest::newRow("La") << "La" << QRect(96, 256, 30, 30);
+        QTest::newRow("Hf") << "Hf" << QRect(128, 256, 30, 30);
+        QTest::newRow("Ac") << "Ac" << QRect(96, 288, 30, 30);
+        QTest::newRow("Ce") << "Ce" << QRect(112, 328, 30, 30);
+        QTest::newRow("Lu") << "Lu" << QRect(528, 328, 30, 30);
+        QTest::newRow("Th") << "Th" << QRect(112, 360, 30, 30);
+        QTest::newRow("Lr") << "Lr" << QRect(528, 360, 30, 30);
+    }
+    void buttonGeometry()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QRect, rect);
+        QPushButton* b = Button(symbol.toLatin1().constData());
+        QVERIFY(b);
+        QCOMPARE(b->geometry(), rect);
+        QCOMPARE(b->text(), symbol);
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void labelGeometry_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("pos");
+        QTest::newRow("I") << "I" << QPoint(12, 104);
+        QTest::newRow("II") << "II" << QPoint(12, 135);
+        QTest::newRow("VII") << "VII" << QPoint(12, 295);
+        QTest::newRow("VIII") << "VIII" << QPoint(84, 335);
+        QTest::newRow("IX") << "IX" << QPoint(92, 367);
+        QTest::newRow("group 1") << "1" << QPoint(44, 72);
+        QTest::newRow("group 2") << "2" << QPoint(76, 104);
+        QTest::newRow("group 3") << "3" << QPoint(108, 168);
+        QTest::newRow("group 4") << "4" << QPoint(140, 168);
+        QTest::newRow("group 5") << "5" << QPoint(168, 168);
+        QTest::newRow("group 12") << "12" << QPoint(392, 168);
+        QTest::newRow("group 13") << "13" << QPoint(424, 104);
+        QTest::newRow("group 18") << "18" << QPoint(584, 72);
+    }
+    void labelGeometry()
+    {
+        QFETCH(QString, text);
+        QFETCH(QPoint, pos);
+        QLabel* l = TableLabel(text);
+        QVERIFY(l);
+        QCOMPARE(l->pos(), pos);
+        QCOMPARE(l->height(), 16);
+        QVERIFY(l->font().bold());
+        QCOMPARE(l->font().pixelSize(), 13);
+    }
+
+    void layoutAsAWhole()
+    {
+        QCOMPARE(Client()->size(), QSize(613, 400));
+        QCOMPARE(Form1->Panel1->geometry(), QRect(112, 16, 289, 149));
+        const auto buttons = Client()->findChildren<TElementButton*>();
+        QCOMPARE(buttons.size(), 103);
+        int tabStops = 0;
+        for (TElementButton* b : buttons) {
+            QCOMPARE(b->objectName(), b->text() + "_b");
+            QVERIFY2(!b->geometry().intersects(Form1->Panel1->geometry()), qPrintable(b->text()));
+            QVERIFY2(Client()->rect().contains(b->geometry()), qPrintable(b->text()));
+            for (TElementButton* other : buttons)
+                QVERIFY2(b == other || !b->geometry().intersects(other->geometry()), qPrintable(b->text()));
+            if (b->focusPolicy() & Qt::TabFocus) ++tabStops;
+        }
+        QCOMPARE(tabStops, 1);
+        QVERIFY(Button("H")->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(Button("H")->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        for (QLabel* l : Client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(!l->geometry().intersects(Form1->Panel1->geometry()), qPrintable(l->text()));
+    }
+
+    void clickOpensTheSheetOnTheClickedElement()
+    {
+        DialogScript script(Form2);
+        int scrollKept = -1;
+        script.Then([&](QDialog*) {
+            QCOMPARE(Form2->EditOf(0, "_NO_AT")->text(), QString("103"));
+            QCOMPARE(Form2->EditOf(1, "_NO_AT")->text(), QString("103"));
+            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
+            QCOMPARE(Form2->EditOf(1, "_SYMBOLE")->text(), QString("Lr"));
+            // Leave the sheet on "Micro", scrolled down.
+            Form2->PageControl1->setCurrentIndex(1);
+            QApplication::processEvents();   // lays the tab out
+            QScrollBar* bar = Form2->ScrollBox2->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+            scrollKept = bar->value();
+            Form2->close();
+        });
+        script.Then([&](QDialog*) {
+            QCOMPARE(Form2->PageControl1->currentIndex(), 1);
+            QCOMPARE(Form2->ScrollBox2->verticalScrollBar()->value(), scrollKept);
+            for (int tab : {0, 1}) {
+                QCOMPARE(Form2->EditOf(tab, "_NO_AT")->text(), QString("1"));
+                QCOMPARE(Form2->EditOf(tab, "_SYMBOLE")->text(), QString("H"));
+                QCOMPARE(Form2->EditOf(tab, "_NOM")->text(), QString("Hydrogène"));
+            }
+            Form2->close();
+        });
+        QTest::mouseClick(Button("Lr"), Qt::LeftButton);
+        QCOMPARE(SheetElement, 103);
+        QTest::mouseClick(Button("H"), Qt::LeftButton);
+        QCOMPARE(SheetElement, 1);
+        QCOMPARE(script.titles, QStringList({"Proprietes", "Proprietes"}));
+        QCOMPARE(script.unscripted, 0);
+        QVERIFY(!Form2->isVisible());
+    }
+
+    void sheetDoesNotFollowHover()
+    {
+        DialogScript script(Form2);
+        script.Then([&](QDialog*) {
+            // While the sheet is shown the main window takes no input.
+            MoveMouse(Button("Fe"));
+            QCOMPARE(HoverElement, 0);
+            QCOMPARE(Form2->Table1.RecNo(), 58);
+            Form2->close();
+        });
+        QTest::mouseClick(Button("Ce"), Qt::LeftButton);
+        QCOMPARE(script.titles.size(), 1);
+        MoveMouse(Button("Fe"));
+        QCOMPARE(Form1->Table1.RecNo(), 26);
+        QCOMPARE(Form2->Table1.RecNo(), 58);
+        QCOMPARE(Form2->EditOf(1, "_SYMBOLE")->text(), QString("Ce"));
+    }
+
+    void sheetLayout()
+    {
+        QCOMPARE(Form2->windowTitle(), QString("Proprietes"));
+        QCOMPARE(Form2->PageControl1->tabText(0), QString("Macro"));
+        QCOMPARE(Form2->PageControl1->tabText(1), QString("Micro"));
+        QCOMPARE(Form2->EditOf(0, "_NO_AT")->geometry(), QRect(208, 6, 265, 21));
+        QCOMPARE(Form2->EditOf(0, "_0R__NAOH")->geometry(), QRect(208, 622, 265, 21));
+        QCOMPARE(Form2->EditOf(1, "_2CONFIG__")->geometry(), QRect(216, 372, 265, 21));
+        QCOMPARE(Form2->EditOf(1, "_4D_RIV__O")->geometry(), QRect(216, 567, 265, 21));
+        QVERIFY(Form2->EditOf(0, "_NO_AT")->isReadOnly());
+        // LIGNE and COLONNE are shown nowhere; 29 + 27 edits in all.
+        QCOMPARE(Form2->findChildren<TDBEdit*>().size(), 56);
+        QVERIFY(!Form2->EditOf(0, "LIGNE") && !Form2->EditOf(1, "LIGNE"));
+        QVERIFY(!Form2->EditOf(0, "COLONNE") && !Form2->EditOf(1, "COLONNE"));
+        // Focus order exceptions: the next tab stop after an edit.
+        auto nextStop = [](QWidget* w) {
+            do w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        QCOMPARE(nextStop(Form2->EditOf(0, "_6AB_TER")), Form2->EditOf(0, "_7DECOUVER"));
+        QCOMPARE(nextStop(Form2->EditOf(0, "_9STRUCTUR")), Form2->EditOf(0, "_0DURET_"));
+        QCOMPARE(nextStop(Form2->EditOf(0, "_0DURET_")), Form2->EditOf(0, "_1COULEUR"));
+        QCOMPARE(nextStop(Form2->EditOf(1, "_1ISOTOPES")), Form2->EditOf(1, "_2CONFIG__"));
+        QCOMPARE(nextStop(Form2->EditOf(1, "_2CONFIG__")), Form2->EditOf(1, "_3EN"));
+        QCOMPARE(nextStop(Form2->EditOf(1, "_5RI_3_")), Form2->EditOf(1, "_6NO_TOTAL"));
+    }
+};
+
+VANTREL_TEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
