@@ -109,7 +109,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     pal.setColor(QPalette::Window, kNavy);
     client_->setPalette(pal);
     client_->OnMouseMove = [this] { FormMouseMove(); };
-    client_->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client_);
 
     CreateSummaryPanel();

@@ -232,6 +232,13 @@ private slots:
         QCOMPARE(Button("H")->palette().color(QPalette::ButtonText), QColor(Qt::red));
         for (QLabel* l : Client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(!l->geometry().intersects(Form1->Panel1->geometry()), qPrintable(l->text()));
+
+        // A resizable window whose controls keep their places.
+        Form1->resize(Form1->width() + 150, Form1->height() + 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(Client()->size(), QSize(763, 500));
+        QCOMPARE(Button("Lr")->geometry(), QRect(528, 360, 30, 30));
+        QCOMPARE(Form1->Panel1->geometry(), QRect(112, 16, 289, 149));
     }
 
     void clickOpensTheSheetOnTheClickedElement()
