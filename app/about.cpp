@@ -65,7 +65,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
                          QString(3, QLatin1Char(' ')) + QStringLiteral("Proprietés des corps simples"));
     ProductName->setGeometry(72, 16, 188, 52);
 
-    auto* notice1 = new QLabel(QStringLiteral("LOGICIEL GRATUIT, COPIE LIBRE"), Panel1);
+    auto* notice1 = new QLabel(QStringLiteral("DE L'HYDROGÈNE AU LAWRENCIUM"), Panel1);
     notice1->setObjectName(QStringLiteral("Copyright"));
     notice1->setFont(SansFont(11, true));
     notice1->setGeometry(48, 88, 246, 13);
