@@ -6,10 +6,9 @@
 class TTextTable;
 
 // Restores `table` (properties and stored copy of prop.yop) and opens it.
-// When the file cannot be read the table runs on its stored copy instead,
-// and the user is told once per start-up, naming the file and the folder.
-// Any other failure of the open goes to the central exception display and
-// leaves the table closed (each later Open raises again).
+// When the file cannot be opened, or its content cannot be opened as the
+// element table, the table runs on its stored copy instead, and the user is
+// told once per start-up, naming the file, the folder and the reason.
 void RestoreElementTable(TTextTable& table);
 
 // Starts a new start-up: the next table that falls back on its copy tells

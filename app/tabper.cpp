@@ -261,7 +261,9 @@ void TForm1::CreateSummaryPanel()
     Edit_TEB = edit("Edit_TEB", "_TEB", 190, 80, 43, 19, SansFont(11));
     label(QStringLiteral("(K)"), 240, 80, false);
     label(QStringLiteral("m vol :"), 144, 104, true);
-    Edit_M__VOL = edit("Edit_M__VOL", "_M__VOL", 190, 104, 43, 11, SansFont(11));
+    // Drawn 11 px high, the edit cut off the tail of the decimal comma, so
+    // that "7,87" read as "7.87": it is made high enough for the full text.
+    Edit_M__VOL = edit("Edit_M__VOL", "_M__VOL", 190, 104, 43, 15, SansFont(11));
     label(QStringLiteral("(g/cm3)"), 240, 104, false);
     label(QStringLiteral("vol at :"), 144, 128, true);
     Edit_VOL_AT = edit("Edit_VOL_AT", "_6VOL_AT", 190, 128, 43, 17, SansFont(11));

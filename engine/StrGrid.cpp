@@ -575,13 +575,13 @@ void TStrGrid::Clear() {
     colCount_ = 0;
 }
 
-void TStrGrid::LoadFromFile(const std::string& fileName) noexcept {
+bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     FdCloser closer{fd};
     try {
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return;
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
         Clear();
         Impl& d = *d_;
         const std::size_t fileSize = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
@@ -596,7 +596,7 @@ void TStrGrid::LoadFromFile(const std::string& fileName) noexcept {
         bool estimated = false;
 
         // The header line: every cell it holds.
-        if (!reader.ReadLine(scratch.data(), line, length)) return;
+        if (!reader.ReadLine(scratch.data(), line, length)) return true;
         if (oem) codepage::OemToAnsiInPlace(line, length);
         {
             Splitter split(line, length, DivChar, SepChar);
@@ -604,7 +604,7 @@ void TStrGrid::LoadFromFile(const std::string& fileName) noexcept {
             do {
                 if (!split.Next(cell)) {
                     Clear();
-                    return;
+                    return true;
                 }
                 d.items.push_back(d.Store(cell));
             } while (!split.UsedUp());
@@ -656,7 +656,10 @@ void TStrGrid::LoadFromFile(const std::string& fileName) noexcept {
         } catch (...) {
         }
     }
+    return true;
 }
+
+void TStrGrid::LoadFromFile(const std::string& fileName) noexcept { TryLoadFromFile(fileName); }
 
 namespace {
 

@@ -192,15 +192,13 @@ void TTextTable::InternalOpen()
         // The file must be readable: otherwise the grid would keep what it
         // holds (a stored copy without header) and its first data row would
         // be taken for field names. Fail instead, touching nothing.
-        if (std::FILE* f = std::fopen(fileName_.c_str(), "rb")) {
-            std::fclose(f);
-        } else {
+        errno = 0;
+        if (!grid_.TryLoadFromFile(fileName_)) {
             const int err = errno;
             throw EInOutError(Format("Cannot open file \"%s\". %s",
-                                     {DisplayPath(fileName_), std::strerror(err)}),
+                                     {DisplayPath(fileName_), err ? std::strerror(err) : "Is a directory"}),
                               err);
         }
-        grid_.LoadFromFile(fileName_);
         if (grid_.RowCount() >= 1) {
             fldNames_.clear();
             for (int c = 0; c < grid_.ColCount(); ++c) fldNames_.emplace_back(std::string(grid_.Cell(c, 0)), 0);

@@ -65,6 +65,9 @@ public:
     // Reads a text table file. Never raises; a file that cannot be opened
     // leaves the grid untouched.
     void LoadFromFile(const std::string& fileName) noexcept;
+    // The same, telling whether the file could be opened (false: the grid
+    // is untouched).
+    bool TryLoadFromFile(const std::string& fileName) noexcept;
     // Writes the grid as a text table file (to a temporary file beside it,
     // then renamed over it). Raises EInOutError when the file cannot be
     // written, or when a cell cannot be carried by the format (the message

@@ -173,7 +173,7 @@ void WriteComponent(std::ostream& out, TPersistent& object, const std::string& n
     if (!out) throw EFilerError("Stream write error");
 }
 
-void ReadComponent(std::istream& in, TPersistent& object)
+void ReadComponent(std::istream& in, TPersistent& object, bool callLoaded)
 {
     TReader reader(in);
     char magic[4];
@@ -193,5 +193,5 @@ void ReadComponent(std::istream& in, TPersistent& object)
                                      ": Property " + prop + " does not exist");
         (*proc)(reader);
     }
-    object.Loaded();
+    if (callLoaded) object.Loaded();
 }

@@ -76,7 +76,7 @@ public:
     void ReadListEnd();
 
 private:
-    friend void ReadComponent(std::istream&, TPersistent&);
+    friend void ReadComponent(std::istream&, TPersistent&, bool);
     std::string ReadRawString();
     char ReadTag();
     char PeekTag();
@@ -87,5 +87,7 @@ private:
 // extra values.
 void WriteComponent(std::ostream& out, TPersistent& object, const std::string& name);
 // Restores an object from a stream written by WriteComponent, then calls its
-// Loaded(). A stream of another class or a damaged stream raises EFilerError.
-void ReadComponent(std::istream& in, TPersistent& object);
+// Loaded() unless `callLoaded` is false (the stored values are then only put
+// in place: a table stored as open is not opened). A stream of another class
+// or a damaged stream raises EFilerError.
+void ReadComponent(std::istream& in, TPersistent& object, bool callLoaded = true);

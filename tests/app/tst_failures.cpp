@@ -84,45 +84,53 @@ private slots:
         QCOMPARE(Messages().size(), 1);
     }
 
-    void exceptionInAHandlerIsShownAndTheApplicationCarriesOn()
+    void damagedDataFileToldOnceAndWindowsRunOnTheirCopy()
     {
-        // A data file whose header names a field twice: every open of the
-        // table fails with the record set's error.
+        // A data file whose header names a field twice cannot be opened as
+        // the element table: the windows fall back on their copy.
         WorkingDir dir;
         dir.Write("prop.yop", "_NO_AT;_SYMBOLE;_no_at\r\n1;H;1\r\n");
         CreateApplicationWindows();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        // Each window's table failed to open while the window was created.
-        QCOMPARE(Messages().size(), 2);
+        QCOMPARE(Messages().size(), 1);
+        QCOMPARE(Messages().first().icon, QMessageBox::Warning);
+        QVERIFY2(Messages().first().text.contains("Duplicate field name"), qPrintable(Messages().first().text));
+        MoveMouse(Button("Fe"));
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
+        QCOMPARE(Form1->Table1.RecordCount(), 103);
+        QCOMPARE(Messages().size(), 1);
+        DestroyApplicationWindows();
+    }
+
+    void exceptionInAHandlerIsShownAndTheApplicationCarriesOn()
+    {
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(Messages().isEmpty());
+        // Every move of the main window's table now fails, as a broken
+        // table would.
+        Form1->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
+        MoveMouse(Button("Fe"));
+        QVERIFY(!Messages().isEmpty());
         for (const RecordedMessage& m : Messages()) {
             QCOMPARE(m.caption, QString("vantrel"));
             QCOMPARE(m.icon, QMessageBox::Critical);
-            QVERIFY2(m.text.contains("Duplicate field name"), qPrintable(m.text));
+            QCOMPARE(m.text, QString("No Records"));
         }
-        Messages().clear();
-
-        // The hover handler opens the table again, which raises.
-        MoveMouse(Button("Fe"));
-        QVERIFY(!Messages().isEmpty());
-        for (const RecordedMessage& m : Messages())
-            QVERIFY2(m.text.contains("Duplicate field name"), qPrintable(m.text));
-        QVERIFY(!Form1->Panel1->isVisible());
 
         // The application goes on: the next events are handled, a second
         // failure is shown again, the menu still works.
         const auto shown = Messages().size();
         MoveMouse(Button("H"));
         QVERIFY(Messages().size() > shown);
-        // A click opens the sheet, whose activation fails the same way; the
-        // sheet still shows and closes.
+        // A click opens the sheet; the sheet shows and closes.
         {
-            const auto before = Messages().size();
             DialogScript sheet(Form2);
             sheet.Then([](QDialog* d) { d->close(); });
             QTest::mouseClick(Button("Fe"), Qt::LeftButton);
             QCOMPARE(sheet.titles, QStringList({"Proprietes"}));
-            QVERIFY(Messages().size() > before);
         }
 
         // The menu is reached by the mouse, as the user reaches it.

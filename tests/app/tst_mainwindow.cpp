@@ -241,6 +241,19 @@ private slots:
         QCOMPARE(Form1->Panel1->geometry(), QRect(112, 16, 289, 149));
     }
 
+    // A value must read as stored: an edit lower than its text would cut
+    // the tail of a decimal comma and show "7,87" as "7.87".
+    void panelEditsShowTheirWholeText()
+    {
+        const auto edits = Form1->Panel1->findChildren<TDBEdit*>();
+        QCOMPARE(edits.size(), 11);
+        for (TDBEdit* e : edits) {
+            const QMargins m = e->textMargins();
+            const int room = e->contentsRect().height() - m.top() - m.bottom();
+            QVERIFY2(QFontMetrics(e->font()).height() <= room, qPrintable(e->objectName()));
+        }
+    }
+
     void clickOpensTheSheetOnTheClickedElement()
     {
         DialogScript script(Form2);

@@ -240,28 +240,35 @@ TEST_F(TextTableTest, BookmarksFollowTheirRowsUntilTheRowIsGone)
     EXPECT_EQ(ErrorOf([&] { table.GotoBookmark(li); }), "Bookmark not found");
 }
 
-TEST_F(TextTableTest, AMissingFileFailsTheOpenAndLeavesAStoredCopyUntouched)
+TEST_F(TextTableTest, AnUnreadableFileFailsTheOpenAndLeavesAStoredCopyUntouched)
 {
     table.Open();
     std::stringstream stored;
     WriteComponent(stored, table, "T1");
     table.Close();
-    std::filesystem::remove(file);
+    const std::string bytes = stored.str();
 
-    TTextTable copy("T1");
-    std::string message = ErrorOf([&] { ReadComponent(stored, copy); });
-    EXPECT_NE(message.find("Cannot open file"), std::string::npos) << message;
-    EXPECT_NE(message.find(file), std::string::npos) << message;
-    EXPECT_FALSE(copy.Active());
-    ASSERT_EQ(copy.FldNames().size(), 5u);
-    EXPECT_EQ(copy.FldNames()[0].first, "_NO_AT");
-    EXPECT_EQ(copy.Grid().RowCount(), 3);
+    // A missing file, and a folder where the file should be.
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "missing");
+        std::filesystem::remove_all(file);
+        if (folder) std::filesystem::create_directory(file);
+        std::stringstream in(bytes);
+        TTextTable copy("T1");
+        const std::string message = ErrorOf([&] { ReadComponent(in, copy); });
+        EXPECT_NE(message.find("Cannot open file"), std::string::npos) << message;
+        EXPECT_NE(message.find(file), std::string::npos) << message;
+        EXPECT_FALSE(copy.Active());
+        ASSERT_EQ(copy.FldNames().size(), 5u);
+        EXPECT_EQ(copy.FldNames()[0].first, "_NO_AT");
+        EXPECT_EQ(copy.Grid().RowCount(), 3);
 
-    // The owner can then run on the copy.
-    copy.SetKeepData(true);
-    copy.Open();
-    EXPECT_EQ(copy.RecordCount(), 3);
-    EXPECT_EQ(copy.FieldByName("_NOM").AsString(), "Hydrog\xE8ne");
+        // The owner can then run on the copy.
+        copy.SetKeepData(true);
+        copy.Open();
+        EXPECT_EQ(copy.RecordCount(), 3);
+        EXPECT_EQ(copy.FieldByName("_NOM").AsString(), "Hydrog\xE8ne");
+    }
 }
 
 TEST_F(TextTableTest, StreamingRestoresPropertiesAndDataAndOpensAfterwards)
