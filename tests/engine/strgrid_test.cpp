@@ -37,16 +37,6 @@ void Fill(TStrGrid& g, const Rows& rows)
     }
 }
 
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 std::vector<std::string> FilesIn(const TempDir& dir)
 {
     std::vector<std::string> names;

@@ -32,15 +32,6 @@ protected:
         for (table.First(); !table.Eof(); table.Next()) out.push_back(table.FieldByName(field).AsString());
         return out;
     }
-    std::string ErrorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "no error";
-    }
 
     TempDir dir;
     std::string file;
