@@ -5,20 +5,21 @@
 
 #include <QFont>
 
-inline QFont SansFont(int pixelSize, bool bold = false)
+inline QFont StandInFont(const QString& family, QFont::StyleHint hint, int pixelSize, bool bold)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
+    QFont font(family);
+    font.setStyleHint(hint);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
 
+inline QFont SansFont(int pixelSize, bool bold = false)
+{
+    return StandInFont(QStringLiteral("Liberation Sans"), QFont::SansSerif, pixelSize, bold);
+}
+
 inline QFont SerifFont(int pixelSize, bool bold = false)
 {
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+    return StandInFont(QStringLiteral("Liberation Serif"), QFont::Serif, pixelSize, bold);
 }

@@ -2,6 +2,7 @@
 #include "TxtTable.h"
 
 #include "FkDBComm.h"
+#include "../platform/RecordLayout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kBookmarkSize = 4;
+constexpr int kBookmarkSize = RecordLayout::kBookmarkSize;
 
 // Absolute form of a file name, for messages that must say where we looked.
 std::string DisplayPath(const std::string& name)
@@ -94,38 +95,25 @@ void TTextTable::DefineProperties(TFiler& filer)
 
 // ---- record buffers
 
-TRecordBuffer TTextTable::AllocRecordBuffer()
-{
-    const std::size_t size = static_cast<std::size_t>(recordDataSize_) + kBookmarkSize + 1;
-    auto* buffer = new char[size];
-    std::memset(buffer, 0, size);
-    return buffer;
-}
+TRecordBuffer TTextTable::AllocRecordBuffer() { return RecordLayout::Alloc(recordDataSize_); }
 
-void TTextTable::FreeRecordBuffer(TRecordBuffer& buffer)
-{
-    delete[] buffer;
-    buffer = nullptr;
-}
+void TTextTable::FreeRecordBuffer(TRecordBuffer& buffer) { RecordLayout::Free(buffer); }
 
 void TTextTable::GetBookmarkData(TRecordBuffer buffer, void* data)
 {
-    std::memcpy(data, buffer + recordDataSize_, kBookmarkSize);
+    RecordLayout::GetBookmark(buffer, recordDataSize_, data);
 }
 
 void TTextTable::SetBookmarkData(TRecordBuffer buffer, const void* data)
 {
-    std::memcpy(buffer + recordDataSize_, data, kBookmarkSize);
+    RecordLayout::SetBookmark(buffer, recordDataSize_, data);
 }
 
-TBookmarkFlag TTextTable::GetBookmarkFlag(TRecordBuffer buffer)
-{
-    return static_cast<TBookmarkFlag>(buffer[recordDataSize_ + kBookmarkSize]);
-}
+TBookmarkFlag TTextTable::GetBookmarkFlag(TRecordBuffer buffer) { return RecordLayout::GetFlag(buffer, recordDataSize_); }
 
 void TTextTable::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag)
 {
-    buffer[recordDataSize_ + kBookmarkSize] = static_cast<char>(flag);
+    RecordLayout::SetFlag(buffer, recordDataSize_, flag);
 }
 
 void TTextTable::InternalInitRecord(TRecordBuffer buffer)

@@ -1,10 +1,11 @@
 #include "MemData.h"
+#include "RecordLayout.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-constexpr int kBookmarkSize = 4;
+constexpr int kBookmarkSize = RecordLayout::kBookmarkSize;
 }
 
 TMemoryData::TMemoryData(std::string name) : TDataSet(std::move(name)) { SetBookmarkSize(kBookmarkSize); }
@@ -62,38 +63,25 @@ void TMemoryData::EmptyTable()
     Resync();
 }
 
-TRecordBuffer TMemoryData::AllocRecordBuffer()
-{
-    const std::size_t size = static_cast<std::size_t>(dataSize_) + kBookmarkSize + 1;
-    auto* b = new char[size];
-    std::memset(b, 0, size);
-    return b;
-}
+TRecordBuffer TMemoryData::AllocRecordBuffer() { return RecordLayout::Alloc(dataSize_); }
 
-void TMemoryData::FreeRecordBuffer(TRecordBuffer& buffer)
-{
-    delete[] buffer;
-    buffer = nullptr;
-}
+void TMemoryData::FreeRecordBuffer(TRecordBuffer& buffer) { RecordLayout::Free(buffer); }
 
 void TMemoryData::GetBookmarkData(TRecordBuffer buffer, void* data)
 {
-    std::memcpy(data, buffer + dataSize_, kBookmarkSize);
+    RecordLayout::GetBookmark(buffer, dataSize_, data);
 }
 
 void TMemoryData::SetBookmarkData(TRecordBuffer buffer, const void* data)
 {
-    std::memcpy(buffer + dataSize_, data, kBookmarkSize);
+    RecordLayout::SetBookmark(buffer, dataSize_, data);
 }
 
-TBookmarkFlag TMemoryData::GetBookmarkFlag(TRecordBuffer buffer)
-{
-    return static_cast<TBookmarkFlag>(buffer[dataSize_ + kBookmarkSize]);
-}
+TBookmarkFlag TMemoryData::GetBookmarkFlag(TRecordBuffer buffer) { return RecordLayout::GetFlag(buffer, dataSize_); }
 
 void TMemoryData::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag)
 {
-    buffer[dataSize_ + kBookmarkSize] = static_cast<char>(flag);
+    RecordLayout::SetFlag(buffer, dataSize_, flag);
 }
 
 void TMemoryData::InternalInitRecord(TRecordBuffer buffer)
