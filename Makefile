@@ -18,7 +18,7 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
-$(BUILD)/build.ninja: CMakeLists.txt
+$(BUILD)/build.ninja:
 	$(CMAKE) -S . -B $(BUILD) -G Ninja
 
 configure: deps $(BUILD)/build.ninja
@@ -26,7 +26,10 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	$(CMAKE) --build $(BUILD)
 
-run: build
+# Running needs the application only, not the test suites and their
+# sanitizer twins.
+run: configure
+	$(CMAKE) --build $(BUILD) --target vantrel
 	cd data && ../$(BUILD)/app/vantrel
 
 test: build

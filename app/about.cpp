@@ -1,7 +1,7 @@
-#include "about.h"
+#include "app/about.h"
 
-#include "fonts.h"
-#include "screen.h"
+#include "ui/Fonts.h"
+#include "ui/Screen.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "messages.h"
+#include "ui/Messages.h"
 #include "platform/SysUtils.h"
 #include "platform/qt/AnsiText.h"
 
@@ -22,7 +22,7 @@ TVantrelApplication::TVantrelApplication(int& argc, char** argv)
     // The record sets hand their exceptions (and the windows those of their
     // handlers) to this display.
     SetApplicationExceptionHandler([](const std::exception& e) {
-        ShowAppMessage(activeWindow(), QMessageBox::Critical, MessageToQString(e.what()));
+        ShowAppMessage(activeWindow(), QMessageBox::Critical, ExceptionText(e));
     });
 }
 
@@ -33,9 +33,16 @@ TVantrelApplication::~TVantrelApplication()
 
 bool TVantrelApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Every handler catches its own exceptions (ui/Guard.h); one that got
+    // past them is shown here as a last resort and written to the log.
     try {
         return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        qWarning("vantrel: an exception escaped an event handler: %s", e.what());
+        ApplicationShowException(e);
+        return false;
     } catch (...) {
+        qWarning("vantrel: an unknown exception escaped an event handler");
         ApplicationHandleException();
         return false;
     }

@@ -1,6 +1,6 @@
 // Vantrel: an interactive periodic table of the elements, in French.
-#include "application.h"
-#include "startup.h"
+#include "app/application.h"
+#include "app/startup.h"
 
 #include "platform/SysUtils.h"
 

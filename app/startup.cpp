@@ -1,8 +1,8 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "about.h"
-#include "storedtable.h"
-#include "tabper.h"
+#include "app/about.h"
+#include "ui/ElementTable.h"
+#include "app/tabper.h"
 #include "charts/listgraph.h"
 #include "compare/ensemble.h"
 #include "compare/listensemble.h"

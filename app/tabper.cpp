@@ -1,14 +1,17 @@
-#include "tabper.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/tabper.h"
 
-#include "about.h"
-#include "fonts.h"
-#include "storedtable.h"
+#include "app/about.h"
+#include "ui/Fonts.h"
+#include "ui/ElementTable.h"
 #include "charts/listgraph.h"
 #include "compare/ensemble.h"
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
+#include "ui/Guard.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -17,13 +20,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-
-std::int32_t HoverElement = 0;
-std::int32_t SheetElement = 0;
-std::string XCaption;
-std::string YCaption;
-std::string XField;
-std::string YField;
 
 TForm1* Form1 = nullptr;
 
@@ -78,7 +74,7 @@ QPalette WhiteOnNavy(QPalette pal)
 void TElementButton::mouseMoveEvent(QMouseEvent* event)
 {
     QPushButton::mouseMoveEvent(event);
-    if (OnMouseMove) OnMouseMove();
+    emit mouseMoved();
     // The button has handled the move: it must not go on to the background,
     // whose handler would hide the panel the button has just shown.
     event->accept();
@@ -91,7 +87,7 @@ TMoveArea::TMoveArea(QWidget* parent) : QFrame(parent)
 
 void TMoveArea::mouseMoveEvent(QMouseEvent* event)
 {
-    if (OnMouseMove) OnMouseMove();
+    emit mouseMoved();
     event->accept();
 }
 
@@ -108,7 +104,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     QPalette pal = client_->palette();
     pal.setColor(QPalette::Window, kNavy);
     client_->setPalette(pal);
-    client_->OnMouseMove = [this] { FormMouseMove(); };
+    connect(client_, &TMoveArea::mouseMoved, this, GuardedSlot([this] { FormMouseMove(); }));
     setCentralWidget(client_);
 
     CreateSummaryPanel();
@@ -121,7 +117,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     // The window's table opens as it is restored; then the panel's edits are
     // linked to it.
-    RestoreElementTable(Table1);
+    std::vector<std::string_view> fieldsRead;
+    for (const TDBEdit* edit : Panel1->findChildren<TDBEdit*>()) fieldsRead.push_back(edit->DataField());
+    RestoreElementTable(Table1, fieldsRead);
     DataSource1.SetDataSet(&Table1);
     for (TDBEdit* edit : Panel1->findChildren<TDBEdit*>()) edit->SetDataSource(&DataSource1);
 }
@@ -134,31 +132,51 @@ TForm1::~TForm1()
 
 void TForm1::CreateElementButtons()
 {
+    struct TElementPlace {
+        const char* symbol;
+        int z, row, col;
+    };
+    static constexpr TElementPlace kElements[] = {
+#define ELEMENT(sym, z, row, col) {#sym, z, row, col},
+#include "app/elements.def"
+    };
+
     QPalette redCaption = palette();
     redCaption.setColor(QPalette::ButtonText, QColor(0xFF, 0x00, 0x00));
 
-    auto make = [this](const char* symbol, int row, int col, std::function<void()> click,
-                       std::function<void()> move) {
-        auto* button = new TElementButton(QString::fromLatin1(symbol), client_);
-        button->setObjectName(QString::fromLatin1(symbol) + QStringLiteral("_b"));
-        button->setGeometry(QRect(ElementButtonPos(row, col), QSize(30, 30)));
+    ElementButtons = new QButtonGroup(this);
+    for (const TElementPlace& e : kElements) {
+        auto* button = new TElementButton(QString::fromLatin1(e.symbol), client_);
+        button->setObjectName(QString::fromLatin1(e.symbol) + QStringLiteral("_b"));
+        button->setGeometry(QRect(ElementButtonPos(e.row, e.col), QSize(30, 30)));
         button->setCursor(Qt::PointingHandCursor);
         button->setMouseTracking(true);
         button->setFocusPolicy(Qt::ClickFocus);
         button->setAutoDefault(false);
-        button->OnMouseMove = std::move(move);
-        connect(button, &QPushButton::clicked, this, std::move(click));
-        return button;
-    };
-#define ELEMENT(sym, z, row, col)                                                          \
-    sym##_b = make(#sym, row, col, [this] { sym##_bClick(); }, [this] { sym##_bMouseMove(); });
-#include "elements.def"
+        ElementButtons->addButton(button, e.z);
+        const int z = e.z;
+        connect(button, &TElementButton::mouseMoved, this, GuardedSlot([this, z] { ElementMouseMove(z); }));
+    }
+    connect(ElementButtons, &QButtonGroup::idClicked, this, GuardedSlot([this](int z) { ElementClick(z); }));
 
-    H_b->setPalette(redCaption);
-    Ca_b->resize(29, 30);
-    Zr_b->resize(29, 30);
+    QAbstractButton* hydrogen = ElementButtons->button(1);
+    hydrogen->setPalette(redCaption);
+    ElementButtons->button(20)->resize(29, 30);   // Ca
+    ElementButtons->button(40)->resize(29, 30);   // Zr
     // H_b is the only keyboard tab stop, first in the tab order.
-    H_b->setFocusPolicy(Qt::StrongFocus);
+    hydrogen->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TForm1::ElementClick(int z)
+{
+    SheetElement = z;
+    ShowElementSheet();
+}
+
+void TForm1::ElementMouseMove(int z)
+{
+    HoverElement = z;
+    ShowElementSummary();
 }
 
 void TForm1::CreateTableLabels()
@@ -205,7 +223,7 @@ void TForm1::CreateSummaryPanel()
     border.setColor(QPalette::WindowText, Qt::black);
     Panel1->setPalette(border);
     Panel1->setAutoFillBackground(true);
-    Panel1->OnMouseMove = [this] { Panel1MouseMove(); };
+    connect(Panel1, &TMoveArea::mouseMoved, this, GuardedSlot([this] { Panel1MouseMove(); }));
     Panel1->hide();
 
     const QPalette text = WhiteOnNavy(palette());
@@ -293,11 +311,11 @@ void TForm1::CreateMainMenu()
     exit = MainMenu1->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("exit"));
 
-    connect(GraphXY1, &QAction::triggered, this, [this] { GraphXY1Click(); });
-    connect(GraphLC1, &QAction::triggered, this, [this] { GraphLC1Click(); });
-    connect(Ensemble1, &QAction::triggered, this, [this] { Ensemble1Click(); });
-    connect(About, &QAction::triggered, this, [this] { AboutClick(); });
-    connect(exit, &QAction::triggered, this, [this] { exitClick(); });
+    connect(GraphXY1, &QAction::triggered, this, GuardedSlot([this] { GraphXY1Click(); }));
+    connect(GraphLC1, &QAction::triggered, this, GuardedSlot([this] { GraphLC1Click(); }));
+    connect(Ensemble1, &QAction::triggered, this, GuardedSlot([this] { Ensemble1Click(); }));
+    connect(About, &QAction::triggered, this, GuardedSlot([this] { AboutClick(); }));
+    connect(exit, &QAction::triggered, this, GuardedSlot([this] { exitClick(); }));
 }
 
 void TForm1::ShowElementSummary()
@@ -325,10 +343,7 @@ void TForm1::Panel1MouseMove()
 
 void TForm1::GraphXY1Click()
 {
-    XCaption.clear();
-    YCaption.clear();
-    XField.clear();
-    YField.clear();
+    ClearAxisChoice();
     Formgr->setWindowTitle(QStringLiteral("Abscisse"));
     Formgr->exec();
     if (XField.empty()) return;

@@ -1,36 +1,23 @@
-// The periodic-table window (the application's main window) and the shared
-// selection state of the application: the element under the mouse, the
-// element whose sheet is opened, and the chart axis choice.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The periodic-table window, the application's main window: 103 element
+// buttons, the summary panel shown while the mouse is over a button, and the
+// menu that opens the other windows.
 #pragma once
 
 #include "engine/TxtTable.h"
 #include "platform/DataSet.h"
+#include "ui/SharedChoice.h"
 
 #include <QFrame>
 #include <QMainWindow>
 #include <QPushButton>
 
-#include <cstdint>
-#include <functional>
-#include <string>
-
 class QAction;
+class QButtonGroup;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class TDBEdit;
-
-// The element under the mouse (atomic number = row of the data table), 0 at start.
-extern std::int32_t HoverElement;
-// The element whose property sheet is opened, 0 at start.
-extern std::int32_t SheetElement;
-// The chart axis choice: display captions and field names of the abscissa
-// (X) and the ordinate (Y) property; empty when no property is chosen. The
-// chart commands clear them, the property selector fills them.
-extern std::string XCaption;
-extern std::string YCaption;
-extern std::string XField;
-extern std::string YField;
 
 // A push button that reports every mouse move over it, whatever the mouse
 // buttons, and keeps the move from reaching the window behind it.
@@ -38,7 +25,9 @@ class TElementButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
-    std::function<void()> OnMouseMove;
+
+signals:
+    void mouseMoved();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -50,7 +39,9 @@ class TMoveArea : public QFrame {
     Q_OBJECT
 public:
     explicit TMoveArea(QWidget* parent = nullptr);
-    std::function<void()> OnMouseMove;
+
+signals:
+    void mouseMoved();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -65,10 +56,6 @@ public:
     // The window's own element table and its link to the summary panel.
     TTextTable Table1{"Table1"};
     TDataSource DataSource1;
-
-    // Element buttons, named by symbol + "_b".
-#define ELEMENT(sym, z, row, col) TElementButton* sym##_b = nullptr;
-#include "elements.def"
 
     TMoveArea* Panel1 = nullptr;
     TDBEdit* Edit_NO_AT = nullptr;
@@ -92,12 +79,14 @@ public:
     QAction* About = nullptr;
     QAction* exit = nullptr;
 
-    // Hover and click handlers of the element buttons: each holds its
-    // element's atomic number.
-#define ELEMENT(sym, z, row, col)                                              \
-    void sym##_bClick() { SheetElement = z; ShowElementSheet(); }             \
-    void sym##_bMouseMove() { HoverElement = z; ShowElementSummary(); }
-#include "elements.def"
+    // The element buttons (named by symbol + "_b") in one group whose ids are
+    // the atomic numbers.
+    QButtonGroup* ElementButtons = nullptr;
+
+    // Click and hover on the button of element `z`: the click opens the
+    // element's sheet, the hover shows its summary.
+    void ElementClick(int z);
+    void ElementMouseMove(int z);
 
     // Shows row HoverElement in the summary panel: the table is repositioned
     // from its first row on every call.

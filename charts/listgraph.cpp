@@ -1,12 +1,13 @@
-#include "listgraph.h"
+#include "charts/listgraph.h"
 
-#include "app/fonts.h"
-#include "app/tabper.h"
+#include "ui/Fonts.h"
+#include "ui/Guard.h"
+#include "ui/SharedChoice.h"
 
 #include <QListWidget>
 #include <QPushButton>
 
-std::string PickCaption;
+QString PickCaption;
 std::string PickField;
 
 TFormgr* Formgr = nullptr;
@@ -80,10 +81,10 @@ TFormgr::TFormgr(QWidget* parent) : QDialog(parent)
 
     LayOut();
 
-    connect(ListBox2, &QListWidget::itemSelectionChanged, this, [this] { ListBox2Click(); });
-    connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
-    connect(ListBox2, &QListWidget::itemDoubleClicked, this, [this] { Button2Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(ListBox2, &QListWidget::itemSelectionChanged, this, GuardedSlot([this] { ListBox2Click(); }));
+    connect(ListBox2, &QListWidget::itemClicked, this, GuardedSlot([this] { ListBox2Click(); }));
+    connect(ListBox2, &QListWidget::itemDoubleClicked, this, GuardedSlot([this] { Button2Click(); }));
+    connect(Button2, &QPushButton::clicked, this, GuardedSlot([this] { Button2Click(); }));
 
     FormCreate();
 }
@@ -104,7 +105,7 @@ void TFormgr::resizeEvent(QResizeEvent* event)
 
 void TFormgr::FormCreate()
 {
-    PickCaption = "N° At";
+    PickCaption = QStringLiteral("N° At");
     PickField = "_NO_AT";
 }
 
@@ -113,13 +114,13 @@ void TFormgr::ListBox2Click()
     const QList<QListWidgetItem*> selected = ListBox2->selectedItems();
     const int index = selected.isEmpty() ? -1 : ListBox2->row(selected.first());
     if (index < 0 || index >= static_cast<int>(std::size(kChartProperties))) return;
-    PickCaption = kChartProperties[index].caption;
+    PickCaption = QString::fromUtf8(kChartProperties[index].caption);
     PickField = kChartProperties[index].field;
 }
 
 void TFormgr::Button2Click()
 {
-    if (XCaption.empty())
+    if (XCaption.isEmpty())
         XCaption = PickCaption;
     else
         YCaption = PickCaption;

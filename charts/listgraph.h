@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <QString>
+
 #include <string>
 
 class QListWidget;
@@ -12,7 +14,7 @@ class QPushButton;
 class QWidget;
 
 // The property currently highlighted (the pick): axis caption and field name.
-extern std::string PickCaption;
+extern QString PickCaption;
 extern std::string PickField;
 
 struct TChartProperty {

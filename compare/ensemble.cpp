@@ -1,7 +1,7 @@
-#include "ensemble.h"
+#include "compare/ensemble.h"
 
-#include "app/fonts.h"
-#include "app/screen.h"
+#include "ui/Fonts.h"
+#include "ui/Screen.h"
 
 TForm3* Form3 = nullptr;
 

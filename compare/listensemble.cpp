@@ -1,6 +1,6 @@
-#include "listensemble.h"
+#include "compare/listensemble.h"
 
-#include "app/fonts.h"
+#include "ui/Fonts.h"
 
 TForm4* Form4 = nullptr;
 

@@ -6,7 +6,7 @@
 // builds may still be deep (a chain of n ANDs is n levels deep), so
 // validation, compilation and the row test walk them with explicit stacks.
 
-#include "FkDBComm.h"
+#include "engine/FkDBComm.h"
 
 #include <cstdint>
 #include <cstring>
@@ -266,8 +266,7 @@ void TFakeFilterExpr::Validate(TExprNode* root) {
             if (n->Left->Kind != TExprNodeKind::enField) {
                 // Only a field can be looked up: a constant names itself, an
                 // expression names nothing.
-                const std::string name =
-                    n->Left->Kind == TExprNodeKind::enConst ? n->Left->Data.AsString() : std::string();
+                const std::string name = n->Left->Kind == TExprNodeKind::enConst ? n->Left->Text : std::string();
                 Fail(Format("%s: Field '%s' not found", {dataSet_.Name(), name}));
             }
             checkField(n->Left);
@@ -345,7 +344,9 @@ struct TFakeExprParser::Impl {
     }
 
     TExprNode* ParseExpression() {
-        if (++depth > kMaxNesting)
+        // The whole text is one expression; only the parentheses around
+        // inner ones count as levels.
+        if (++depth > kMaxNesting + 1)
             Fail(Format("Filter expression nested too deeply (more than %d levels of parentheses)",
                         {std::to_string(kMaxNesting)}));
         TExprNode* left = ParseConjunction();
@@ -423,6 +424,9 @@ struct TFakeExprParser::Impl {
         default:
             Fail(Format("Expression expected but %s found", {Found()}));
         }
+        // A constant keeps its text as written, for the messages that name it.
+        if (node->Kind == TExprNodeKind::enConst && node->Text.empty() && token.kind != Tok::RParen)
+            node->Text = token.text;
         Advance();
         return node;
     }

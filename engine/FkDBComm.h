@@ -2,7 +2,7 @@
 // against a record set's fields, and the row test.
 #pragma once
 
-#include "../platform/DataSet.h"
+#include "platform/DataSet.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +17,7 @@ struct TExprNode {
     TExprNodeKind Kind = TExprNodeKind::enConst;
     TExprOperator Operator = TExprOperator::coNone;
     TVariant Data;           // field name (field node) or constant value
+    std::string Text;        // constant node: the constant as written
     int Column = -1;         // field node: 0-based column, set by validation
     TExprNode* Left = nullptr;
     TExprNode* Right = nullptr;

@@ -12,9 +12,9 @@
 // normally carries one, so they are kept apart, as a vector of (item index,
 // id) pairs sorted by item index.
 
-#include "TxtTable.h"
+#include "engine/TxtTable.h"
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 // TTextTable: a text table file served as a record set.
-#include "TxtTable.h"
+#include "engine/TxtTable.h"
 
-#include "FkDBComm.h"
-#include "../platform/RecordLayout.h"
+#include "engine/FkDBComm.h"
+#include "platform/RecordLayout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -435,6 +435,8 @@ void TTextTable::InternalDelete()
 bool TTextTable::Locate(std::string_view keyFields, const TVariant& keyValue, TLocateOptions options)
 {
     CheckActive();
+    // A pending edit is posted before the cursor moves, as every move does.
+    CheckBrowseMode();
     std::string key = keyValue.AsString();
     const bool caseless = (options & loCaseInsensitive) != 0;
     const bool partial = (options & loPartialKey) != 0;

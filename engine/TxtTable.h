@@ -2,8 +2,8 @@
 // (TStrGrid) and served as a record set with named text fields (TTextTable).
 #pragma once
 
-#include "../platform/Classes.h"
-#include "../platform/DataSet.h"
+#include "platform/Classes.h"
+#include "platform/DataSet.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 // A reader that meets anything else raises EFilerError.
 #pragma once
 
-#include "SysUtils.h"
+#include "platform/SysUtils.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,26 @@
-#include "DataSet.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/DataSet.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <exception>
+#include <limits>
+
+namespace {
+
+// Converts a whole-numbered double to a 32-bit integer when one holds it;
+// false for NaN and for values outside the 32-bit range.
+bool DoubleToInt32(double d, std::int32_t& out)
+{
+    if (!(d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max()))
+        return false;
+    out = static_cast<std::int32_t>(d);
+    return true;
+}
+
+} // namespace
 
 namespace {
 
@@ -145,7 +163,12 @@ std::int32_t TField::AsInteger() const
     const TVariant v = Value();
     if (v.IsNull()) return 0;
     if (v.IsInteger()) return v.Int();
-    if (v.IsFloat()) return static_cast<std::int32_t>(v.Dbl());
+    if (v.IsFloat()) {
+        std::int32_t i = 0;
+        if (!DoubleToInt32(std::trunc(v.Dbl()), i))
+            throw EConvertError(Format("'%s' is not a valid integer value", {v.AsString()}));
+        return i;
+    }
     int i = 0;
     if (!TryStrToInt(v.Str(), i))
         throw EConvertError(Format("'%s' is not a valid integer value", {v.Str()}));
@@ -177,7 +200,10 @@ void TField::SetValue(const TVariant& value)
         if (value.IsInteger()) {
             v = value.Int();
         } else if (value.IsFloat()) {
-            v = static_cast<std::int32_t>(value.Dbl() < 0 ? value.Dbl() - 0.5 : value.Dbl() + 0.5);
+            // Rounded half away from zero; a value no 32-bit integer holds
+            // (or not a number) is refused.
+            if (!DoubleToInt32(std::round(value.Dbl()), v))
+                throw EDatabaseError(Format("Invalid value for field '%s'", {name_}));
         } else {
             if (value.Str().empty()) {
                 SetData(nullptr);
@@ -319,10 +345,20 @@ void TDataSource::RemoveLink(TDataLink* link)
 
 void TDataSource::NotifyLinks(TDataEvent event, std::intptr_t info)
 {
-    // A link may detach itself while being notified: walk a copy.
+    // A link may detach itself while being notified: walk a copy. Every
+    // link hears of the event even when one fails; the first failure goes
+    // on to the caller once all have been told.
+    std::exception_ptr failure;
     const std::vector<TDataLink*> links = links_;
-    for (TDataLink* link : links)
-        if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->DataEvent(event, info);
+    for (TDataLink* link : links) {
+        if (std::find(links_.begin(), links_.end(), link) == links_.end()) continue;
+        try {
+            link->DataEvent(event, info);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
     switch (event) {
     case TDataEvent::deFieldChange:
     case TDataEvent::deRecordChange:
@@ -349,7 +385,12 @@ TDataSet::~TDataSet()
     // DestroyDataSet(); here only the sources are told that it is gone.
     for (TDataSource* s : sources_) {
         s->dataSet_ = nullptr;
-        s->NotifyLinks(TDataEvent::deUpdateState, 0);
+        try {
+            s->NotifyLinks(TDataEvent::deUpdateState, 0);
+        } catch (...) {
+            // Destruction never throws; a view that fails to hear of it is
+            // about to lose its record set anyway.
+        }
     }
     sources_.clear();
 }
@@ -381,15 +422,20 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info)
         auto* field = reinterpret_cast<TField*>(info);
         if (field && field->FieldKind() == TFieldKind::fkData) modified_ = true;
     }
+    // Every source hears of the event; a bound view that failed makes the
+    // operation fail once, after all views have been told, so that the
+    // failure is reported once by whoever started the operation rather than
+    // once per view.
+    std::exception_ptr failure;
     const std::vector<TDataSource*> sources = sources_;
     for (TDataSource* s : sources) {
         try {
             s->NotifyLinks(event, info);
         } catch (...) {
-            // A bound view failed: report it, the record set stays consistent.
-            InternalHandleException();
+            if (!failure) failure = std::current_exception();
         }
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TDataSet::InternalHandleException() { ApplicationHandleException(); }

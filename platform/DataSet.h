@@ -7,8 +7,8 @@
 // The base holds one active record buffer: the record the cursor stands on.
 #pragma once
 
-#include "Classes.h"
-#include "SysUtils.h"
+#include "platform/Classes.h"
+#include "platform/SysUtils.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +52,8 @@ class TVariant {
 public:
     TVariant() = default;
     TVariant(std::string s) : v_(std::move(s)) {}
-    TVariant(const char* s) : v_(std::string(s)) {}
+    // A null pointer gives the null value.
+    TVariant(const char* s) { if (s) v_ = std::string(s); }
     TVariant(std::string_view s) : v_(std::string(s)) {}
     TVariant(std::int32_t i) : v_(i) {}
     TVariant(double d) : v_(d) {}

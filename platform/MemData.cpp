@@ -1,5 +1,5 @@
-#include "MemData.h"
-#include "RecordLayout.h"
+#include "platform/MemData.h"
+#include "platform/RecordLayout.h"
 
 #include <algorithm>
 #include <cstring>

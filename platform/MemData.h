@@ -3,7 +3,7 @@
 // windows keep their points in one.
 #pragma once
 
-#include "DataSet.h"
+#include "platform/DataSet.h"
 
 #include <cstdint>
 #include <vector>

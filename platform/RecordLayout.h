@@ -2,7 +2,7 @@
 // then a 4-byte bookmark (the record's id) and a one-byte bookmark flag.
 #pragma once
 
-#include "DataSet.h"
+#include "platform/DataSet.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "propr.h"
+#include "sheet/propr.h"
 
-#include "app/fonts.h"
-#include "app/screen.h"
-#include "app/storedtable.h"
-#include "app/tabper.h"
+#include "ui/Fonts.h"
+#include "ui/Screen.h"
+#include "ui/ElementTable.h"
+#include "ui/SharedChoice.h"
 #include "platform/qt/DBEdit.h"
 
 #include <QApplication>
@@ -171,7 +171,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
             kMicroTabOrder, 210, 216, TabSheet2, ScrollBox2);
     PageControl1->setCurrentIndex(0);
 
-    RestoreElementTable(Table1);
+    std::vector<std::string_view> fieldsRead;
+    for (const TSheetRow& row : kMacroRows) fieldsRead.push_back(row.field);
+    for (const TSheetRow& row : kMicroRows) fieldsRead.push_back(row.field);
+    RestoreElementTable(Table1, fieldsRead);
     DataSource1.SetDataSet(&Table1);
 }
 

@@ -1,6 +1,6 @@
-#include "DBEdit.h"
+#include "platform/qt/DBEdit.h"
 
-#include "AnsiText.h"
+#include "platform/qt/AnsiText.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // place of the message box, real mouse moves, and scripts for modal dialogs.
 #pragma once
 
-#include "application.h"
-#include "messages.h"
+#include "app/application.h"
+#include "ui/Messages.h"
 
 #include <QDialog>
 #include <QList>
@@ -53,7 +53,7 @@ inline void MoveMouse(QWidget* w)
 // without confirming (and is counted), so that a test never hangs.
 class DialogScript : public QObject {
 public:
-    explicit DialogScript(QDialog* dialog) : dialog_(dialog)
+    explicit DialogScript(QDialog* dialog) : dialog_(dialog), watched_(dialog)
     {
         dialog->installEventFilter(this);
         timer_.setInterval(5);
@@ -62,7 +62,7 @@ public:
     }
     ~DialogScript() override
     {
-        if (dialog_) dialog_->removeEventFilter(this);
+        if (watched_) watched_->removeEventFilter(this);
         if (unscripted || leftOpen)
             QTest::qFail(qPrintable(QStringLiteral("dialog shown without a step %1 time(s), left open by "
                                                    "a step %2 time(s)").arg(unscripted).arg(leftOpen)),
@@ -82,7 +82,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == dialog_ && event->type() == QEvent::Show) {
+        // Compared as QObject: a dialog being destroyed still sends events
+        // once it is no longer a QDialog.
+        if (watched == watched_.data() && event->type() == QEvent::Show) {
             titles << dialog_->windowTitle();
             pending_ = true;
         }
@@ -111,6 +113,7 @@ private:
     }
 
     QPointer<QDialog> dialog_;
+    QPointer<QObject> watched_;
     QTimer timer_;
     std::deque<std::function<void(QDialog*)>> steps_;
     bool pending_ = false;

@@ -2,9 +2,9 @@
 // start and end of the application.
 #include "testsupport.h"
 
-#include "about.h"
-#include "startup.h"
-#include "tabper.h"
+#include "app/about.h"
+#include "app/startup.h"
+#include "app/tabper.h"
 #include "charts/listgraph.h"
 #include "compare/ensemble.h"
 #include "compare/listensemble.h"
@@ -58,7 +58,7 @@ private slots:
     void init()
     {
         Messages().clear();
-        XCaption = YCaption = XField = YField = "";
+        ClearAxisChoice();
         CreateApplicationWindows();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -75,15 +75,16 @@ private slots:
         script.Then([](QDialog*) { ClickOK(); }).Then([](QDialog*) { ClickOK(); });
         Form1->GraphXY1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée"}));
-        QCOMPARE(XCaption, std::string("N° At"));
+        QCOMPARE(XCaption, QString("N° At"));
         QCOMPARE(XField, std::string("_NO_AT"));
-        QCOMPARE(YCaption, std::string("N° At"));
+        QCOMPARE(YCaption, QString("N° At"));
         QCOMPARE(YField, std::string("_NO_AT"));
     }
 
     void firstSelectorClosedShowsNoSecond()
     {
-        XCaption = YCaption = XField = YField = "old";
+        XCaption = YCaption = QStringLiteral("old");
+        XField = YField = "old";
         DialogScript script(Formgr);
         script.Then([](QDialog* d) {
             ClickEntry(4);   // a highlight alone confirms nothing
@@ -92,7 +93,7 @@ private slots:
         Form1->GraphXY1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse"}));
         QCOMPARE(script.unscripted, 0);
-        QVERIFY(XField.empty() && XCaption.empty() && YField.empty() && YCaption.empty());
+        QVERIFY(XField.empty() && XCaption.isEmpty() && YField.empty() && YCaption.isEmpty());
     }
 
     void secondSelectorClosedKeepsTheXChoice()
@@ -102,9 +103,9 @@ private slots:
             .Then([](QDialog* d) { ClickEntry(5); d->reject(); });
         Form1->GraphXY1->trigger();
         QCOMPARE(script.titles.size(), 2);
-        QCOMPARE(XCaption, std::string("T fus (K)"));
+        QCOMPARE(XCaption, QString("T fus (K)"));
         QCOMPARE(XField, std::string("_TF"));
-        QVERIFY(YField.empty() && YCaption.empty());
+        QVERIFY(YField.empty() && YCaption.isEmpty());
     }
 
     void enterConfirmsNothingAndArrowKeysPick()
@@ -126,7 +127,7 @@ private slots:
         Form1->GraphLC1->trigger();
         QCOMPARE(script.titles, QStringList({"Proprieté"}));
         QVERIFY(XField.empty());
-        QCOMPARE(PickCaption, std::string("Ab. terr. (log)"));
+        QCOMPARE(PickCaption, QString("Ab. terr. (log)"));
     }
 
     void lcAfterXyKeepsTheYPairAndTheHighlight()
@@ -143,15 +144,15 @@ private slots:
                 DoubleClickEntry(17);                                   // "E.N."
             });
         Form1->GraphXY1->trigger();
-        QCOMPARE(XCaption, std::string("Dureté"));
+        QCOMPARE(XCaption, QString("Dureté"));
         QCOMPARE(XField, std::string("_0DURET_"));
-        QCOMPARE(YCaption, std::string("RI (ion3+)(pm)"));
+        QCOMPARE(YCaption, QString("RI (ion3+)(pm)"));
         QCOMPARE(YField, std::string("_5RI_3_"));
         Form1->GraphLC1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée", "Proprieté"}));
-        QCOMPARE(XCaption, std::string("E.N."));
+        QCOMPARE(XCaption, QString("E.N."));
         QCOMPARE(XField, std::string("_3EN"));
-        QCOMPARE(YCaption, std::string("RI (ion3+)(pm)"));
+        QCOMPARE(YCaption, QString("RI (ion3+)(pm)"));
         QCOMPARE(YField, std::string("_5RI_3_"));
     }
 

@@ -2,9 +2,9 @@
 // be read, and the data-bound edit on a table of its own.
 #include "testsupport.h"
 
-#include "about.h"
-#include "startup.h"
-#include "tabper.h"
+#include "app/about.h"
+#include "app/startup.h"
+#include "app/tabper.h"
 #include "engine/TxtTable.h"
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"

@@ -2,8 +2,8 @@
 // the property sheet opened by a click.
 #include "testsupport.h"
 
-#include "startup.h"
-#include "tabper.h"
+#include "app/startup.h"
+#include "app/tabper.h"
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
 

@@ -96,6 +96,8 @@ TEST_F(FilterParserTest, ValidationErrorsCarryTheirMessages)
         {"'x' = _MISSING", "T1: Field '_MISSING' not found"},
         {"_NOM = [_missing too]", "T1: Field '_missing too' not found"},
         {"'x' = 'y'", "T1: Field 'x' not found"},
+        {"True = 'x'", "T1: Field 'True' not found"},    // a constant names itself as written
+        {"(True) = 'x'", "T1: Field 'True' not found"},
         {"(_NOM = 'a') = 'b'", "T1: Field '' not found"},
         {"_MISSING > NULL", "T1: Field '_MISSING' not found"},  // the field is checked first
     };
@@ -254,10 +256,11 @@ TEST_F(FilterParserTest, DeepNestingEndsInDatabaseErrorNotStackOverflow)
     std::string nots;
     for (int i = 0; i < 100000; ++i) nots += "NOT (";
     EXPECT_NE(ErrorOf(nots + term + std::string(100000, ')')).find("nested too deeply"), std::string::npos);
-    // 999 parentheses, 1000 levels with the whole text: still accepted.
-    EXPECT_EQ(ErrorOf(std::string(999, '(') + term + std::string(999, ')')), "no error");
-    EXPECT_NE(ErrorOf(std::string(1000, '(') + term + std::string(1000, ')')).find("nested too deeply"),
-              std::string::npos);
+    // The limit and its message agree: 1000 levels of parentheses are
+    // accepted, 1001 are not.
+    EXPECT_EQ(ErrorOf(std::string(1000, '(') + term + std::string(1000, ')')), "no error");
+    EXPECT_EQ(ErrorOf(std::string(1001, '(') + term + std::string(1001, ')')),
+              "Filter expression nested too deeply (more than 1000 levels of parentheses)");
 }
 
 TEST_F(FilterParserTest, LongChainsAreParsedValidatedAndTestedWithoutRecursion)

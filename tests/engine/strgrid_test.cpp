@@ -1,7 +1,7 @@
 // The string grid: line rules, cell splitting and quoting, the writer's
 // quoting and refusals, row operations, stored values, and bad input.
 #include "TestFiles.h"
-#include "engine/CodePage.h"
+#include "platform/CodePage.h"
 #include "engine/TxtTable.h"
 
 #include <gtest/gtest.h>

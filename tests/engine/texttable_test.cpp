@@ -730,3 +730,15 @@ TEST(TextTableWalk, AForwardWalkVisitsEveryRowWithoutBookmarkLookups)
 }
 
 }  // namespace
+
+TEST_F(TextTableTest, LocatePostsAPendingEditBeforeItMoves)
+{
+    table.Open();
+    table.Edit();
+    table.FieldByName("_NOM").SetAsString("Hydrogen");
+    EXPECT_TRUE(table.Locate("_SYMBOLE", TVariant("Li"), 0));
+    EXPECT_EQ(table.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(table.FieldByName("_SYMBOLE").AsString(), "Li");
+    table.First();
+    EXPECT_EQ(table.FieldByName("_NOM").AsString(), "Hydrogen");
+}

@@ -124,3 +124,90 @@ TEST_F(MemDataTest, SettingAFieldOutsideEditingIsRefused)
 }
 
 }  // namespace
+
+TEST_F(MemDataTest, NumbersNoIntegerFieldHoldsAreRefusedNotTruncated)
+{
+    points.Append();
+    const struct {
+        double value;
+        bool accepted;
+        std::int32_t stored;
+    } cases[] = {
+        {8.4, true, 8},
+        {-2.5, true, -3},   // halves round away from zero
+        {2147483647.0, true, 2147483647},
+        {-2147483648.0, true, -2147483647 - 1},
+        {2147483648.0, false, 0},
+        {1e12, false, 0},
+        {-1e12, false, 0},
+        {std::nan(""), false, 0},
+        {INFINITY, false, 0},
+    };
+    for (const auto& c : cases) {
+        row->Clear();
+        try {
+            row->SetAsFloat(c.value);
+            EXPECT_TRUE(c.accepted) << c.value;
+            EXPECT_EQ(row->AsInteger(), c.stored) << c.value;
+        } catch (const EDatabaseError& e) {
+            EXPECT_FALSE(c.accepted) << c.value;
+            EXPECT_STREQ(e.what(), "Invalid value for field 'prop ligne'");
+            EXPECT_TRUE(row->IsNull());
+        }
+    }
+    // Reading a double field as an integer: the same range rule.
+    x->SetAsFloat(1e12);
+    EXPECT_THROW(x->AsInteger(), EConvertError);
+    x->SetAsFloat(-7.9);
+    EXPECT_EQ(x->AsInteger(), -7);
+    points.Cancel();
+}
+
+TEST_F(MemDataTest, ANullTextPointerIsTheNullValue)
+{
+    points.Append();
+    lab->SetAsString("H");
+    lab->SetValue(TVariant(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(lab->IsNull());
+    EXPECT_TRUE(TVariant(static_cast<const char*>(nullptr)).IsNull());
+    points.Cancel();
+}
+
+namespace {
+// A view that fails each time it hears of a change.
+class FailingLink : public TDataLink {
+public:
+    int heard = 0;
+
+protected:
+    void RecordChanged(TField*) override
+    {
+        ++heard;
+        throw EDatabaseError("view failed " + std::to_string(heard));
+    }
+};
+} // namespace
+
+TEST_F(MemDataTest, FailingViewsAreAllToldAndTheMoveFailsOnceWithTheFirstFailure)
+{
+    for (const char* l : {"H", "He", "Li"}) points.AppendRecord({TVariant(l), TVariant(1.0), TVariant(std::int32_t{1})});
+    TDataSource source(&points);
+    FailingLink first, second;
+    first.SetDataSource(&source);
+    second.SetDataSource(&source);
+    int shown = 0;
+    SetApplicationExceptionHandler([&](const std::exception&) { ++shown; });
+    try {
+        points.First();
+        ADD_FAILURE() << "the move did not fail";
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "view failed 1");
+    }
+    SetApplicationExceptionHandler({});
+    EXPECT_EQ(shown, 0);               // the caller reports it, once
+    EXPECT_EQ(first.heard, 1);
+    EXPECT_EQ(second.heard, 1);        // the second view was told all the same
+    EXPECT_EQ(lab->AsString(), "H");   // and the move itself was made
+    first.SetDataSource(nullptr);
+    second.SetDataSource(nullptr);
+}

@@ -1,6 +1,6 @@
 // Code page conversions: the OEM/ANSI pairing is one to one, and the
 // Windows-1252 <-> UTF-8 helpers give every byte back.
-#include "engine/CodePage.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "ui/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
