@@ -1,5 +1,7 @@
 #include "app/about.h"
 
+#include "ui/Guard.h"
+
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
 
@@ -24,7 +26,7 @@ void TStaticText::mouseReleaseEvent(QMouseEvent* event)
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click && OnClick) OnClick();
+    if (click) emit clicked();
 }
 
 void TBevelPanel::paintEvent(QPaintEvent* event)
@@ -89,7 +91,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     statictext1->setCursor(Qt::PointingHandCursor);
     statictext1->setToolTip(QStringLiteral("Cliquez pour m'envoyer un message"));
     statictext1->setGeometry(96, 136, 134, 17);
-    statictext1->OnClick = [this] { statictext1Click(); };
+    connect(statictext1, &TStaticText::clicked, this, GuardedSlot([this] { statictext1Click(); }));
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));

@@ -6,8 +6,6 @@
 #include <QFrame>
 #include <QLabel>
 
-#include <functional>
-
 class QPushButton;
 
 // A static text that reports a click on it (press and release over it with
@@ -16,7 +14,9 @@ class TStaticText : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
-    std::function<void()> OnClick;
+
+signals:
+    void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/propr.h"
 
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
 #include "ui/ElementTable.h"
+#include "ui/Guard.h"
 #include "ui/SharedChoice.h"
 #include "platform/qt/DBEdit.h"
 
@@ -206,7 +208,15 @@ void TForm2::setVisible(bool visible)
 bool TForm2::event(QEvent* e)
 {
     const bool result = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::WindowActivate) {
+        // The activation that follows a showing finds the table already
+        // positioned by showEvent(): positioning it again would only fail
+        // again, and tell the user twice, if positioning fails.
+        if (positionedOnShow_)
+            positionedOnShow_ = false;
+        else
+            Guarded([this] { FormActivate(); });
+    }
     return result;
 }
 
@@ -215,6 +225,7 @@ void TForm2::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     // Showing the sheet makes it the active window; where the platform does
     // not report that activation (no window manager, offscreen), the table is
-    // positioned here as well. Positioning twice gives the same row.
-    FormActivate();
+    // positioned here as well.
+    positionedOnShow_ = true;
+    Guarded([this] { FormActivate(); });
 }

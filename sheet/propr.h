@@ -41,6 +41,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool positionedOnShow_ = false;
 };
 
 extern TForm2* Form2;

@@ -8,6 +8,7 @@
 #include "engine/TxtTable.h"
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
+#include "ui/Guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,42 @@ private slots:
                               Form1->menuBar()->actionGeometry(Form1->About).center());
         QCOMPARE(script.titles, QStringList({"About", "About"}));
         DestroyApplicationWindows();
+    }
+
+    void failuresFromATimerAndAClickAreShownOnceEach()
+    {
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+
+        // A timer whose handler fails.
+        QTimer::singleShot(0, Form1, GuardedSlot([] { throw EDatabaseError("timer failed"); }));
+        QTRY_COMPARE(Messages().size(), 1);
+        QCOMPARE(Messages().last().text, QString("timer failed"));
+
+        // A click whose sheet cannot position its table: one message, and
+        // the sheet still shows and closes.
+        Form2->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
+        {
+            DialogScript sheet(Form2);
+            sheet.Then([](QDialog* d) { d->close(); });
+            QTest::mouseClick(Button("Fe"), Qt::LeftButton);
+            QCOMPARE(sheet.titles, QStringList({"Proprietes"}));
+        }
+        Form2->Table1.AfterScroll = nullptr;
+        QCOMPARE(Messages().size(), 2);
+        QCOMPARE(Messages().last().text, QString("No Records"));
+        DestroyApplicationWindows();
+    }
+
+    void messagesAreShownWhole()
+    {
+        // A filter that holds a NUL is refused with a message quoting it:
+        // the message goes past the NUL, which is shown by its symbol.
+        const std::string text("Invalid filter expression character: '\0' (\xE9)", 44);
+        ApplicationShowException(EDatabaseError(text));
+        QCOMPARE(Messages().size(), 1);
+        QCOMPARE(Messages().first().text, QString::fromUtf8("Invalid filter expression character: '\u2400' (é)"));
     }
 
     void boundEditFollowsTheCursor()
