@@ -3,7 +3,8 @@ BUILD   ?= build
 CMAKE   ?= cmake
 PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n \
            libqcustomplot-dev fonts-liberation libgtest-dev libgmock-dev \
-           libbenchmark-dev python3
+           libbenchmark-dev python3 \
+           libwmf-bin emf2svg
 
 .PHONY: deps configure build run test bench clean
 
