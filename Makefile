@@ -4,9 +4,10 @@ CMAKE   ?= cmake
 PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n \
            libqcustomplot-dev fonts-liberation libgtest-dev libgmock-dev \
            libbenchmark-dev python3 \
-           libwmf-bin emf2svg
+           libwmf-bin emf2svg \
+           librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench package clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -35,6 +36,15 @@ run: configure
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# The Debian package, vantrel_<version>_amd64.deb, in this folder; lintian
+# checks it (errors fail, warnings are shown).
+package: configure
+	$(CMAKE) --build $(BUILD) --target vantrel vantrel_documents
+	rm -f $(BUILD)/package/vantrel_*.deb
+	cd $(BUILD) && cpack -G DEB
+	cp $(BUILD)/package/vantrel_*.deb .
+	lintian --fail-on error vantrel_*.deb
 
 bench: build
 	$(BUILD)/bench/txttable_bench

@@ -1,14 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vantrel: an interactive periodic table of the elements, in French.
 #include "app/application.h"
 #include "app/startup.h"
+#include "app/version.h"
 
 #include "platform/SysUtils.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+void SetIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("vantrel"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVantrelVersion));
+}
+
+// Reads the command line. Returns the exit code when the program is to stop
+// there (--help, --version, a wrong option), nothing when it is to start.
+// It runs before the windowing system is reached, so that --help and
+// --version also work without a display.
+std::optional<int> ReadCommandLine(int argc, char** argv)
+{
+    QCoreApplication core(argc, argv);
+    SetIdentity();
+    // Qt's own words in the help ("Usage", "Options") in French too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Tableau périodique des éléments, de l'hydrogène au lawrencium : propriétés des "
+                       "corps simples, graphiques et comparaisons.\n\n"
+                       "Vantrel lit le fichier de données prop.yop dans le dossier de travail, sinon la "
+                       "copie installée avec le programme."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Affiche cette aide et quitte."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Affiche la version de Vantrel et quitte."));
+    parser.addOption(help);
+    parser.addOption(version);
+
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "vantrel : %s\nEssayez « vantrel --help » pour la liste des options.\n",
+                     qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "vantrel : argument inattendu « %s ».\nEssayez « vantrel --help » pour la liste "
+                             "des options.\n",
+                     qPrintable(parser.positionalArguments().first()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), kVantrelVersion);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// The program's icon, from the images rendered at build time: every window
+// that sets none of its own shows it.
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(QLatin1String(kVantrelAppId)),
+                     QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> code = ReadCommandLine(argc, argv)) return *code;
+
     TVantrelApplication app(argc, argv);
+    SetIdentity();
+    // Ties the windows to the desktop entry, whose icon and name the
+    // desktop shows for them.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kVantrelAppId));
+    QApplication::setWindowIcon(ApplicationIcon());
     try {
         return RunApplication();
     } catch (...) {

@@ -17,7 +17,7 @@ void CreateApplicationWindows()
     AboutBox = new TAboutBox;
     Form2 = new TForm2;
     Form3 = new TForm3;
-    Form4 = new TForm4;
+    Form4 = new TForm4(Form3, Form3);
     Formgr = new TFormgr;
 }
 

@@ -64,3 +64,20 @@ function(vantrel_layer name)
     endif()
   endforeach()
 endfunction()
+
+# Embeds the stored copy `file` (a file of the stored_tables target, in
+# VANTREL_STORED_DIR) into every variant of `layer`, as the resource
+# ":/stored/<file>".
+function(vantrel_stored_copy layer file)
+  set(path "${VANTREL_STORED_DIR}/${file}")
+  set_source_files_properties("${path}" PROPERTIES GENERATED TRUE)
+  foreach(variant IN LISTS VANTREL_VARIANTS)
+    vantrel_variant_suffix(${variant} suffix)
+    string(MAKE_C_IDENTIFIER "${layer}${suffix}_${file}" resource)
+    qt_add_resources(${layer}${suffix} ${resource}
+      PREFIX "/stored"
+      BASE "${VANTREL_STORED_DIR}"
+      FILES "${path}")
+    add_dependencies(${layer}${suffix} stored_tables)
+  endforeach()
+endfunction()

@@ -1,19 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "compare/ensemble.h"
 
+#include "compare/CsvExport.h"
+#include "compare/listensemble.h"
+#include "platform/qt/DBGrid.h"
+#include "ui/ElementTable.h"
 #include "ui/Fonts.h"
+#include "ui/Guard.h"
 #include "ui/Screen.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 TForm3* Form3 = nullptr;
+
+static QString AskCsvFileName(QWidget* parent)
+{
+    // Starts in the working folder, never in a folder of the program's data.
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Exporter le tableau"),
+                                        QDir::current().filePath(QStringLiteral("Ensembles.csv")),
+                                        QStringLiteral("Fichier CSV (*.csv)"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString (*TForm3::AskExportFileName)(QWidget* parent) = AskCsvFileName;
+
+namespace {
 
 // The window was drawn with an outer size of 427 x 509 px on a desktop
 // whose sizeable frame takes 4 px on each side and whose title bar takes
 // 19 px: the client area is 419 x 482 px.
+constexpr int kClientWidth = 419;
+constexpr int kClientHeight = 482;
+constexpr int kTopPanelHeight = 41;
+constexpr int kGridInset = 6;   // inside the lowered panel: 4-px border and bevel
+
+// The comparison window's copy of the data: the 53 property columns with
+// decimal points.
+constexpr const char* kCompareTableCopy = ":/stored/compare_table.vts";
+
+} // namespace
+
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Ensembles"));
     setFont(SansFont(11));
-    resize(419, 482);
+    resize(kClientWidth, kClientHeight);
+
+    auto* panel1 = new QFrame(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel1->setFixedHeight(kTopPanelHeight);
+    Button1 = new QPushButton(QStringLiteral("Ajouter une Colonne"), panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(24, 8, 129, 25);
+    Button1->setAutoDefault(false);
+    ExportButton = new QPushButton(QStringLiteral("Exporter..."), panel1);
+    ExportButton->setObjectName(QStringLiteral("ExportButton"));
+    ExportButton->setGeometry(161, 8, 81, 25);
+    ExportButton->setAutoDefault(false);
+
+    auto* panel2 = new QFrame(this);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    DBGridEH1 = new TDBGrid(panel2);
+    DBGridEH1->setObjectName(QStringLiteral("DBGridEH1"));
+    auto* inside = new QVBoxLayout(panel2);
+    inside->setContentsMargins(kGridInset, kGridInset, kGridInset, kGridInset);
+    inside->addWidget(DBGridEH1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel1);
+    layout->addWidget(panel2);
+
+    // The table opens as it is restored, with the columns the chooser offers.
+    std::vector<std::string_view> fieldsRead;
+    for (const TCompareProperty& p : kCompareProperties) fieldsRead.push_back(p.field);
+    RestoreElementTable(Table1, fieldsRead, kCompareTableCopy);
+    DataSource1.SetDataSet(&Table1);
+    DBGridEH1->SetDataSource(&DataSource1);
+
+    // The initial columns: number and symbol frozen at the left edge, in
+    // bold on the button face, then the centred name.
+    TDBGridColumn number;
+    number.title = QStringLiteral("N° At.");
+    number.fieldName = "_NO_AT";
+    number.width = 36;
+    number.color = QApplication::palette().color(QPalette::Button);
+    number.font = SansFont(11, true);
+    TDBGridColumn symbol = number;
+    symbol.title = QStringLiteral("Symb.");
+    symbol.fieldName = "_SYMBOLE";
+    symbol.width = 33;
+    TDBGridColumn name;
+    name.title = QStringLiteral("Nom");
+    name.fieldName = "_NOM";
+    name.width = 74;
+    name.alignment = Qt::AlignHCenter;
+    for (const TDBGridColumn& c : {number, symbol, name}) DBGridEH1->AppendColumn(c);
+    DBGridEH1->SetFrozenCols(2);
+
+    connect(Button1, &QPushButton::clicked, this, GuardedSlot([this] { Button1Click(); }));
+    connect(ExportButton, &QPushButton::clicked, this, GuardedSlot([this] { ExportClick(); }));
+    FormCreate();
+}
+
+TForm3::~TForm3()
+{
+    // The grid holds a link to DataSource1: it goes before it does.
+    delete DBGridEH1;
+}
+
+void TForm3::AppendColumn(const QString& title, const std::string& fieldName, int width)
+{
+    TDBGridColumn column;
+    column.title = title;
+    column.fieldName = fieldName;
+    column.width = width;
+    DBGridEH1->AppendColumn(column);
+}
+
+void TForm3::FormCreate()
+{
+    Table1.Open();
+}
+
+void TForm3::Button1Click()
+{
+    Form4->exec();
+}
+
+void TForm3::ExportClick()
+{
+    const QString fileName = AskExportFileName(this);
+    if (fileName.isEmpty()) return;
+    SaveFileAtomically(fileName, GridToCsv(*DBGridEH1));
 }
 
 void TForm3::setVisible(bool visible)

@@ -1,15 +1,56 @@
-// The comparison table window "Ensembles" (shown without blocking). Its grid
-// and table come with the comparison table; for now it is the empty window.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The comparison window "Ensembles": all 103 elements as the rows of one
+// grid, to which the user adds property columns one at a time through the
+// column chooser. Shown without blocking; closing it only hides it.
 #pragma once
 
+#include "engine/TxtTable.h"
+#include "platform/DataSet.h"
+
+#include <QString>
 #include <QWidget>
+
+#include <string>
+
+class QPushButton;
+class TDBGrid;
 
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
+    ~TForm3() override;
+
+    /// Adds a column at the right end of the grid: title ("upper|lower"),
+    /// field name and width in pixels. A field the table lacks, or none,
+    /// gives a column of empty cells.
+    void AppendColumn(const QString& title, const std::string& fieldName, int width);
+
+    /// The window's own element table: the grid's rows. Never changed.
+    TTextTable& Table() { return Table1; }
+    TDBGrid* Grid() const { return DBGridEH1; }
+
+    /// Opens the table (already open from the window's creation).
+    void FormCreate();
+    /// "Ajouter une Colonne": the column chooser, modally.
+    void Button1Click();
+    /// "Exporter...": asks for a file name and writes the grid's columns, in
+    /// their on-screen order, as a CSV file.
+    void ExportClick();
+
+    /// Asks for the name of the CSV file to write; empty when cancelled.
+    /// Tests put a function of their own in its place.
+    static QString (*AskExportFileName)(QWidget* parent);
+
     // Shown centred on the screen.
     void setVisible(bool visible) override;
+
+private:
+    TTextTable Table1{"Table1"};
+    TDataSource DataSource1;
+    QPushButton* Button1 = nullptr;
+    QPushButton* ExportButton = nullptr;
+    TDBGrid* DBGridEH1 = nullptr;
 };
 
 extern TForm3* Form3;

@@ -1,13 +1,47 @@
-// The column chooser "Ajouter un Ensemble" of the comparison table. Its list
-// comes with the comparison table; for now it is the empty dialog.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The column chooser "Ajouter un Ensemble": picking one of 53 element
+// properties records its column title, field and width in the shared
+// choice; OK or a double-click adds that column to the comparison grid.
 #pragma once
 
 #include <QDialog>
 
+class QListWidget;
+class QPushButton;
+class TForm3;
+
+/// One entry of the chooser: the list text, and the title, field name and
+/// width in pixels of the column it adds.
+struct TCompareProperty {
+    const char* listText;
+    const char* title;
+    const char* field;
+    int width;
+};
+/// The 53 entries, in list order.
+extern const TCompareProperty kCompareProperties[53];
+
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    /// A chooser that adds its columns to the grid of `target`.
+    explicit TForm4(TForm3* target, QWidget* parent = nullptr);
+
+    /// The highlighted entry becomes the remembered choice.
+    void ListBox1Click();
+    /// OK or a double-click: adds the remembered choice as a column at the
+    /// right end of the comparison grid and closes. Before any choice was
+    /// ever made it closes and adds nothing.
+    void Button2Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TForm3* target_;
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
 };
 
 extern TForm4* Form4;

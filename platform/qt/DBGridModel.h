@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The table model behind the data-aware grid: one row per record of a record
+// set, one column per entry of a column list, read through a data link.
+#pragma once
+
+#include "platform/DataSet.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+/// One column of a data-aware grid.
+struct TDBGridColumn {
+    QString title;                ///< title text; "upper|lower" gives two lines
+    std::string fieldName;        ///< field shown; empty or unknown: empty cells
+    int width = 64;               ///< width in pixels
+    QColor color;                 ///< cell background; invalid: the grid's
+    std::optional<QFont> font;    ///< cell font; empty: the grid's
+    Qt::Alignment alignment = Qt::AlignLeft;  ///< horizontal text alignment
+};
+
+/// Read-only model of a record set for a grid.
+///
+/// The record set has a single cursor, so the model keeps the texts of its
+/// rows, every field of every record: it walks the records once (its own
+/// notifications muted) and brings the cursor back to the record it stood
+/// on. A column added later is then shown without reading again. It reads
+/// again whenever the record set says its data may have changed (opened,
+/// closed, data set changed, fields rebuilt) and reports only the rows
+/// whose texts differ, so that views keep their columns, order and current
+/// cell. While the record set is in edit or insert state it is not walked
+/// (that would post the pending change); the row being edited follows its
+/// field changes. Other views on the same data source see the walk as
+/// cursor moves ending where they started.
+///
+/// Cells show the stored text exactly (Windows-1252 decoded), null cells
+/// and cells of columns bound to no field are empty. Nothing is ever written
+/// to the record set.
+class TDBGridModel : public QAbstractTableModel, private TDataLink {
+    Q_OBJECT
+public:
+    explicit TDBGridModel(QObject* parent = nullptr);
+    ~TDBGridModel() override;
+
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const { return TDataLink::DataSource(); }
+
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    /// The column at `index` (0-based); raises std::out_of_range outside.
+    const TDBGridColumn& Column(int index) const { return columns_.at(static_cast<std::size_t>(index)); }
+    /// Adds a column at the right end, its cells shown at once.
+    void AppendColumn(const TDBGridColumn& column);
+    /// Records a width the user gave a column (the view owns the width).
+    void SetColumnWidth(int index, int width);
+
+    /// The row of the record the record set's cursor stands on, -1 for none.
+    int CursorRow() const { return cursorRow_; }
+    /// Moves the record set's cursor to the record shown in `row`. Raises
+    /// what the record set raises on the move (a pending edit that fails to
+    /// post, for instance).
+    void MoveCursorTo(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    /// The record set's cursor now stands on `row` (-1: no record), moved by
+    /// other code than MoveCursorTo, or the rows were read again.
+    void cursorRowChanged(int row);
+
+private:
+    // What one walk over the records gathers: per row its bookmark, per
+    // field the row texts.
+    struct Snapshot {
+        std::vector<TBookmark> bookmarks;
+        std::vector<std::vector<QString>> texts;
+    };
+
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void DataSetScrolled(int distance) override;
+    void RecordChanged(TField* field) override;
+    void LayoutChanged() override;
+
+    TDataSet* OpenDataSet() const;
+    bool CanWalk() const;
+    int FieldIndexOf(const TDBGridColumn& column) const;
+    static QString CellText(const TField& field);
+    Snapshot Walk();
+    void Reload();
+    void Apply(Snapshot snapshot);
+    void RemoveAllRows();
+    void RereadCursorRow(const TField* field);
+    int RowOfCursor() const;
+    void FollowCursor(bool announce);
+
+    std::vector<TDBGridColumn> columns_;
+    std::vector<int> columnField_;             // [column] field index, -1: none
+    std::vector<std::vector<QString>> texts_;  // [field index][row]
+    std::vector<TBookmark> bookmarks_;         // [row]
+    std::unordered_map<TBookmark, int> rowOf_;
+    int rows_ = 0;
+    int cursorRow_ = -1;
+    bool muted_ = false;           // walking the records: own notifications ignored
+    bool movingCursor_ = false;    // inside MoveCursorTo
+    bool moveKeepsData_ = false;   // that move started in browse state: no value changes
+};

@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The comparison window and its column chooser, as the user drives them:
+// the initial grid, columns added by OK, double-click and arrow keys, shared
+// upper titles, frozen columns while scrolling, and the window kept between
+// showings. The data file is never written.
+#include "testsupport.h"
+
+#include "app/startup.h"
+#include "app/tabper.h"
+#include "compare/ensemble.h"
+#include "compare/listensemble.h"
+#include "platform/qt/DBGrid.h"
+#include "platform/qt/MultiTitleHeader.h"
+#include "ui/SharedChoice.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace {
+
+TDBGrid* Grid()
+{
+    return Form3->findChild<TDBGrid*>("DBGridEH1");
+}
+
+QListWidget* List()
+{
+    return Form4->findChild<QListWidget*>("ListBox1");
+}
+
+QPushButton* ChooserButton(const char* name)
+{
+    return Form4->findChild<QPushButton*>(name);
+}
+
+QString Cell(int row, int column)
+{
+    const QAbstractItemModel* m = Grid()->model();
+    return m->data(m->index(row, column)).toString();
+}
+
+QStringList Titles()
+{
+    QStringList out;
+    for (int c = 0; c < Grid()->ColumnCount(); ++c) out << Grid()->Column(c).title;
+    return out;
+}
+
+// Opens the chooser with "Ajouter une Colonne" and runs `step` in it.
+void Choose(const std::function<void(QDialog*)>& step)
+{
+    DialogScript script(Form4);
+    script.Then(step);
+    QTest::mouseClick(Form3->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+}
+
+// Selects list item `index` (0-based) with the mouse.
+void ClickItem(int index)
+{
+    QListWidget* list = List();
+    list->scrollToItem(list->item(index));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(index)).center());
+}
+
+// Reads CSV text: ';' between cells, '"' quotes with "" for a quote.
+QList<QStringList> ParseCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                cell += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u';') {
+            row << cell;
+            cell.clear();
+        } else if (c == u'\r') {
+        } else if (c == u'\n') {
+            row << cell;
+            rows << row;
+            row.clear();
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    return rows;
+}
+
+QByteArray Sha(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class CompareTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Messages().clear();
+        ColCaption.clear();
+        ColField.clear();
+        ColWidth = 0;
+        CreateApplicationWindows();
+        Form1->show();
+        Form1->Ensemble1->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    }
+    void cleanup() { DestroyApplicationWindows(); }
+
+    void firstShowingHasThreeColumnsAndEveryElement()
+    {
+        QCOMPARE(Titles(), QStringList({"N° At.", "Symb.", "Nom"}));
+        QCOMPARE(Grid()->model()->rowCount(), 103);
+        QCOMPARE(QStringList({Cell(0, 0), Cell(0, 1), Cell(0, 2)}), QStringList({"1", "H", "Hydrogène"}));
+        QCOMPARE(QStringList({Cell(102, 0), Cell(102, 1), Cell(102, 2)}), QStringList({"103", "Lr", "Lawrencium"}));
+        QCOMPARE(Grid()->Column(0).width, 36);
+        QCOMPARE(Grid()->Column(1).width, 33);
+        QCOMPARE(Grid()->columnWidth(2), 74);
+        QVERIFY(Grid()->Column(0).font->bold());
+        QCOMPARE(Grid()->Column(2).alignment & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(Grid()->FrozenCols(), 2);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    void theChooserOffersEachPropertyColumnOnce()
+    {
+        // Columns 1 to 53 of the data file, each exactly once, in the list's
+        // own order; three upper lines are shared by neighbours.
+        std::set<std::string> fields;
+        QStringList uppers;
+        for (const TCompareProperty& p : kCompareProperties) {
+            QVERIFY2(fields.insert(p.field).second, p.field);
+            QVERIFY(Form3->Table().FindField(p.field));
+            QVERIFY(p.width > 0);
+            uppers << TMultiTitleHeader::SplitTitle(QString::fromUtf8(p.title)).upper;
+        }
+        QCOMPARE(fields.size(), std::size_t(53));
+        QVERIFY(!fields.count("LIGNE") && !fields.count("COLONNE"));
+        QCOMPARE(uppers.count("NO max"), 2);
+        QCOMPARE(uppers.count("NO min"), 2);
+        QCOMPARE(uppers.count("dérivé"), 3);
+        QCOMPARE(List()->count(), 53);
+        QCOMPARE(List()->item(3)->text(), QString("Masse Atomique "));
+        QCOMPARE(List()->item(6)->text(), QString("Point de  fusion"));
+    }
+
+    void addingByOkDoubleClickAndArrowKeys()
+    {
+        // "Source" with OK: 256 px at the right end, bound to _8SOURCE.
+        Choose([](QDialog*) { ClickItem(16); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        QCOMPARE(Titles().last(), QString("Source"));
+        QCOMPARE(Grid()->Column(3).fieldName, std::string("_8SOURCE"));
+        QCOMPARE(Grid()->columnWidth(3), 256);
+
+        // A double-click adds the item double-clicked.
+        Choose([](QDialog*) {
+            QListWidget* list = List();
+            list->scrollToItem(list->item(50));
+            const QPoint at = list->visualItemRect(list->item(50)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        });
+        QCOMPARE(Titles().last(), QString("dérivé|avec H"));
+        QCOMPARE(Grid()->ColumnCount(), 5);
+
+        // Arrow keys alone, then OK: the item below the highlighted one.
+        Choose([](QDialog*) {
+            List()->setFocus();
+            QTest::keyClick(List(), Qt::Key_Down);
+            QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton);
+        });
+        QCOMPARE(Titles().last(), QString("dérivé|avec O"));
+
+        // Cancel adds nothing; OK at once then adds the earlier choice.
+        Choose([](QDialog*) { ClickItem(3); QTest::mouseClick(ChooserButton("Button1"), Qt::LeftButton); });
+        QCOMPARE(Grid()->ColumnCount(), 6);
+        Choose([](QDialog*) { QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        QCOMPARE(Titles().last(), QString("M. At.|(g/mol)"));
+        QCOMPARE(Grid()->ColumnCount(), 7);
+        // Neither Enter nor Escape closes the dialog.
+        Choose([](QDialog* d) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            QTest::keyClick(d, Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            d->close();
+        });
+        QCOMPARE(Grid()->ColumnCount(), 7);
+        QCOMPARE(Cell(0, 6), QString("1,01"));   // as stored, decimal comma
+    }
+
+    void okBeforeAnyChoiceAddsNothing()
+    {
+        Choose([](QDialog*) { QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        QCOMPARE(Grid()->ColumnCount(), 3);
+    }
+
+    void neighboursWithTheSameUpperLineShareOneCell()
+    {
+        TMultiTitleHeader* header = Grid()->TitleHeader();
+        auto add = [](int item) {
+            Choose([item](QDialog*) { ClickItem(item); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        };
+        add(3);
+        add(3);   // "Masse Atomique " twice
+        QCOMPARE(Grid()->Column(3).fieldName, Grid()->Column(4).fieldName);
+        QCOMPARE(Grid()->columnWidth(4), 45);
+        QCOMPARE(header->UpperRun(3), qMakePair(3, 4));
+        QCOMPARE(header->UpperRun(4), qMakePair(3, 4));
+        add(46);
+        add(47);
+        add(48);  // NO max, NO min, NO max: only neighbours are joined
+        QCOMPARE(header->UpperRun(5), qMakePair(5, 5));
+        QCOMPARE(header->UpperRun(6), qMakePair(6, 6));
+        QCOMPARE(header->UpperRun(7), qMakePair(7, 7));
+        QCOMPARE(header->UpperRun(2), qMakePair(-1, -1));   // "Nom" fills the height
+    }
+
+    void frozenColumnsStayWhileScrollingAndFocusAvoidsThem()
+    {
+        for (int item : {16, 21, 17, 20})
+            Choose([item](QDialog*) { ClickItem(item); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        Grid()->setFocus();
+        QScrollBar* bar = Grid()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        // The frozen columns are drawn at the left edge whatever the scroll.
+        QTableView* frozen = nullptr;
+        for (QTableView* v : Grid()->findChildren<QTableView*>())
+            if (v != Grid() && v->isVisible()) frozen = v;
+        QVERIFY(frozen);
+        QCOMPARE(frozen->mapTo(Grid(), QPoint(frozen->columnViewportPosition(0), 0)).x() <= Grid()->frameWidth() + 1,
+                 true);
+        QVERIFY(!frozen->isColumnHidden(0) && !frozen->isColumnHidden(1));
+        // Keys never bring the current cell into the frozen columns.
+        Grid()->setCurrentIndex(Grid()->model()->index(5, 2));
+        QTest::keyClick(Grid(), Qt::Key_Left);
+        QCOMPARE(Grid()->currentIndex().column(), 2);
+        QTest::keyClick(Grid(), Qt::Key_Home);
+        QVERIFY(Grid()->currentIndex().column() >= 2);
+        // Tab wraps to the next row, on its first unfrozen column.
+        Grid()->setCurrentIndex(Grid()->model()->index(5, Grid()->ColumnCount() - 1));
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QCOMPARE(Grid()->currentIndex().row(), 6);
+        QCOMPARE(Grid()->currentIndex().column(), 2);
+        QTest::keyClick(Grid(), Qt::Key_Backtab);
+        QCOMPARE(Grid()->currentIndex().row(), 5);
+        QCOMPARE(Grid()->currentIndex().column(), Grid()->ColumnCount() - 1);
+        // The table's cursor follows the current row.
+        QCOMPARE(Form3->Table().RecNo(), 6);
+    }
+
+    void reopeningKeepsColumnsOrderWidthsAndCurrentCell()
+    {
+        Choose([](QDialog*) { ClickItem(6); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        Grid()->setColumnWidth(3, 70);
+        Grid()->setCurrentIndex(Grid()->model()->index(25, 3));
+        Form3->close();
+        QVERIFY(!Form3->isVisible());
+        Form1->Ensemble1->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Form3));
+        QCOMPARE(Titles(), QStringList({"N° At.", "Symb.", "Nom", "T fus |(K)"}));
+        QCOMPARE(Grid()->columnWidth(3), 70);
+        QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(25, 3));
+        QCOMPARE(Cell(25, 3), QString("1810,00"));
+    }
+
+    void theDataFileIsNeverWritten()
+    {
+        const QString file = QDir::current().filePath("prop.yop");
+        const QByteArray before = Sha(file);
+        for (int item : {3, 16, 45, 50, 51})
+            Choose([item](QDialog*) { ClickItem(item); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        Grid()->horizontalHeader()->moveSection(4, 6);
+        Grid()->setColumnWidth(5, 100);
+        Grid()->horizontalScrollBar()->setValue(Grid()->horizontalScrollBar()->maximum());
+        Grid()->verticalScrollBar()->setValue(Grid()->verticalScrollBar()->maximum());
+        Grid()->setFocus();
+        for (int i = 0; i < 20; ++i) QTest::keyClick(Grid(), i % 2 ? Qt::Key_Down : Qt::Key_Tab);
+        QTest::keyClick(Grid(), Qt::Key_F2);
+        QTest::keyClicks(Grid(), "zz");
+        QTest::keyClick(Grid(), Qt::Key_Return);
+        QCOMPARE(Form3->Table().State(), TDataSetState::dsBrowse);
+        DestroyApplicationWindows();
+        QCOMPARE(Sha(file), before);
+        CreateApplicationWindows();   // for cleanup()
+    }
+
+    void exportWritesTheGridAsShownToASpreadsheetFile()
+    {
+        for (int item : {3, 46, 16})
+            Choose([item](QDialog*) { ClickItem(item); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        Grid()->horizontalHeader()->moveSection(5, 3);   // "Source" before "M. At."
+        QTemporaryDir dir;
+        const QString file = dir.filePath("grille.csv");
+        static QString target;
+        target = file;
+        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QVERIFY(Messages().isEmpty());
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> rows = ParseCsv(QString::fromUtf8(bytes.mid(3)));
+        QCOMPARE(rows.size(), 104);
+        QCOMPARE(rows.first(), QStringList({"N° At.", "Symb.", "Nom", "Source", "M. At. (g/mol)", "NO max courant"}));
+        const QHeaderView* header = Grid()->horizontalHeader();
+        for (int r = 0; r < 103; ++r)
+            for (int v = 0; v < header->count(); ++v)
+                QCOMPARE(rows[r + 1][v], Cell(r, header->logicalIndex(v)));
+        QCOMPARE(rows[26].mid(0, 2), QStringList({"26", "Fe"}));
+        QCOMPARE(rows[26][4], QString("55,85"));
+
+        // A folder that does not exist: the message, and nothing written.
+        target = dir.filePath("nowhere/grille.csv");
+        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QCOMPARE(Messages().size(), 1);
+        QCOMPARE(Messages().first().text, "Cannot create file " + target);
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void unreadableFileRunsOnTheComparisonCopyWithOneMessage()
+    {
+        DestroyApplicationWindows();
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        Messages().clear();
+        CreateApplicationWindows();
+        QDir::setCurrent(previous);
+        QCOMPARE(Messages().size(), 1);
+        QCOMPARE(Form3->Table().RecordCount(), 103);
+        QCOMPARE(Form3->Table().FieldCount(), 53);   // the copy holds no LIGNE and COLONNE
+        Form3->AppendColumn("M. At.|(g/mol)", "_M__AT", 45);
+        QCOMPARE(Cell(0, 3), QString("1.01"));   // the copy's decimal point
+        QCOMPARE(Cell(102, 2), QString("Lawrencium"));
+    }
+};
+
+VANTREL_TEST_MAIN(CompareTest)
+#include "tst_compare.moc"
