@@ -5,7 +5,8 @@ PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n \
            libqcustomplot-dev fonts-liberation libgtest-dev libgmock-dev \
            libbenchmark-dev python3 \
            libwmf-bin emf2svg \
-           librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
+           librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian \
+           poppler-utils
 
 .PHONY: deps configure build run test bench package clean
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tabper.h"
 
+#include "app/ElementSearch.h"
+#include "app/HeatMap.h"
 #include "app/about.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
+#include "charts/graph.h"
+#include "charts/graphLC.h"
 #include "charts/listgraph.h"
 #include "compare/ensemble.h"
+#include "platform/qt/AnsiText.h"
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
 #include "ui/Guard.h"
@@ -14,10 +19,12 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -80,6 +87,81 @@ void TElementButton::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
+void TElementButton::SetFill(const QColor& fill, const QColor& text, bool hatched)
+{
+    fill_ = fill;
+    fillText_ = text;
+    hatched_ = hatched;
+    update();
+}
+
+void TElementButton::ClearFill()
+{
+    fill_ = fillText_ = QColor();
+    hatched_ = false;
+    update();
+}
+
+void TElementButton::keyPressEvent(QKeyEvent* event)
+{
+    // The arrows are left to the window, which follows the table's rows and
+    // columns.
+    const int key = event->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+        event->ignore();
+    else
+        QPushButton::keyPressEvent(event);
+}
+
+void TElementButton::focusInEvent(QFocusEvent* event)
+{
+    // A focus given by the keyboard (Tab, the arrows, the search) is shown,
+    // one given by a click is not, as before; coming back to the window or
+    // from a menu keeps what the focus was.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MouseFocusReason)
+        keyboardFocus_ = false;
+    else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+             reason != Qt::MenuBarFocusReason)
+        keyboardFocus_ = true;
+    QPushButton::focusInEvent(event);
+}
+
+bool TElementButton::focusNextPrevChild(bool next)
+{
+    const bool moved = QPushButton::focusNextPrevChild(next);
+    // Tab from the only tab stop comes back to it without a new focus
+    // event: it is a keyboard focus all the same.
+    if (hasFocus()) SetKeyboardFocus();
+    return moved;
+}
+
+void TElementButton::SetKeyboardFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+    keyboardFocus_ = true;
+    update();
+}
+
+void TElementButton::paintEvent(QPaintEvent* event)
+{
+    if (!HasFill()) {
+        QPushButton::paintEvent(event);
+    } else {
+        QPainter p(this);
+        PaintHeatButton(p, *this);
+    }
+    if (HasKeyboardFocus()) {
+        // Yellow and black, seen on the grey face and on every heat colour.
+        QPainter p(this);
+        p.setPen(QPen(QColor(0xFF, 0xD7, 0x00), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
 TMoveArea::TMoveArea(QWidget* parent) : QFrame(parent)
 {
     setMouseTracking(true);
@@ -122,6 +204,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     RestoreElementTable(Table1, fieldsRead);
     DataSource1.SetDataSet(&Table1);
     for (TDBEdit* edit : Panel1->findChildren<TDBEdit*>()) edit->SetDataSource(&DataSource1);
+
+    CreateDisplayAids();
 }
 
 TForm1::~TForm1()
@@ -175,6 +259,7 @@ void TForm1::ElementClick(int z)
 
 void TForm1::ElementMouseMove(int z)
 {
+    keyboardShowsPanel_ = false;
     HoverElement = z;
     ShowElementSummary();
 }
@@ -267,25 +352,32 @@ void TForm1::CreateSummaryPanel()
     RxSplitter1->setAutoFillBackground(true);
     PlaceInPanel(RxSplitter1, 136, 0, 1, 147);
 
-    label(QStringLiteral("E.N. :"), 144, 9, true);
+    const QLabel* en = label(QStringLiteral("E.N. :"), 144, 9, true);
     Edit_EN = edit("Edit_EN", "_3EN", 190, 9, 43, 19, SansFont(11));
-    label(QStringLiteral("A.E. :"), 144, 32, true);
+    NameSummaryEdit(Edit_EN, en);
+    const QLabel* ae = label(QStringLiteral("A.E. :"), 144, 32, true);
     Edit_AE = edit("Edit_AE", "_4AE", 190, 32, 49, 19, SansFont(11));
-    label(QStringLiteral("(KJ/mol)"), 240, 32, false);
-    label(QStringLiteral("Tfus :"), 144, 56, true);
+    NameSummaryEdit(Edit_AE, ae, label(QStringLiteral("(KJ/mol)"), 240, 32, false));
+    const QLabel* tf = label(QStringLiteral("Tfus :"), 144, 56, true);
     Edit_TF = edit("Edit_TF", "_TF", 190, 56, 43, 19, SansFont(11));
-    label(QStringLiteral("(K)"), 240, 56, false);
-    label(QStringLiteral("Teb :"), 144, 80, true);
+    NameSummaryEdit(Edit_TF, tf, label(QStringLiteral("(K)"), 240, 56, false));
+    const QLabel* teb = label(QStringLiteral("Teb :"), 144, 80, true);
     Edit_TEB = edit("Edit_TEB", "_TEB", 190, 80, 43, 19, SansFont(11));
-    label(QStringLiteral("(K)"), 240, 80, false);
-    label(QStringLiteral("m vol :"), 144, 104, true);
+    NameSummaryEdit(Edit_TEB, teb, label(QStringLiteral("(K)"), 240, 80, false));
+    const QLabel* mvol = label(QStringLiteral("m vol :"), 144, 104, true);
     // Drawn 11 px high, the edit cut off the tail of the decimal comma, so
     // that "7,87" read as "7.87": it is made high enough for the full text.
     Edit_M__VOL = edit("Edit_M__VOL", "_M__VOL", 190, 104, 43, 15, SansFont(11));
-    label(QStringLiteral("(g/cm3)"), 240, 104, false);
-    label(QStringLiteral("vol at :"), 144, 128, true);
+    NameSummaryEdit(Edit_M__VOL, mvol, label(QStringLiteral("(g/cm3)"), 240, 104, false));
+    const QLabel* volat = label(QStringLiteral("vol at :"), 144, 128, true);
     Edit_VOL_AT = edit("Edit_VOL_AT", "_6VOL_AT", 190, 128, 43, 17, SansFont(11));
-    label(QStringLiteral("(ml/mol)"), 240, 128, false);
+    NameSummaryEdit(Edit_VOL_AT, volat, label(QStringLiteral("(ml/mol)"), 240, 128, false));
+    // The identity block has no labels of its own: its edits are named here.
+    NameSummaryEdit(Edit_M__AT, mass);
+    Edit_NO_AT->setAccessibleName(QStringLiteral("Numéro atomique"));
+    Edit_SYMBOLE->setAccessibleName(QStringLiteral("Symbole"));
+    Edit_NOM->setAccessibleName(QStringLiteral("Nom"));
+    Edit_CONFIG__->setAccessibleName(QStringLiteral("Configuration électronique"));
 
     // Only the panel itself hides the panel: a move over one of its
     // controls must not reach it.
@@ -316,6 +408,136 @@ void TForm1::CreateMainMenu()
     connect(Ensemble1, &QAction::triggered, this, GuardedSlot([this] { Ensemble1Click(); }));
     connect(About, &QAction::triggered, this, GuardedSlot([this] { AboutClick(); }));
     connect(exit, &QAction::triggered, this, GuardedSlot([this] { exitClick(); }));
+
+    // "Affichage", between "Ensembles" and "About".
+    QMenu* display = new QMenu(QStringLiteral("Affichage"), MainMenu1);
+    display->setObjectName(QStringLiteral("Affichage1"));
+    MainMenu1->insertMenu(About, display);
+    QAction* heat = display->addAction(QStringLiteral("Couleurs selon une propriété..."));
+    heat->setObjectName(QStringLiteral("CouleursPropriete1"));
+    QAction* normal = display->addAction(QStringLiteral("Couleurs normales"));
+    normal->setObjectName(QStringLiteral("CouleursNormales1"));
+    connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
+    connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
+}
+
+void TForm1::NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit)
+{
+    // "Tfus :" and "(K)" name the edit "Tfus (K)" for a screen reader.
+    QString name = label->text();
+    if (name.endsWith(QStringLiteral(" :"))) name.chop(2);
+    if (unit) name += QLatin1Char(' ') + unit->text();
+    edit->setAccessibleName(name);
+}
+
+void TForm1::CreateDisplayAids()
+{
+    // The free area right of the summary panel, above groups 13 to 17.
+    heatLegend_ = new THeatMap(client_);
+    heatLegend_->setObjectName(QStringLiteral("HeatLegend"));
+    heatLegend_->move(408, 8);
+    heatLegend_->hide();
+    heatChooser_ = CreateHeatPropertyChooser(this);
+
+    // The free strip of period 7, right of Ac.
+    search_ = new TElementSearch(client_);
+    search_->setGeometry(136, 291, 150, 24);
+
+    QStringList symbols, names;
+    const std::vector<std::string> cells = ColumnCells("_NOM");
+    for (int z = 1; z <= kElementCount; ++z) {
+        QAbstractButton* button = ElementButtons->button(z);
+        const QString name = AnsiToQString(cells[static_cast<std::size_t>(z - 1)]);
+        symbols << button->text();
+        names << name;
+        button->setAccessibleName(QStringLiteral("%1, numéro %2").arg(name.isEmpty() ? button->text() : name).arg(z));
+    }
+    search_->SetElements(symbols, names);
+    search_->SetButtons(ElementButtons);
+    connect(search_, &TElementSearch::matchChanged, this, GuardedSlot([this](int z) {
+        if (z)
+            HighlightElement(z);
+        else
+            RemoveHighlight();
+    }));
+    connect(search_, &TElementSearch::cleared, this, GuardedSlot([this] { RemoveHighlight(); }));
+    connect(search_, &TElementSearch::reached, this, GuardedSlot([this](int z) { HighlightElement(z); }));
+    connect(search_, &TElementSearch::openRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));
+}
+
+std::vector<std::string> TForm1::ColumnCells(std::string_view field) const
+{
+    // Read from the table's cells, not through its cursor: the summary
+    // panel keeps its row and the data are left as they are. While the
+    // table is open its grid holds the data rows only, row z - 1 being
+    // element z; this table is never filtered.
+    std::vector<std::string> cells(kElementCount);
+    if (!Table1.Active() || Table1.Filtered()) return cells;
+    const TStrGrid& grid = Table1.Grid();
+    const auto& fields = Table1.FldNames();
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+        if (!AnsiSameText(fields[c].first, field)) continue;
+        for (int row = 0; row < std::min(grid.RowCount(), kElementCount); ++row)
+            cells[static_cast<std::size_t>(row)] = std::string(grid.Cell(static_cast<int>(c), row));
+        break;
+    }
+    return cells;
+}
+
+void TForm1::CouleursPropriete1Click()
+{
+    if (heatChooser_->exec() != QDialog::Accepted) return;
+    const int property = ChosenHeatProperty(*heatChooser_);
+    if (property >= 0) ShowHeatMap(property);
+}
+
+void TForm1::CouleursNormales1Click()
+{
+    ShowNormalColours();
+}
+
+void TForm1::ShowHeatMap(int property)
+{
+    if (property < 0 || property >= static_cast<int>(std::size(kChartProperties))) return;
+    const TChartProperty& p = kChartProperties[property];
+    heatLegend_->SetProperty(QString::fromUtf8(p.caption), ColumnCells(p.field));
+    heatLegend_->ColourButtons(*ElementButtons);
+    heatLegend_->show();
+    heatProperty_ = property;
+}
+
+void TForm1::ShowNormalColours()
+{
+    THeatMap::ClearButtons(*ElementButtons);
+    heatLegend_->hide();
+    heatProperty_ = -1;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    bool taken = false;
+    Guarded([&] { taken = search_->TakeKey(*event); });
+    if (taken)
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::HighlightElement(int z)
+{
+    auto* button = static_cast<TElementButton*>(ElementButtons->button(z));
+    if (!button) return;
+    button->SetKeyboardFocus();
+    HoverElement = z;
+    ShowElementSummary();
+    keyboardShowsPanel_ = true;
+}
+
+void TForm1::RemoveHighlight()
+{
+    if (TElementButton* button = search_->FocusedButton()) button->clearFocus();
+    if (keyboardShowsPanel_) Panel1->setVisible(false);
+    keyboardShowsPanel_ = false;
 }
 
 void TForm1::ShowElementSummary()
@@ -333,11 +555,13 @@ void TForm1::ShowElementSheet()
 
 void TForm1::FormMouseMove()
 {
+    keyboardShowsPanel_ = false;
     Panel1->setVisible(false);
 }
 
 void TForm1::Panel1MouseMove()
 {
+    keyboardShowsPanel_ = false;
     Panel1->setVisible(false);
 }
 
@@ -364,14 +588,16 @@ void TForm1::GraphLC1Click()
 
 void TForm1::CreateXYChartWindow()
 {
-    // The XY chart window (TForm5) is created here and shown modally; it
-    // comes with the chart windows.
+    // A new window for each command, destroyed when the user closes it.
+    auto* w = new TForm5(this);
+    w->exec();
 }
 
 void TForm1::CreateLCChartWindow()
 {
-    // The period/group chart window (TForm6) is created here and shown
-    // modally; it comes with the chart windows.
+    // A new window for each command, destroyed when the user closes it.
+    auto* w = new TForm6(this);
+    w->exec();
 }
 
 void TForm1::Ensemble1Click()

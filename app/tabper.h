@@ -12,25 +12,59 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
+class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class TDBEdit;
+class TElementSearch;
+class THeatMap;
 
 // A push button that reports every mouse move over it, whatever the mouse
-// buttons, and keeps the move from reaching the window behind it.
+// buttons, and keeps the move from reaching the window behind it. It leaves
+// the arrow keys to its window, which moves the focus along the table, and
+// shows a focus it got from the keyboard with a ring.
 class TElementButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
+
+    // The heat map's look: the button filled with `fill`, hatched when
+    // `hatched`, its symbol written in `text`. ClearFill() gives the
+    // ordinary look back.
+    void SetFill(const QColor& fill, const QColor& text, bool hatched);
+    void ClearFill();
+    bool HasFill() const { return fill_.isValid(); }
+    QColor Fill() const { return fill_; }
+    QColor FillText() const { return fillText_; }
+    bool Hatched() const { return hatched_; }
+    // The button has the focus, and it came from the keyboard (shown).
+    bool HasKeyboardFocus() const { return hasFocus() && keyboardFocus_; }
+    // Takes the focus as from the keyboard, also when it has it already.
+    void SetKeyboardFocus();
 
 signals:
     void mouseMoved();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
+    QColor fillText_;
+    bool hatched_ = false;
+    bool keyboardFocus_ = false;
 };
 
 // A plain area (the window background, the summary panel) that reports the
@@ -103,9 +137,24 @@ public:
     void Ensemble1Click();
     void AboutClick();
     void exitClick();
+    // "Affichage": the heat map of a property chosen in the window's own
+    // chooser, and back to the ordinary colours.
+    void CouleursPropriete1Click();
+    void CouleursNormales1Click();
+
+    // Colours every element button by property `property` of the chart
+    // property list (0 to 26) and shows the legend; back to the ordinary
+    // look, the legend hidden. The table's cells are read, not its cursor.
+    void ShowHeatMap(int property);
+    void ShowNormalColours();
+    // The property of the heat map shown, -1 for the ordinary colours.
+    int HeatProperty() const { return heatProperty_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Typing finds an element, the arrows move along the table, Enter opens
+    // the sheet of the element found or focused (TElementSearch).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateElementButtons();
@@ -116,8 +165,23 @@ private:
     // it modally: the XY chart (TForm5) and the period/group chart (TForm6).
     void CreateXYChartWindow();
     void CreateLCChartWindow();
+    void CreateDisplayAids();
+    void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
+
+    // The cells of column `field` for elements 1 to 103, as stored.
+    std::vector<std::string> ColumnCells(std::string_view field) const;
+    // Focuses element z's button and shows its summary (search, arrows).
+    void HighlightElement(int z);
+    void RemoveHighlight();
 
     TMoveArea* client_ = nullptr;
+    THeatMap* heatLegend_ = nullptr;
+    QDialog* heatChooser_ = nullptr;
+    TElementSearch* search_ = nullptr;
+    int heatProperty_ = -1;
+    // The summary panel was shown by the keyboard (search or arrows), not by
+    // the mouse: clearing the search hides it again.
+    bool keyboardShowsPanel_ = false;
 };
 
 extern TForm1* Form1;

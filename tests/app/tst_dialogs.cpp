@@ -53,6 +53,7 @@ public slots:
 
 class DialogsTest : public QObject {
     Q_OBJECT
+    QTimer chartCloser_;
 
 private slots:
     void init()
@@ -62,9 +63,18 @@ private slots:
         CreateApplicationWindows();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        // The chart window that a confirmed choice opens is closed at once:
+        // these tests are about the selector.
+        chartCloser_.callOnTimeout(this, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && (w->objectName() == "Form5" || w->objectName() == "Form6")) w->close();
+        });
+        chartCloser_.start(10);
     }
     void cleanup()
     {
+        chartCloser_.stop();
+        chartCloser_.disconnect();
         DestroyApplicationWindows();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }

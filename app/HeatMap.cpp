@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/HeatMap.h"
+
+#include "app/tabper.h"
+#include "charts/listgraph.h"
+#include "platform/SysUtils.h"
+#include "platform/qt/AnsiText.h"
+#include "ui/Fonts.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// The viridis colour map sampled at 17 evenly spaced places (0, 1/16, ...,
+// 1). Interpolated in RGB without rounding, its luminance still rises
+// strictly from one end to the other, so the order of the colours is the
+// order of the values to any eye, and in grey print too.
+constexpr std::array<QRgb, 17> kViridis = {
+    0x440154, 0x48186a, 0x472d7b, 0x424086, 0x3b528b, 0x33638d, 0x2c728e, 0x26828e, 0x21918c,
+    0x1fa088, 0x28ae80, 0x3fbc73, 0x5ec962, 0x84d44b, 0xaddc30, 0xd8e219, 0xfde725,
+};
+
+// The legend's places, in its own coordinates.
+constexpr int kLegendWidth = 166;
+constexpr int kLegendHeight = 90;
+constexpr int kLineHeight = 13;
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+double Channel(QRgb from, QRgb to, int shift, double f)
+{
+    const double a = (from >> shift) & 0xFF;
+    const double b = (to >> shift) & 0xFF;
+    return (a + (b - a) * f) / 255.0;
+}
+
+double Linearised(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+// The decade (power of ten) in which the positive `value` lies: -2 for 0,07.
+int Decade(double value)
+{
+    return static_cast<int>(std::floor(std::log10(value)));
+}
+
+} // namespace
+
+QColor HeatColour(double t)
+{
+    if (!(t > 0)) t = 0;   // also a NaN
+    if (t > 1) t = 1;
+    const double x = t * (kViridis.size() - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(x), kViridis.size() - 2);
+    const double f = x - static_cast<double>(i);
+    return QColor::fromRgbF(static_cast<float>(Channel(kViridis[i], kViridis[i + 1], 16, f)),
+                            static_cast<float>(Channel(kViridis[i], kViridis[i + 1], 8, f)),
+                            static_cast<float>(Channel(kViridis[i], kViridis[i + 1], 0, f)));
+}
+
+double RelativeLuminance(const QColor& colour)
+{
+    const QColor c = colour.toRgb();
+    return 0.2126 * Linearised(c.redF()) + 0.7152 * Linearised(c.greenF()) + 0.0722 * Linearised(c.blueF());
+}
+
+QColor ReadableTextOn(const QColor& fill)
+{
+    // Contrast ratios (L1 + 0.05) / (L2 + 0.05) against white and black.
+    const double l = RelativeLuminance(fill);
+    return 1.05 / (l + 0.05) >= (l + 0.05) / 0.05 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor NoValueFill()
+{
+    return QColor(0xC8, 0xC8, 0xC8);
+}
+
+QColor NoValueHatch()
+{
+    return QColor(0x80, 0x80, 0x80);
+}
+
+void PaintHeatButton(QPainter& painter, const TElementButton& button)
+{
+    const QRect r = button.rect();
+    painter.fillRect(r, button.Fill());
+    if (button.Hatched()) painter.fillRect(r, QBrush(NoValueHatch(), Qt::BDiagPattern));
+    // A thin edge, light while the button is held down.
+    painter.setPen(button.isDown() ? QColor(Qt::white) : QColor(0, 0, 0, 140));
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    painter.setPen(button.FillText());
+    painter.setFont(button.font());
+    painter.drawText(button.isDown() ? r.translated(1, 1) : r, Qt::AlignCenter, button.text());
+}
+
+QDialog* CreateHeatPropertyChooser(QWidget* parent)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("HeatChooser"));
+    dialog->setWindowTitle(QStringLiteral("Couleurs selon une propriété"));
+    dialog->setModal(true);
+
+    auto* list = new QListWidget(dialog);
+    list->setObjectName(QStringLiteral("HeatChooserList"));
+    list->setAccessibleName(QStringLiteral("Propriétés"));
+    for (const TChartProperty& p : kChartProperties) {
+        // The list texts carry stray double blanks; the caption names the
+        // unit.
+        const QString text = QString::fromUtf8(p.listText).simplified() + QStringLiteral(" — ") +
+                             QString::fromUtf8(p.caption);
+        new QListWidgetItem(text, list);
+    }
+    list->setCurrentRow(0);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, dialog, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24);
+    dialog->resize(dialog->sizeHint().width(), 440);
+    list->setFocus();
+    return dialog;
+}
+
+int ChosenHeatProperty(const QDialog& chooser)
+{
+    const auto* list = chooser.findChild<QListWidget*>(QStringLiteral("HeatChooserList"));
+    const int row = list ? list->currentRow() : -1;
+    return row >= 0 && row < static_cast<int>(std::size(kChartProperties)) ? row : -1;
+}
+
+THeatMap::THeatMap(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(kLegendWidth, kLegendHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    auto label = [this](int y, int x = 0, int width = kLegendWidth, bool bold = false) {
+        auto* l = new QLabel(this);
+        l->setFont(SansFont(11, bold));
+        l->setGeometry(x, y, width, kLineHeight + 1);
+        return l;
+    };
+    title_ = label(0, 0, kLegendWidth, true);
+    scale_ = label(15);
+    bottom_ = label(BarRect().bottom() + 3, 0, kLegendWidth / 2);
+    top_ = label(BarRect().bottom() + 3, kLegendWidth / 2, kLegendWidth / 2);
+    top_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    noValue_ = label(NoValueRect().top() - 1, NoValueRect().right() + 5, kLegendWidth - NoValueRect().right() - 5);
+    noValue_->setText(QStringLiteral("sans valeur"));
+    nonPositive_ = label(NoValueRect().bottom() + 3);
+    nonPositive_->setText(QStringLiteral("0 et moins : bas de l'échelle"));
+}
+
+QRect THeatMap::BarRect() const
+{
+    return {0, 31, kLegendWidth, 12};
+}
+
+QRect THeatMap::NoValueRect() const
+{
+    return {0, 61, 22, 11};
+}
+
+void THeatMap::SetProperty(const QString& caption, const std::vector<std::string>& cells)
+{
+    values_.assign(cells.size(), std::nullopt);
+    texts_.clear();
+    for (const std::string& cell : cells) texts_.push_back(AnsiToQString(Trimmed(cell)));
+    caption_ = caption;
+    bool anyNegative = false;
+    bool anyNonPositive = false;
+    std::optional<std::size_t> lowest, highest, lowestPositive;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        double v = 0;
+        if (!TryStrToFloat(Trimmed(cells[i]), v, ',') || !std::isfinite(v)) continue;
+        values_[i] = v;
+        anyNegative = anyNegative || v < 0;
+        anyNonPositive = anyNonPositive || v <= 0;
+        if (!lowest || v < *values_[*lowest]) lowest = i;
+        if (!highest || v > *values_[*highest]) highest = i;
+        if (v > 0 && (!lowestPositive || v < *values_[*lowestPositive])) lowestPositive = i;
+    }
+
+    // A logarithmic scale when the values lie in more than three decades:
+    // 0,07 to 63,05 (electrical conductivity) covers the decades of 0,01,
+    // 0,1, 1 and 10. A quantity that can be negative (an electron affinity,
+    // an abundance given as a logarithm already) keeps a linear scale.
+    logarithmic_ = !anyNegative && lowestPositive &&
+                   Decade(*values_[*highest]) - Decade(*values_[*lowestPositive]) + 1 > 3;
+    const std::optional<std::size_t> bottom = logarithmic_ ? lowestPositive : lowest;
+    if (bottom) {
+        low_ = logarithmic_ ? std::log10(*values_[*bottom]) : *values_[*bottom];
+        high_ = logarithmic_ ? std::log10(*values_[*highest]) : *values_[*highest];
+        bottomText_ = AnsiToQString(Trimmed(cells[*bottom]));
+        topText_ = AnsiToQString(Trimmed(cells[*highest]));
+    } else {
+        low_ = high_ = 0;
+        bottomText_.clear();
+        topText_.clear();
+    }
+    UpdateTexts(caption, bottom.has_value(), logarithmic_ && anyNonPositive);
+    update();
+}
+
+std::optional<double> THeatMap::Position(int z) const
+{
+    if (z < 1 || z > static_cast<int>(values_.size()) || !values_[z - 1]) return std::nullopt;
+    const double v = *values_[z - 1];
+    // On a logarithmic scale a value of 0 or less takes the bottom colour:
+    // the stored cells have two decimals, so a 0,00 (an insulator's
+    // conductivity) is a quantity too small to be written, below the
+    // smallest value that is.
+    if (logarithmic_ && v <= 0) return 0.0;
+    const double x = logarithmic_ ? std::log10(v) : v;
+    if (high_ <= low_) return 0.5;   // one value for all: the middle colour
+    return std::clamp((x - low_) / (high_ - low_), 0.0, 1.0);
+}
+
+std::optional<QColor> THeatMap::Colour(int z) const
+{
+    const std::optional<double> t = Position(z);
+    if (!t) return std::nullopt;
+    return HeatColour(*t);
+}
+
+void THeatMap::ColourButtons(const QButtonGroup& buttons) const
+{
+    for (QAbstractButton* b : buttons.buttons()) {
+        auto* button = static_cast<TElementButton*>(b);
+        const int z = buttons.id(b);
+        const std::optional<QColor> fill = Colour(z);
+        if (fill)
+            button->SetFill(*fill, ReadableTextOn(*fill), false);
+        else
+            button->SetFill(NoValueFill(), Qt::black, true);
+        button->setAccessibleDescription(caption_ + QStringLiteral(" : ") +
+                                         (fill ? texts_[static_cast<std::size_t>(z - 1)] : QStringLiteral("sans valeur")));
+    }
+}
+
+void THeatMap::ClearButtons(const QButtonGroup& buttons)
+{
+    for (QAbstractButton* b : buttons.buttons()) {
+        static_cast<TElementButton*>(b)->ClearFill();
+        b->setAccessibleDescription(QString());
+    }
+}
+
+void THeatMap::UpdateTexts(const QString& caption, bool anyValue, bool anyNonPositive)
+{
+    title_->setText(title_->fontMetrics().elidedText(caption, Qt::ElideRight, title_->width()));
+    title_->setToolTip(caption);
+    scale_->setText(!anyValue        ? QStringLiteral("aucune valeur")
+                    : logarithmic_ ? QStringLiteral("échelle logarithmique")
+                                   : QStringLiteral("échelle linéaire"));
+    bottom_->setText(bottomText_);
+    top_->setText(topText_);
+    bottom_->setVisible(anyValue);
+    top_->setVisible(anyValue);
+    nonPositive_->setVisible(anyNonPositive);
+    setAccessibleName(QStringLiteral("Légende des couleurs"));
+    QString description = caption + QStringLiteral(", ") + scale_->text();
+    if (anyValue)
+        description += QStringLiteral(", de %1 à %2").arg(bottomText_, topText_);
+    if (anyNonPositive) description += QStringLiteral(", ") + nonPositive_->text();
+    setAccessibleDescription(description);
+}
+
+void THeatMap::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!bottomText_.isEmpty()) {
+        const QRect bar = BarRect();
+        for (int x = bar.left(); x <= bar.right(); ++x)
+            p.fillRect(QRect(x, bar.top(), 1, bar.height()),
+                       HeatColour(static_cast<double>(x - bar.left()) / (bar.width() - 1)));
+        p.setPen(Qt::white);
+        p.drawRect(bar.adjusted(0, 0, -1, -1));
+    }
+    const QRect sample = NoValueRect();
+    p.fillRect(sample, NoValueFill());
+    p.fillRect(sample, QBrush(NoValueHatch(), Qt::BDiagPattern));
+    p.setPen(Qt::white);
+    p.drawRect(sample.adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,554 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "charts/ChartView.h"
+
+#include "charts/ChartBorder.h"
+#include "charts/FixedMinorTicker.h"
+#include "platform/SysUtils.h"
+#include "ui/Fonts.h"
+#include "ui/Guard.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kZoomStepMs = 15;
+// Margins around the chart, in hundredths of its size.
+constexpr int kTopMarginPercent = 5;
+constexpr int kBottomMarginPercent = 2;
+constexpr int kSideMarginPercent = 3;
+// Bars take this share of the room each point has along the axis, within
+// the limits below (pixels).
+constexpr double kBarShare = 0.6;
+constexpr int kMinBarWidth = 2;
+constexpr int kMaxBarWidth = 16;
+
+[[noreturn]] void CannotCreate(const QString& fileName)
+{
+    throw EInOutError(Format("Cannot create file %s", {fileName.toStdString()}));
+}
+
+// A file that exists and may not be written is not replaced (a temporary
+// file renamed over it would get past its protection).
+void CheckReplaceable(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.exists() && (!info.isFile() || !info.isWritable())) CannotCreate(fileName);
+}
+
+[[noreturn]] void PrintFailed(const QPrinter& printer)
+{
+    const QString name = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
+    throw Exception(Format("Impossible d'imprimer le graphique sur « %s ». Vérifiez l'imprimante puis recommencez.",
+                           {name.toStdString()}));
+}
+
+// Widens `axis` so that `pad` pixels are free at each end of an axis
+// `length` pixels long.
+void Widen(QCPAxis* axis, double length, double pad)
+{
+    if (pad <= 0 || length <= 2 * pad + 1) return;
+    const QCPRange range = axis->range();
+    const double size = range.size();
+    const double extra = (size * length / (length - 2 * pad) - size) / 2;
+    axis->setRange(range.lower - extra, range.upper + extra);
+}
+
+// Sets `axis` to run from `lower` to `upper`; a single value gets a range
+// around it.
+void SetDataRange(QCPAxis* axis, double lower, double upper)
+{
+    if (lower == upper) {
+        const double half = lower == 0 ? 1 : std::abs(lower) / 10;
+        lower -= half;
+        upper += half;
+    }
+    axis->setRange(lower, upper);
+}
+
+} // namespace
+
+TChartView::TChartView(TSeriesKind kind, QWidget* parent) : QCustomPlot(parent), kind_(kind)
+{
+    setNoAntialiasingOnDrag(true);
+    setInteractions({});
+    setSelectionRectMode(QCP::srmCustom);
+    setBackground(Qt::white);
+
+    // Only the bottom and the left axis; no grid lines, no legend, no title.
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->grid()->setVisible(false);
+        axis->grid()->setSubGridVisible(false);
+        axis->setLabelFont(SansFont(13, true));
+        axis->setLabelColor(Qt::red);
+        axis->setTickLabelFont(SansFont(11));
+        axis->setBasePen(QPen(Qt::black, 0));
+        axis->setTickPen(QPen(Qt::black, 0));
+        axis->setSubTickPen(QPen(Qt::black, 0));
+    }
+    xAxis2->setVisible(false);
+    yAxis2->setVisible(false);
+    legend->setVisible(false);
+
+    const QPen seriesPen(Qt::red, 1);
+    if (kind_ == TSeriesKind::Bar) {
+        bars_ = new QCPBars(xAxis, yAxis);
+        bars_->setPen(QPen(Qt::red, 0));
+        bars_->setBrush(Qt::red);
+        bars_->setWidthType(QCPBars::wtAbsolute);
+        bars_->setWidth(kMinBarWidth);
+        bars_->setBaseValue(0);
+    } else {
+        graph_ = addGraph(xAxis, yAxis);
+        graph_->setPen(seriesPen);
+        graph_->setAdaptiveSampling(false);
+        graph_->setLineStyle(kind_ == TSeriesKind::Line ? QCPGraph::lsLine : QCPGraph::lsNone);
+        graph_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssPlus, seriesPen, QBrush(Qt::white), kMarkerSize));
+    }
+
+    addLayer(kLabelLayer, layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    labels_ = new TChartLabels(this, xAxis, yAxis, kLabelLayer);
+    labels_->SetFont(SansFont(11));
+    labels_->SetPoints(&points_);
+    labels_->SetBelowForNegative(kind_ == TSeriesKind::Bar);
+
+    zoomTimer_.setInterval(kZoomStepMs);
+    connect(&zoomTimer_, &QTimer::timeout, this, GuardedSlot([this] { ZoomStep(); }));
+    connect(selectionRect(), &QCPSelectionRect::accepted, this,
+            GuardedSlot([this](const QRect& rect, QMouseEvent* event) { EndRectangle(rect, event); }));
+    // The full view is worked out just before drawing, once per replot,
+    // however many points were added since the last one.
+    connect(this, &QCustomPlot::beforeReplot, this, GuardedSlot([this] {
+                replotPending_ = false;
+                SyncSeries();
+                if (viewDirty_) ApplyFullView();
+            }));
+    ApplyMargins();
+}
+
+TChartView::~TChartView() = default;
+
+TChartView::TSeriesKind TChartView::SeriesKind() const
+{
+    return kind_;
+}
+
+QCPAbstractPlottable* TChartView::Series() const
+{
+    SyncSeries();
+    if (bars_) return bars_;
+    return graph_;
+}
+
+void TChartView::AddPoint(double x, double y, const QString& label)
+{
+    const auto at = std::upper_bound(points_.begin(), points_.end(), x,
+                                     [](double value, const TChartPoint& p) { return value < p.x; });
+    points_.insert(at, TChartPoint{x, y, label});
+    seriesDirty_ = true;
+    if (fullView_) viewDirty_ = true;
+    Invalidate();
+}
+
+void TChartView::ClearPoints()
+{
+    points_.clear();
+    seriesDirty_ = true;
+    if (fullView_) viewDirty_ = true;
+    Invalidate();
+}
+
+void TChartView::Invalidate()
+{
+    replotPending_ = true;
+    if (!isVisible() || replotPosted_) return;
+    replotPosted_ = true;
+    QTimer::singleShot(0, this, GuardedSlot([this] {
+                           replotPosted_ = false;
+                           if (replotPending_ && isVisible()) replot();
+                       }));
+}
+
+const std::vector<TChartPoint>& TChartView::Points() const
+{
+    return points_;
+}
+
+void TChartView::SyncSeries() const
+{
+    // Once per change of the points, before the series is read or drawn.
+    // The series get the points in our order as already sorted: their own
+    // insertion would put a point before those of equal X.
+    if (!seriesDirty_) return;
+    seriesDirty_ = false;
+    QVector<double> keys;
+    QVector<double> values;
+    keys.reserve(static_cast<int>(points_.size()));
+    values.reserve(static_cast<int>(points_.size()));
+    for (const TChartPoint& p : points_) {
+        keys.append(p.x);
+        values.append(p.y);
+    }
+    if (bars_)
+        bars_->setData(keys, values, true);
+    else
+        graph_->setData(keys, values, true);
+}
+
+void TChartView::SetLabelsVisible(bool visible)
+{
+    layer(kLabelLayer)->setVisible(visible);
+    replot();
+}
+
+bool TChartView::LabelsVisible() const
+{
+    return layer(kLabelLayer)->visible();
+}
+
+void TChartView::SetBottomTitle(const QString& title)
+{
+    xAxis->setLabel(title);
+    Invalidate();
+}
+
+void TChartView::SetLeftTitle(const QString& title)
+{
+    yAxis->setLabel(title);
+    Invalidate();
+}
+
+QString TChartView::BottomTitle() const
+{
+    return xAxis->label();
+}
+
+QString TChartView::LeftTitle() const
+{
+    return yAxis->label();
+}
+
+void TChartView::SetZoomSteps(int steps)
+{
+    zoomSteps_ = std::max(1, steps);
+}
+
+int TChartView::ZoomSteps() const
+{
+    return zoomSteps_;
+}
+
+void TChartView::SetWidenForMarkers(bool widen)
+{
+    widenForMarkers_ = widen;
+    if (fullView_) viewDirty_ = true;
+}
+
+void TChartView::SetMinorTicks(int bottom, int left, bool wholeBottomSteps)
+{
+    auto apply = [](QCPAxis* axis, int count, bool whole) {
+        if (count < 0 && !whole) {
+            axis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+            axis->setSubTicks(true);
+        } else {
+            axis->setTicker(QSharedPointer<QCPAxisTicker>(new TFixedMinorTicker(std::max(0, count), whole)));
+            axis->setSubTicks(count > 0);
+        }
+    };
+    apply(xAxis, bottom, wholeBottomSteps);
+    apply(yAxis, left, false);
+}
+
+void TChartView::SetBorderVisible(bool visible)
+{
+    if (visible && !border_) {
+        border_ = new TChartBorder(this, QStringLiteral("overlay"));
+    } else if (!visible && border_) {
+        delete border_;
+        border_ = nullptr;
+    }
+}
+
+bool TChartView::BorderVisible() const
+{
+    return border_ != nullptr;
+}
+
+void TChartView::ApplyMargins()
+{
+    // The labels of the highest points stand above them: the top margin
+    // leaves room for one whole label.
+    const int labelRoom = TChartLabels::kDistance + QFontMetrics(labels_->Font()).height() + 2;
+    const int top = std::max(height() * kTopMarginPercent / 100, labelRoom);
+    const int side = width() * kSideMarginPercent / 100;
+    plotLayout()->setMargins(QMargins(side, top, side, height() * kBottomMarginPercent / 100));
+}
+
+void TChartView::ApplyFullView()
+{
+    viewDirty_ = false;
+    if (points_.empty()) return;
+    // The ranges come from the points alone (the series' own rescaling
+    // counts the bars' width in pixels at the current scale, which would
+    // make the full view drift from one reset to the next).
+    double minX = points_.front().x, maxX = minX, minY = points_.front().y, maxY = minY;
+    for (const TChartPoint& p : points_) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (bars_) {
+        // The bars stand on 0, which the value axis always shows.
+        minY = std::min(minY, 0.0);
+        maxY = std::max(maxY, 0.0);
+    }
+    SetDataRange(xAxis, minX, maxX);
+    SetDataRange(yAxis, minY, maxY);
+
+    double padX = widenForMarkers_ ? kMarkerSize / 2.0 + 1 : 0;
+    const double padY = padX;
+    if (padX > 0 || bars_) {
+        // The room in pixels needs the axis rectangle as the new ranges lay
+        // it out (their labels change its margins).
+        updateLayout();
+        if (bars_) {
+            const double share = kBarShare * axisRect()->width() / static_cast<double>(points_.size());
+            const int width = std::clamp(static_cast<int>(share), kMinBarWidth, kMaxBarWidth);
+            bars_->setWidth(width);
+            padX = std::max(padX, width / 2.0 + 1);
+        }
+        Widen(xAxis, axisRect()->width(), padX);
+        Widen(yAxis, axisRect()->height(), padY);
+    }
+}
+
+void TChartView::UpdateView()
+{
+    SyncSeries();
+    if (viewDirty_) ApplyFullView();
+}
+
+void TChartView::ShowFullView()
+{
+    StopZoom();
+    fullView_ = true;
+    ApplyFullView();
+    replot();
+}
+
+bool TChartView::IsFullView() const
+{
+    return fullView_;
+}
+
+void TChartView::ZoomTo(QPoint from, QPoint to)
+{
+    StopZoom();
+    UpdateView();
+    fullView_ = false;
+    zoomFromX_ = xAxis->range();
+    zoomFromY_ = yAxis->range();
+    zoomToX_ = QCPRange(xAxis->pixelToCoord(from.x()), xAxis->pixelToCoord(to.x()));
+    zoomToY_ = QCPRange(yAxis->pixelToCoord(to.y()), yAxis->pixelToCoord(from.y()));
+    zoomStep_ = 0;
+    zoomTimer_.start();
+}
+
+bool TChartView::IsZoomAnimating() const
+{
+    return zoomTimer_.isActive();
+}
+
+void TChartView::ZoomStep()
+{
+    ++zoomStep_;
+    const double t = static_cast<double>(zoomStep_) / zoomSteps_;
+    auto between = [t](const QCPRange& a, const QCPRange& b) {
+        return QCPRange(a.lower + (b.lower - a.lower) * t, a.upper + (b.upper - a.upper) * t);
+    };
+    if (zoomStep_ >= zoomSteps_) {
+        zoomTimer_.stop();
+        xAxis->setRange(zoomToX_);
+        yAxis->setRange(zoomToY_);
+        replot();
+        emit zoomFinished();
+        return;
+    }
+    xAxis->setRange(between(zoomFromX_, zoomToX_));
+    yAxis->setRange(between(zoomFromY_, zoomToY_));
+    replot();
+}
+
+void TChartView::StopZoom()
+{
+    if (!zoomTimer_.isActive()) return;
+    zoomTimer_.stop();
+    xAxis->setRange(zoomToX_);
+    yAxis->setRange(zoomToY_);
+}
+
+void TChartView::EndRectangle(const QRect& rect, QMouseEvent* /*event*/)
+{
+    // The rectangle runs from the press point (top left) to the release
+    // point (bottom right), not normalised.
+    const QPoint from = rect.topLeft();
+    const QPoint to = rect.bottomRight();
+    if (to.x() > from.x() && to.y() > from.y())
+        ZoomTo(from, to);
+    else
+        ShowFullView();
+}
+
+void TChartView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        Guarded([&] {
+            StopZoom();
+            UpdateView();
+            panning_ = true;
+            panStart_ = event->pos();
+            panX_ = xAxis->range();
+            panY_ = yAxis->range();
+        });
+        event->accept();
+        return;
+    }
+    // Only the left button draws the zoom rectangle.
+    if (event->button() == Qt::LeftButton && !panning_) {
+        Guarded([&] { StopZoom(); });
+        QCustomPlot::mousePressEvent(event);
+    }
+}
+
+void TChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (panning_) {
+        Guarded([&] {
+            const QRect area = axisRect()->rect();
+            if (area.width() <= 0 || area.height() <= 0) return;
+            // The values follow the mouse: moving right shows what lies left.
+            const QPoint moved = event->pos() - panStart_;
+            const double dx = -moved.x() * panX_.size() / area.width();
+            const double dy = moved.y() * panY_.size() / area.height();
+            xAxis->setRange(panX_.lower + dx, panX_.upper + dx);
+            yAxis->setRange(panY_.lower + dy, panY_.upper + dy);
+            if (!moved.isNull()) fullView_ = false;
+            replot(rpQueuedReplot);
+        });
+        event->accept();
+        return;
+    }
+    QCustomPlot::mouseMoveEvent(event);
+}
+
+void TChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (panning_ && event->button() == Qt::RightButton) {
+        panning_ = false;
+        Guarded([this] { replot(); });
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) QCustomPlot::mouseReleaseEvent(event);
+}
+
+void TChartView::resizeEvent(QResizeEvent* event)
+{
+    Guarded([this] {
+        ApplyMargins();
+        if (fullView_) viewDirty_ = true;
+    });
+    if (isVisible()) {
+        QCustomPlot::resizeEvent(event);
+        return;
+    }
+    // A hidden chart (a page not shown) is laid out now and drawn when shown.
+    setViewport(rect());
+    Guarded([this] { Invalidate(); });
+}
+
+void TChartView::paintEvent(QPaintEvent* event)
+{
+    // Points added or a size changed since the last drawing: draw before
+    // showing, so that the first frame already holds every point.
+    if (replotPending_) Guarded([this] { replot(rpQueuedRefresh); });
+    QCustomPlot::paintEvent(event);
+}
+
+void TChartView::ReplotAfterExport()
+{
+    replot();
+}
+
+QPixmap TChartView::Snapshot()
+{
+    UpdateView();
+    const QPixmap pixmap = toPixmap(width(), height());
+    ReplotAfterExport();
+    return pixmap;
+}
+
+void TChartView::WriteBitmap(const QString& fileName)
+{
+    CheckReplaceable(fileName);
+    const QImage image = Snapshot().toImage().convertToFormat(QImage::Format_RGB888);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) CannotCreate(fileName);
+}
+
+void TChartView::WriteMetafile(const QString& fileName, TMetafileDevice::TFormat format)
+{
+    CheckReplaceable(fileName);
+    UpdateView();
+    const int w = std::max(1, width() - 1);
+    const int h = std::max(1, height() - 1);
+    TMetafileDevice device(QSize(w, h), format);
+    {
+        QCPPainter painter(&device);
+        painter.setMode(QCPPainter::pmVectorized);
+        toPainter(&painter, w, h);
+    }
+    ReplotAfterExport();
+    SaveMetafile(device, fileName);
+}
+
+void TChartView::Print(QPrinter& printer)
+{
+    UpdateView();
+    const QPageLayout::Orientation former = printer.pageLayout().orientation();
+    const int w = width();
+    const int h = height();
+    try {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setFullPage(true);
+        printer.setDocName(objectName());
+        QCPPainter painter;
+        if (!painter.begin(&printer))
+            PrintFailed(printer);
+        // The page less 15 % on each side, the chart keeping its proportions
+        // and centred in it.
+        const QRect page = painter.viewport();
+        const QRectF area = QRectF(page).adjusted(page.width() * 0.15, page.height() * 0.15,
+                                                  -page.width() * 0.15, -page.height() * 0.15);
+        const double scale = std::min(area.width() / w, area.height() / h);
+        const QSizeF size(w * scale, h * scale);
+        const QRectF target(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
+        painter.setViewport(target.toRect());
+        painter.setWindow(0, 0, w, h);
+        painter.setMode(QCPPainter::pmVectorized);
+        toPainter(&painter, w, h);
+        if (!painter.end()) PrintFailed(printer);
+    } catch (...) {
+        printer.abort();
+        printer.setPageOrientation(former);
+        ReplotAfterExport();
+        throw;
+    }
+    printer.setPageOrientation(former);
+    ReplotAfterExport();
+}

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart of one page of a chart window: one red series (points, bars or
+// a line) whose points carry the element symbol as a label, two axis
+// titles, rectangle zoom with the left mouse button, panning with the
+// right one, and the pictures the toolbar makes of it.
+#pragma once
+
+#include "charts/ChartLabels.h"
+#include "platform/qt/MetafileDevice.h"
+
+#include <qcustomplot.h>
+
+#include <QPixmap>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+class QPrinter;
+class TChartBorder;
+
+class TChartView : public QCustomPlot {
+    Q_OBJECT
+public:
+    enum class TSeriesKind {
+        Point,   ///< a cross at each point
+        Bar,     ///< a vertical bar from 0 to the point's Y at each X
+        Line     ///< a line through the points with a cross at each
+    };
+
+    /// Marker size in pixels (crosses).
+    static constexpr int kMarkerSize = 9;
+    /// The layer that holds the point labels.
+    static inline const QString kLabelLayer = QStringLiteral("labels");
+
+    explicit TChartView(TSeriesKind kind, QWidget* parent = nullptr);
+    ~TChartView() override;
+
+    TSeriesKind SeriesKind() const;
+    /// The series (a QCPGraph or QCPBars), named by the window, holding the
+    /// points in the same order as Points().
+    QCPAbstractPlottable* Series() const;
+
+    /// Adds a point after the last point whose X is less than or equal to
+    /// `x`, so that points of equal X keep the order they were added in.
+    /// While the chart shows its full view, the view follows the new point.
+    void AddPoint(double x, double y, const QString& label);
+    void ClearPoints();
+    /// The points in series order (ascending X, equal X in adding order).
+    const std::vector<TChartPoint>& Points() const;
+
+    void SetLabelsVisible(bool visible);
+    bool LabelsVisible() const;
+
+    void SetBottomTitle(const QString& title);
+    void SetLeftTitle(const QString& title);
+    QString BottomTitle() const;
+    QString LeftTitle() const;
+
+    /// Number of steps of the animated zoom (at least 1).
+    void SetZoomSteps(int steps);
+    int ZoomSteps() const;
+    /// With `widen`, the full view leaves room for whole markers at the ends
+    /// of both axes; without, the axes end on the extreme values.
+    void SetWidenForMarkers(bool widen);
+    /// Minor ticks between two labels of the bottom and the left axis; -1
+    /// lets the axis choose. With `wholeBottomSteps` the bottom axis is
+    /// labelled on whole numbers only.
+    void SetMinorTicks(int bottom, int left, bool wholeBottomSteps = false);
+    /// A single-line border around the whole chart.
+    void SetBorderVisible(bool visible);
+    bool BorderVisible() const;
+
+    /// Undoes any zoom and panning: both axes return to the range that
+    /// covers every point (the full view), and the chart is redrawn.
+    void ShowFullView();
+    /// True until the user zooms or pans, and again after ShowFullView.
+    bool IsFullView() const;
+    /// Zooms into the rectangle between the widget points `from` and `to`
+    /// (`to` to the lower right of `from`), animated in ZoomSteps() steps.
+    void ZoomTo(QPoint from, QPoint to);
+    bool IsZoomAnimating() const;
+    /// Brings the series and the axis ranges up to date with the points
+    /// (after points were added or the widget was resized in the full view).
+    void UpdateView();
+
+    /// The chart drawn at its on-screen size.
+    QPixmap Snapshot();
+    /// Writes a bitmap of the on-screen size to `fileName` (a temporary file
+    /// renamed over it). Throws EInOutError "Cannot create file <name>".
+    void WriteBitmap(const QString& fileName);
+    /// Writes a metafile one pixel narrower and lower than the chart on
+    /// screen (at least 1 x 1). Throws EInOutError "Cannot create file <name>".
+    void WriteMetafile(const QString& fileName, TMetafileDevice::TFormat format);
+    /// Prints the chart on one landscape page of `printer`, scaled into the
+    /// page less 15 % of its width on the left and right and 15 % of its
+    /// height at the top and bottom, keeping its proportions; the job is
+    /// named after the chart (its object name). The printer's orientation is
+    /// restored afterwards, also when printing fails. Throws Exception with
+    /// the reason when the printer cannot print.
+    void Print(QPrinter& printer);
+
+signals:
+    /// The animated zoom reached its target.
+    void zoomFinished();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The chart needs redrawing: done before its next paint, or soon after
+    // (never while it is hidden: a page not shown costs nothing).
+    void Invalidate();
+    void SyncSeries() const;
+    void ApplyFullView();
+    void ApplyMargins();
+    void ZoomStep();
+    void StopZoom();
+    void EndRectangle(const QRect& rect, QMouseEvent* event);
+    // Runs after an export, which lays the chart out at the export's size:
+    // the mouse maps to values correctly again only after a new replot.
+    void ReplotAfterExport();
+
+    TSeriesKind kind_;
+    QCPGraph* graph_ = nullptr;
+    QCPBars* bars_ = nullptr;
+    TChartLabels* labels_ = nullptr;
+    TChartBorder* border_ = nullptr;
+    std::vector<TChartPoint> points_;
+
+    mutable bool seriesDirty_ = false;
+    bool replotPending_ = true;
+    bool replotPosted_ = false;
+    bool widenForMarkers_ = false;
+    bool fullView_ = true;
+    bool viewDirty_ = true;
+
+    int zoomSteps_ = 7;
+    int zoomStep_ = 0;
+    QCPRange zoomFromX_, zoomFromY_, zoomToX_, zoomToY_;
+    QTimer zoomTimer_;
+
+    bool panning_ = false;
+    QPoint panStart_;
+    QCPRange panX_, panY_;
+};

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "charts/graph.h"
+
+#include "charts/ChartToolbar.h"
+#include "charts/ChartView.h"
+#include "charts/ChartWindow.h"
+#include "platform/qt/AnsiText.h"
+#include "ui/ElementTable.h"
+#include "ui/Guard.h"
+#include "ui/SharedChoice.h"
+
+#include <QEvent>
+
+namespace {
+
+// The window was drawn with an outer size of 608 x 489 px at (118, 53) on a
+// desktop whose sizeable frame takes 4 px on each side and whose title bar
+// takes 19 px: the client area is 600 x 462 px.
+constexpr int kClientWidth = 600;
+constexpr int kClientHeight = 462;
+constexpr QPoint kPosition(118, 53);
+
+using TKind = TChartView::TSeriesKind;
+const std::vector<TChartPageDef> kPages = {
+    {"TabSheet1", "Nuage de points", "DBChart1", "Series1", TKind::Point, 7},
+    {"TabSheet2", "Histogramme", "DBChart2", "PointSeries1", TKind::Bar, 8},
+    {"TabSheet3", "Courbe de tendance", "DBChart3", "PointSeries2", TKind::Line, 8},
+};
+
+} // namespace
+
+TForm5::TForm5(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("graphique"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const TChartWindowParts parts = LayOutChartWindow(*this, kPages, kClientWidth, kClientHeight);
+    Panel1 = parts.toolbar;
+    Panel2 = parts.panel;
+    PageControl1 = parts.pages;
+    DBChart1 = parts.charts[0];
+    DBChart2 = parts.charts[1];
+    DBChart3 = parts.charts[2];
+    move(kPosition);
+
+    RestoreElementTable(T1, ChartFieldsRead());
+
+    T2lab = &T2.AddField("lab", TFieldType::ftString, 5);
+    T2propX = &T2.AddField("propX", TFieldType::ftFloat);
+    T2propY = &T2.AddField("propY", TFieldType::ftFloat);
+    T2.AfterPost = [this](TDataSet&) { AddCommittedPoint(); };
+    T2.Open();
+}
+
+TForm5::~TForm5() = default;
+
+TMemoryData& TForm5::PointSet()
+{
+    return T2;
+}
+
+TTextTable& TForm5::ElementTable()
+{
+    return T1;
+}
+
+void TForm5::AddCommittedPoint()
+{
+    const double x = T2propX->AsFloat();
+    const double y = T2propY->AsFloat();
+    const QString label = AnsiToQString(T2lab->AsString());
+    for (TChartView* chart : {DBChart1, DBChart2, DBChart3}) chart->AddPoint(x, y, label);
+}
+
+void TForm5::BuildPointSet()
+{
+    T1.Open();
+    T2.Open();
+    T1.First();
+    T2.First();
+    T2.Append();
+    // A fixed count of rows, not a walk to the end of the table: rows past
+    // the 103 elements are not read.
+    for (int row = 0; row < kElementCount; ++row) {
+        // An empty cell clears the field; any other is converted to the
+        // field's type (decimal comma) or refused.
+        T2lab->SetValue(T1.FieldByName("_SYMBOLE").Value());
+        T2propX->SetValue(T1.FieldByName(XField).Value());
+        T2propY->SetValue(T1.FieldByName(YField).Value());
+        if (!T2propX->IsNull() && !T2propY->IsNull()) {
+            T2.Post();
+            T2.Next();
+            T2.Append();
+        }
+        // Otherwise the pending record is kept, and the next row overwrites
+        // all its fields.
+        T1.Next();
+    }
+    // The pending record lacks a value: it is discarded (a delete in the
+    // insert state cancels the insertion).
+    T2.Delete();
+
+    for (TChartView* chart : {DBChart1, DBChart2, DBChart3}) {
+        chart->SetBottomTitle(XCaption);
+        chart->SetLeftTitle(YCaption);
+    }
+}
+
+void TForm5::FormActivate()
+{
+    if (activated_) return;
+    activated_ = true;
+    BuildPointSet();
+}
+
+bool TForm5::event(QEvent* e)
+{
+    const bool result = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
+    return result;
+}
+
+void TForm5::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Showing the window makes it the active window; where the platform
+    // does not report that activation (offscreen), the build runs here. It
+    // runs once either way.
+    Guarded([this] { FormActivate(); });
+}

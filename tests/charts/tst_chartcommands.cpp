@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart commands of the main window: "Graph XY" and "Graph L/C" open a
+// new modal chart window on the properties confirmed in the selector, and
+// the window is destroyed when the user closes it.
+#include "chartsupport.h"
+
+#include "app/startup.h"
+#include "app/tabper.h"
+#include "charts/graph.h"
+#include "charts/graphLC.h"
+#include "charts/listgraph.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+void Confirm(int entry)
+{
+    Formgr->ListBox2->setCurrentRow(entry);
+    QTest::mouseClick(Formgr->Button2, Qt::LeftButton);
+}
+
+// Waits for a chart window to be shown modally, notes what it shows, then
+// closes it as the user would.
+class ChartWindowWatcher : public QObject {
+public:
+    explicit ChartWindowWatcher(const char* objectName) : name_(QString::fromLatin1(objectName))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+        timer_.start(10);
+    }
+
+    int shown = 0;
+    QString title;
+    bool modal = false;
+    QWidget* parent = nullptr;
+    int points = 0;
+    QString bottomTitle;
+    QString leftTitle;
+    QPointer<QWidget> window;
+
+private:
+    void Tick()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != name_ || !w->isVisible() || w == window) return;
+        ++shown;
+        window = w;
+        title = w->windowTitle();
+        modal = w->isModal();
+        parent = w->parentWidget();
+        TChartView* chart = Chart(w, "DBChart1");
+        points = chart ? static_cast<int>(chart->Points().size()) : -1;
+        bottomTitle = chart ? chart->BottomTitle() : QString();
+        leftTitle = chart ? chart->LeftTitle() : QString();
+        w->close();
+    }
+
+    QString name_;
+    QTimer timer_;
+};
+
+} // namespace
+
+class ChartCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Messages().clear();
+        ClearAxisChoice();
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Messages().clear();   // a data file found elsewhere than here is not this test's concern
+    }
+    void cleanup()
+    {
+        DestroyApplicationWindows();
+        QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+    }
+
+    void graphXYOpensANewXYWindowEachTime()
+    {
+        for (int run = 0; run < 2; ++run) {
+            DialogScript script(Formgr);
+            script.Then([](QDialog*) { Confirm(0); }).Then([](QDialog*) { Confirm(3); });
+            ChartWindowWatcher watcher("Form5");
+            Form1->GraphXY1->trigger();
+            QCOMPARE(watcher.shown, 1);
+            QCOMPARE(watcher.title, QString("graphique"));
+            QVERIFY(watcher.modal);
+            QCOMPARE(watcher.parent, static_cast<QWidget*>(Form1));
+            QCOMPARE(watcher.points, 98);
+            QCOMPARE(watcher.bottomTitle, QString("N° At"));
+            QCOMPARE(watcher.leftTitle, QString("T fus (K)"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(watcher.window.isNull());
+            QVERIFY(Form1->findChildren<TForm5*>().isEmpty());
+        }
+    }
+
+    void graphLCOpensTheLCWindowOnTheOneProperty()
+    {
+        DialogScript script(Formgr);
+        script.Then([](QDialog*) { Confirm(23); });
+        ChartWindowWatcher watcher("Form6");
+        Form1->GraphLC1->trigger();
+        QCOMPARE(watcher.shown, 1);
+        QCOMPARE(watcher.title, QString("Graphique Ligne/Colonne"));
+        QVERIFY(watcher.modal);
+        QCOMPARE(watcher.points, 4);
+        QCOMPARE(watcher.bottomTitle, QString("Lignes"));
+        QCOMPARE(watcher.leftTitle, QString("RI (ion 1-)(pm)"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watcher.window.isNull());
+    }
+
+    // A selector closed without confirming opens no chart window.
+    void noChartWithoutAChoice()
+    {
+        DialogScript script(Formgr);
+        script.Then([](QDialog* d) { d->close(); });
+        ChartWindowWatcher watcher("Form6");
+        Form1->GraphLC1->trigger();
+        QTest::qWait(30);
+        QCOMPARE(watcher.shown, 0);
+    }
+};
+
+VANTREL_TEST_MAIN(ChartCommandsTest)
+#include "tst_chartcommands.moc"

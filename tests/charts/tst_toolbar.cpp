@@ -1,0 +1,498 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart windows as the user sees them: their layout, and the five
+// toolbar buttons acting on the page shown (labels, full view, print,
+// save, clipboard).
+#include "chartsupport.h"
+
+#include "charts/ChartToolbar.h"
+#include "charts/graph.h"
+#include "charts/graphLC.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QtEndian>
+
+namespace {
+
+QPushButton* Button(QWidget* w, const char* name)
+{
+    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+TChartToolbar* Toolbar(QWidget* w)
+{
+    return w->findChild<TChartToolbar*>(QStringLiteral("Panel1"));
+}
+
+QTabWidget* Pages(QWidget* w)
+{
+    return w->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+}
+
+QStringList MessageTexts()
+{
+    QStringList out;
+    for (const RecordedMessage& m : Messages()) out << m.text;
+    return out;
+}
+
+// The format of a picture file, by its first bytes.
+QString FormatOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("missing");
+    const QByteArray b = f.read(44);
+    if (b.startsWith("BM")) return QStringLiteral("bmp");
+    if (b.size() >= 4 && qFromLittleEndian<quint32>(b.constData()) == 0x9AC6CDD7u) return QStringLiteral("wmf");
+    if (b.size() >= 44 && qFromLittleEndian<quint32>(b.constData()) == 1 &&
+        qFromLittleEndian<quint32>(b.constData() + 40) == 0x464D4520u)
+        return QStringLiteral("emf");
+    return QStringLiteral("unknown");
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The save dialog stand-in: records what it was asked to propose and
+// answers with the next scripted choice (none: cancel).
+struct SaveScript {
+    static inline QList<std::optional<TSaveChoice>> answers;
+    static inline QStringList proposedNames;
+    static inline QList<int> proposedTypes;
+    static inline QStringList shownFilters;
+
+    static std::optional<TSaveChoice> Run(QFileDialog& dialog, const QString& name, int type)
+    {
+        proposedNames << name;
+        proposedTypes << type;
+        shownFilters << dialog.selectedNameFilter();
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+    static void Reset()
+    {
+        answers.clear();
+        proposedNames.clear();
+        proposedTypes.clear();
+        shownFilters.clear();
+    }
+};
+
+QPrinterInfo NoPrinter()
+{
+    return {};
+}
+
+// Zooms the chart in and waits for the animation to end.
+void ZoomIn(TChartView* c)
+{
+    const QPoint centre = c->axisRect()->rect().center();
+    c->ZoomTo(centre - QPoint(50, 40), centre + QPoint(60, 30));
+    QTRY_VERIFY(!c->IsZoomAnimating());
+}
+
+} // namespace
+
+class ToolbarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Messages().clear();
+        SaveScript::Reset();
+        TChartToolbar::SetSaveDialogRunner(&SaveScript::Run);
+        TChartToolbar::SetPrinterLookup(nullptr);
+    }
+    void cleanup()
+    {
+        TChartToolbar::SetSaveDialogRunner(nullptr);
+        TChartToolbar::SetPrinterLookup(nullptr);
+        QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
+    }
+
+    // The windows as drawn: caption, client size and place, the toolbar
+    // across the top with its buttons in their places and tab order, and
+    // the pages below it with the first one shown.
+    void windowLayout_data()
+    {
+        QTest::addColumn<bool>("xy");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("XY") << true << "graphique" << QSize(600, 462) << QPoint(118, 53)
+                            << QStringList{"Nuage de points", "Histogramme", "Courbe de tendance"};
+        QTest::newRow("L/C") << false << "Graphique Ligne/Colonne" << QSize(594, 455) << QPoint(121, 56)
+                             << QStringList{"Lignes", "Colonnes"};
+    }
+    void windowLayout()
+    {
+        QFETCH(bool, xy);
+        QFETCH(QString, caption);
+        QFETCH(QSize, client);
+        QFETCH(QPoint, position);
+        QFETCH(QStringList, tabs);
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
+        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<TForm5>().data())
+                                 : QPointer<QDialog>(ShowChartWindow<TForm6>().data());
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(w->size(), client);
+        QCOMPARE(w->pos(), position);
+        QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
+
+        QWidget* panel1 = Toolbar(w);
+        QCOMPARE(panel1->geometry(), QRect(0, 0, client.width(), 41));
+        const struct {
+            const char* name;
+            const char* caption;
+            int left;
+            int width;
+        } buttons[] = {{"Button1", "Echelle 100%", 96, 81},
+                       {"Button2", "Imprimer ", 184, 75},
+                       {"Button3", "sauver ...", 264, 81},
+                       {"Button4", "Labels On/Off", 8, 81},
+                       {"Button5", "Copier dans le Presse Papier", 360, 169}};
+        for (const auto& b : buttons) {
+            QPushButton* button = Button(w, b.name);
+            QVERIFY2(button && button->parentWidget() == panel1, b.name);
+            QCOMPARE(button->text(), QString::fromLatin1(b.caption));
+            QCOMPARE(button->geometry(), QRect(b.left, 6, b.width, 25));
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < b.width, b.name);
+        }
+        // Tab order Button1 to Button5.
+        for (int i = 0; i + 1 < 5; ++i) {
+            QWidget* next = Button(w, buttons[i].name)->nextInFocusChain();
+            while (next && !next->inherits("QPushButton")) next = next->nextInFocusChain();
+            QCOMPARE(next, Button(w, buttons[i + 1].name));
+        }
+
+        QWidget* panel2 = w->findChild<QWidget*>(QStringLiteral("Panel2"));
+        QCOMPARE(panel2->geometry(), QRect(0, 41, client.width(), client.height() - 41));
+        QTabWidget* pages = Pages(w);
+        QCOMPARE(pages->geometry(), panel2->rect());
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(pages->count(), tabs.size());
+        const char* series[] = {"Series1", "PointSeries1", "PointSeries2"};
+        for (int i = 0; i < pages->count(); ++i) {
+            QCOMPARE(pages->tabText(i), tabs[i]);
+            QCOMPARE(pages->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
+            TChartView* chart = Chart(w, qPrintable(QStringLiteral("DBChart%1").arg(i + 1)));
+            QVERIFY(chart && pages->widget(i)->isAncestorOf(chart));
+            QCOMPARE(chart->Series()->objectName(), QString::fromLatin1(series[i]));
+            // 7 steps of zoom, 8 on the second and third pages of the XY window.
+            QCOMPARE(chart->ZoomSteps(), xy && i > 0 ? 8 : 7);
+            QCOMPARE(chart->BorderVisible(), !xy);
+            // Axis titles in bold red, 13 pixels.
+            for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+                QVERIFY(axis->labelFont().bold());
+                QCOMPARE(axis->labelFont().pixelSize(), 13);
+                QCOMPARE(axis->labelColor(), QColor(Qt::red));
+                QVERIFY(!axis->grid()->visible());
+            }
+        }
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // "Labels On/Off" acts on the page shown only; each page keeps its own
+    // state.
+    void labelsSwitchPerPage_data()
+    {
+        QTest::addColumn<bool>("xy");
+        QTest::newRow("XY") << true;
+        QTest::newRow("L/C") << false;
+    }
+    void labelsSwitchPerPage()
+    {
+        QFETCH(bool, xy);
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
+        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<TForm5>().data())
+                                 : QPointer<QDialog>(ShowChartWindow<TForm6>().data());
+        QVERIFY(w);
+        auto visible = [&] {
+            QString out;
+            for (int i = 1; i <= Pages(w)->count(); ++i)
+                out += Chart(w, qPrintable(QStringLiteral("DBChart%1").arg(i)))->LabelsVisible() ? '1' : '0';
+            return out;
+        };
+        const QString all = QString(Pages(w)->count(), QLatin1Char('1'));
+        QCOMPARE(visible(), all);
+        Pages(w)->setCurrentIndex(1);
+        QTest::mouseClick(Button(w, "Button4"), Qt::LeftButton);
+        QCOMPARE(visible(), xy ? QString("101") : QString("10"));
+        Pages(w)->setCurrentIndex(0);
+        QTest::mouseClick(Button(w, "Button4"), Qt::LeftButton);
+        QCOMPARE(visible(), xy ? QString("001") : QString("00"));
+        Pages(w)->setCurrentIndex(1);
+        QTest::mouseClick(Button(w, "Button4"), Qt::LeftButton);
+        QCOMPARE(visible(), xy ? QString("011") : QString("01"));
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // "Echelle 100%" returns the chart shown to its full view and leaves
+    // the other pages as they are.
+    void fullViewActsOnThePageShown()
+    {
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        TChartView* first = Chart(w, "DBChart1");
+        TChartView* third = Chart(w, "DBChart3");
+        const QCPRange full = first->xAxis->range();
+        ZoomIn(first);
+        Pages(w)->setCurrentIndex(2);
+        QTest::qWait(20);
+        const QCPRange thirdFull = third->xAxis->range();
+        ZoomIn(third);
+        const QCPRange firstZoomed = first->xAxis->range();
+        QTest::mouseClick(Button(w, "Button1"), Qt::LeftButton);
+        QCOMPARE(third->xAxis->range(), thirdFull);
+        QCOMPARE(first->xAxis->range(), firstZoomed);
+        Pages(w)->setCurrentIndex(0);
+        QTest::mouseClick(Button(w, "Button1"), Qt::LeftButton);
+        QCOMPARE(first->xAxis->range(), full);
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // The name the dialog returns decides the file: with an extension in
+    // its last component it is used as it is, whatever the type; without,
+    // the type's extension is appended. The type alone decides the format.
+    void saveWritesTheChosenFormatUnderTheRightName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("proposed name, bitmap") << "Graphique1" << 1 << "Graphique1.bmp" << "bmp";
+        QTest::newRow("bare name, wmf") << "graph" << 2 << "graph.wmf" << "wmf";
+        QTest::newRow("bare name, emf") << "graph" << 3 << "graph.emf" << "emf";
+        QTest::newRow("other extension kept") << "graph.old" << 3 << "graph.old" << "emf";
+        QTest::newRow("wmf name, bitmap type") << "courbe.wmf" << 1 << "courbe.wmf" << "bmp";
+        QTest::newRow("bmp name, emf type") << "courbe.bmp" << 3 << "courbe.bmp" << "emf";
+        QTest::newRow("trailing dot") << "graph." << 2 << "graph." << "wmf";
+        QTest::newRow("dotted folder, bare name") << "v1.2/graph" << 1 << "v1.2/graph.bmp" << "bmp";
+        QTest::newRow("dotted folder, name with dot") << "v1.2/graph.x" << 2 << "v1.2/graph.x" << "wmf";
+    }
+    void saveWritesTheChosenFormatUnderTheRightName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(QString, written);
+        QFETCH(QString, format);
+        TempWorkingDir dir;
+        QVERIFY(QDir(dir.Path()).mkdir("v1.2"));
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
+        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QVERIFY(w);
+        Messages().clear();   // the data file is missing from this folder: the stored copy is used
+        SaveScript::answers = {TSaveChoice{dir.FilePath(name), type}};
+        Pages(w)->setCurrentIndex(1);
+        QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        QCOMPARE(FilesIn(dir.Path()), QStringList{written});
+        QCOMPARE(FormatOf(dir.FilePath(written)), format);
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // Each showing proposes "Graphique1" with the type of the last save;
+    // cancelling writes nothing and changes nothing.
+    void saveDialogProposesGraphique1WithTheLastType()
+    {
+        TempWorkingDir dir;
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        Messages().clear();
+        SaveScript::answers = {TSaveChoice{dir.FilePath("a"), 3}, std::nullopt, TSaveChoice{dir.FilePath("b"), 2},
+                               TSaveChoice{dir.FilePath("c"), 1}};
+        for (int i = 0; i < 4; ++i) QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        QCOMPARE(SaveScript::proposedNames, QStringList(4, "Graphique1"));
+        QCOMPARE(SaveScript::proposedTypes, QList<int>({1, 3, 3, 2}));
+        QCOMPARE(SaveScript::shownFilters,
+                 QStringList({"Bitmap (*.bmp)", "Enchanced Metafile (*emf)", "Enchanced Metafile (*emf)",
+                              "Windows Metafile (*.wmf)"}));
+        QCOMPARE(FilesIn(dir.Path()), QStringList({"a.emf", "b.wmf", "c.bmp"}));
+
+        // A new window starts again on the bitmap type.
+        QVERIFY(CloseAndWait(w));
+        QPointer<TForm5> again = ShowChartWindow<TForm5>();
+        QVERIFY(again);
+        Messages().clear();
+        QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
+        QCOMPARE(SaveScript::proposedTypes.last(), 1);
+        QVERIFY(CloseAndWait(again));
+    }
+
+    // A file that cannot be created: one message naming it, the window
+    // still open.
+    void saveThatCannotCreateTheFileIsReported()
+    {
+        TempWorkingDir dir;
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
+        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QVERIFY(w);
+        Messages().clear();
+        const QString target = dir.FilePath("missing/graph");
+        SaveScript::answers = {TSaveChoice{target, 2}};
+        QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        QCOMPARE(MessageTexts(), QStringList{"Cannot create file " + target + ".wmf"});
+        Messages().clear();
+        QVERIFY(w->isVisible());
+        QVERIFY(FilesIn(dir.Path()).isEmpty());
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // The real dialog: its file types as shown, the proposed name in the
+    // working folder, the type remembered, a bare name completed with the
+    // type's extension, and cancel.
+    void realSaveDialog()
+    {
+        TChartToolbar::SetSaveDialogRunner(nullptr);
+        TempWorkingDir dir;
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        Messages().clear();
+        QFileDialog* dialog = Toolbar(w)->SaveDialog();
+        QCOMPARE(dialog->objectName(), QString("SaveDialog1"));
+        QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(w));
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+
+        QStringList shownTypes;
+        QString proposed;
+        QString folder;
+        QString typeAtShow;
+        auto observe = [&](QDialog* d) {
+            auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            shownTypes.clear();
+            for (int i = 0; combo && i < combo->count(); ++i) shownTypes << combo->itemText(i);
+            typeAtShow = combo ? combo->currentText() : QString();
+            proposed = edit ? edit->text() : QString();
+            folder = static_cast<QFileDialog*>(d)->directory().absolutePath();
+        };
+        DialogScript script(dialog);
+        script
+            .Then([&](QDialog* d) {
+                observe(d);
+                // The user picks the third type and types a bare name.
+                auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(combo && edit);
+                QTest::keyClick(combo, Qt::Key_Down);
+                QTest::keyClick(combo, Qt::Key_Down);
+                edit->clear();
+                QTest::keyClicks(edit, QStringLiteral("graph"));
+                d->accept();   // the file dialog's own accept, as the "Enregistrer" button
+            })
+            .Then([&](QDialog* d) {
+                observe(d);
+                d->reject();
+            });
+        QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        QCOMPARE(shownTypes, QStringList({"Bitmap (*.bmp)", "Windows Metafile (*.wmf)", "Enchanced Metafile (*emf)"}));
+        QCOMPARE(typeAtShow, QString("Bitmap (*.bmp)"));
+        QCOMPARE(proposed, QString("Graphique1"));
+        QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(dir.Path()).canonicalFilePath());
+        QCOMPARE(FilesIn(dir.Path()), QStringList{"graph.emf"});
+        QCOMPARE(FormatOf(dir.FilePath("graph.emf")), QString("emf"));
+
+        QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        QCOMPARE(typeAtShow, QString("Enchanced Metafile (*emf)"));
+        QCOMPARE(proposed, QString("Graphique1"));
+        QCOMPARE(FilesIn(dir.Path()), QStringList{"graph.emf"});
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // The clipboard receives a bitmap of the chart shown, of its size.
+    void copyPutsTheChartShownOnTheClipboard()
+    {
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        Pages(w)->setCurrentIndex(1);
+        QTest::qWait(20);
+        TChartView* bars = Chart(w, "DBChart2");
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(Button(w, "Button5"), Qt::LeftButton);
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), bars->size());
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+                 bars->Snapshot().toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(CloseAndWait(w));
+    }
+
+    void printWithoutAPrinterIsReported()
+    {
+        TChartToolbar::SetPrinterLookup(&NoPrinter);
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
+        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QVERIFY(w);
+        QTest::mouseClick(Button(w, "Button2"), Qt::LeftButton);
+        QCOMPARE(MessageTexts(), QStringList{"There is no default printer currently selected"});
+        Messages().clear();
+        QVERIFY(w->isVisible());
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // Printing on the desktop's default printer. Needs CUPS with a PDF
+    // printer (printer-driver-cups-pdf) as the default queue: the job's
+    // PDF must hold one landscape page.
+    void printOnTheDefaultPrinter()
+    {
+        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+        if (printer.isNull()) QSKIP("no default printer (CUPS with a default queue is needed)");
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+        QStringList folders = {QDir::homePath() + "/PDF", "/var/spool/cups-pdf/ANONYMOUS"};
+        const QString user = qEnvironmentVariable("USER", "root");
+        folders << "/var/spool/cups-pdf/" + user;
+        auto pdfs = [&] {
+            QStringList out;
+            for (const QString& f : folders)
+                for (const QFileInfo& i : QDir(f).entryInfoList({"*.pdf"}, QDir::Files)) out << i.absoluteFilePath();
+            return out;
+        };
+        const QStringList before = pdfs();
+
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        Pages(w)->setCurrentIndex(2);
+        QTest::mouseClick(Button(w, "Button2"), Qt::LeftButton);
+        QVERIFY(w->isVisible());
+        QVERIFY(CloseAndWait(w));
+
+        QString job;
+        for (int waited = 0; waited < 30000 && job.isEmpty(); waited += 250) {
+            for (const QString& f : pdfs())
+                if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
+            if (job.isEmpty()) QTest::qWait(250);
+        }
+        if (job.isEmpty()) QSKIP("the default printer wrote no PDF named after the job (not a cups-pdf queue?)");
+        // The file appears before the printing system has finished it.
+        QImage page;
+        for (int waited = 0; waited < 30000 && page.isNull(); waited += 250) {
+            page = RenderPdfPage(job);
+            if (page.isNull()) QTest::qWait(250);
+        }
+        const QString problem = LandscapeProblem(page);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QFile::remove(job);
+    }
+};
+
+VANTREL_TEST_MAIN(ToolbarTest)
+#include "tst_toolbar.moc"
