@@ -1,7 +1,7 @@
 # Two commands: `make run` and `make test`. Both install what is missing first.
 BUILD   ?= build
 CMAKE   ?= cmake
-PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n \
+PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n \
            libqcustomplot-dev fonts-liberation libgtest-dev libgmock-dev \
            libbenchmark-dev python3 \
            libwmf-bin emf2svg \

@@ -46,10 +46,14 @@ struct TFileType {
     const char* pattern;
     const char* extension;
 };
-constexpr std::array<TFileType, 3> kFileTypes = {{
+constexpr std::array<TFileType, 6> kFileTypes = {{
     {"Bitmap (*.bmp)", "*.bmp", "bmp"},
     {"Windows Metafile (*.wmf)", "*.wmf", "wmf"},
     {"Enchanced Metafile (*emf)", "*.emf", "emf"},
+    // Today's formats, after the three classic ones.
+    {"PNG (*.png)", "*.png", "png"},
+    {"SVG (*.svg)", "*.svg", "svg"},
+    {"PDF (*.pdf)", "*.pdf", "pdf"},
 }};
 
 QString FilterOf(const TFileType& type)
@@ -219,7 +223,10 @@ void TChartToolbar::Button3Click()
     switch (saveType_) {
     case 1: chart->WriteBitmap(fileName); break;
     case 2: chart->WriteMetafile(fileName, TMetafileDevice::TFormat::Wmf); break;
-    default: chart->WriteMetafile(fileName, TMetafileDevice::TFormat::Emf); break;
+    case 3: chart->WriteMetafile(fileName, TMetafileDevice::TFormat::Emf); break;
+    case 4: chart->WritePng(fileName); break;
+    case 5: chart->WriteSvg(fileName); break;
+    default: chart->WritePdf(fileName); break;
     }
 }
 

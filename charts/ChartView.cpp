@@ -7,9 +7,12 @@
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -515,6 +518,76 @@ void TChartView::WriteMetafile(const QString& fileName, TMetafileDevice::TFormat
     }
     ReplotAfterExport();
     SaveMetafile(device, fileName);
+}
+
+namespace {
+
+// Writes `bytes` under `fileName` through a temporary file renamed over it.
+void SaveBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        CannotCreate(fileName);
+}
+
+} // namespace
+
+void TChartView::WritePng(const QString& fileName)
+{
+    CheckReplaceable(fileName);
+    UpdateView();
+    const QPixmap pixmap = toPixmap(width(), height(), 2.0);
+    ReplotAfterExport();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!pixmap.save(&buffer, "PNG")) CannotCreate(fileName);
+    SaveBytes(fileName, buffer.data());
+}
+
+void TChartView::WriteSvg(const QString& fileName)
+{
+    CheckReplaceable(fileName);
+    UpdateView();
+    const int w = width();
+    const int h = height();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(w, h));
+    svg.setViewBox(QRect(0, 0, w, h));
+    svg.setTitle(QStringLiteral("Vantrel"));
+    {
+        QCPPainter painter(&svg);
+        painter.setMode(QCPPainter::pmVectorized);
+        toPainter(&painter, w, h);
+    }
+    ReplotAfterExport();
+    SaveBytes(fileName, buffer.data());
+}
+
+void TChartView::WritePdf(const QString& fileName)
+{
+    CheckReplaceable(fileName);
+    UpdateView();
+    const int w = width();
+    const int h = height();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // One page of the chart's size, one point a pixel, no margins.
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator(QStringLiteral("Vantrel"));
+        pdf.setResolution(72);
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+        QCPPainter painter(&pdf);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        toPainter(&painter, w, h);
+    }
+    ReplotAfterExport();
+    SaveBytes(fileName, buffer.data());
 }
 
 void TChartView::Print(QPrinter& printer)

@@ -92,6 +92,13 @@ public:
     /// Writes a metafile one pixel narrower and lower than the chart on
     /// screen (at least 1 x 1). Throws EInOutError "Cannot create file <name>".
     void WriteMetafile(const QString& fileName, TMetafileDevice::TFormat format);
+    /// Writes the chart as a PNG picture at twice its on-screen size, for
+    /// sharp printing; "Cannot create file %s" when that fails.
+    void WritePng(const QString& fileName);
+    /// Writes the chart as an SVG or a one-page PDF of its on-screen size,
+    /// as vectors with text as text; "Cannot create file %s" on failure.
+    void WriteSvg(const QString& fileName);
+    void WritePdf(const QString& fileName);
     /// Prints the chart on one landscape page of `printer`, scaled into the
     /// page less 15 % of its width on the left and right and 15 % of its
     /// height at the top and bottom, keeping its proportions; the job is

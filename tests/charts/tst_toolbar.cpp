@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 namespace {
@@ -53,6 +54,9 @@ QString FormatOf(const QString& path)
     if (b.size() >= 44 && qFromLittleEndian<quint32>(b.constData()) == 1 &&
         qFromLittleEndian<quint32>(b.constData() + 40) == 0x464D4520u)
         return QStringLiteral("emf");
+    if (b.startsWith("\x89PNG")) return QStringLiteral("png");
+    if (b.startsWith("%PDF")) return QStringLiteral("pdf");
+    if (b.startsWith("<?xml")) return QStringLiteral("svg");
     return QStringLiteral("unknown");
 }
 
@@ -284,6 +288,10 @@ private slots:
         QTest::newRow("trailing dot") << "graph." << 2 << "graph." << "wmf";
         QTest::newRow("dotted folder, bare name") << "v1.2/graph" << 1 << "v1.2/graph.bmp" << "bmp";
         QTest::newRow("dotted folder, name with dot") << "v1.2/graph.x" << 2 << "v1.2/graph.x" << "wmf";
+        QTest::newRow("bare name, png") << "graph" << 4 << "graph.png" << "png";
+        QTest::newRow("bare name, svg") << "graph" << 5 << "graph.svg" << "svg";
+        QTest::newRow("bare name, pdf") << "graph" << 6 << "graph.pdf" << "pdf";
+        QTest::newRow("svg name, pdf type") << "courbe.svg" << 6 << "courbe.svg" << "pdf";
     }
     void saveWritesTheChosenFormatUnderTheRightName()
     {
@@ -403,7 +411,8 @@ private slots:
                 d->reject();
             });
         QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
-        QCOMPARE(shownTypes, QStringList({"Bitmap (*.bmp)", "Windows Metafile (*.wmf)", "Enchanced Metafile (*emf)"}));
+        QCOMPARE(shownTypes, QStringList({"Bitmap (*.bmp)", "Windows Metafile (*.wmf)", "Enchanced Metafile (*emf)",
+                                          "PNG (*.png)", "SVG (*.svg)", "PDF (*.pdf)"}));
         QCOMPARE(typeAtShow, QString("Bitmap (*.bmp)"));
         QCOMPARE(proposed, QString("Graphique1"));
         QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(dir.Path()).canonicalFilePath());
@@ -418,6 +427,45 @@ private slots:
     }
 
     // The clipboard receives a bitmap of the chart shown, of its size.
+    // SVG and PDF hold the chart as vectors, with the titles and the symbols
+    // as text; PNG is twice the on-screen size.
+    void todaysFormatsKeepTextAsText()
+    {
+        TempWorkingDir dir;
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        Messages().clear();
+        SaveScript::answers = {TSaveChoice{dir.FilePath("c"), 5}, TSaveChoice{dir.FilePath("c"), 6},
+                               TSaveChoice{dir.FilePath("c"), 4}};
+        for (int i = 0; i < 3; ++i) QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join('\n')));
+
+        QFile svg(dir.FilePath("c.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svg);
+        QStringList texts;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text")
+                texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        for (const char* expected : {"N° At", "T fus (K)", "H", "Fe", "Es"})
+            QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {dir.FilePath("c.pdf"), "-"});
+        QVERIFY(pdftotext.waitForFinished(20000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const char* expected : {"T fus (K)", "Fe", "Es"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text.left(400)));
+
+        const QImage png(dir.FilePath("c.png"));
+        TChartView* chart = Toolbar(w)->CurrentChart();
+        QCOMPARE(png.size(), chart->size() * 2);
+        QVERIFY(CloseAndWait(w));
+    }
+
     void copyPutsTheChartShownOnTheClipboard()
     {
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
