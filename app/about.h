@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: product name and subject, two notice lines, and a contact
 // link that opens a new e-mail message to the author.
 #pragma once

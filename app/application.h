@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: title, Qt's French translations, and the central
 // handler that shows every exception escaping an event handler.
 #pragma once

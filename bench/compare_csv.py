@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a text table file with Python's csv module into a list of lists and
 reports the time taken and the peak memory of the process.
 

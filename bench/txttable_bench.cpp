@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text table benchmarks: loading a generated 1,000,000-row x 10-column file
 // into a string grid (MB/s), opening it as a record set, and walking it
 // forward with First/Next until Eof (rows/s). After the benchmarks it reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The property selector: the 27 numeric element properties that can be
 // charted. Confirming one writes its axis caption and field name into the
 // chart axis choice of tabper: the X pair while it is empty, else the Y pair.

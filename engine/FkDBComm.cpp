@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filter expressions: tokeniser, recursive-descent parser, validation against
 // the record set's fields, compiled form, and the row test.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filter expressions for the text table: tokeniser, parser, validation
 // against a record set's fields, and the row test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TStrGrid: the text table held in memory as one flat, row-major list of
 // cells, and the reading and writing of text table files.
 //

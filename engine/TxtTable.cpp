@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TTextTable: a text table file served as a record set.
 #include "engine/TxtTable.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text table engine: a delimited text file held as a grid of strings
 // (TStrGrid) and served as a record set with named text fields (TTextTable).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Object streaming: how a window definition carries the stored values of the
 // objects it holds (a table's properties and its copy of the data).
 //

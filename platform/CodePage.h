@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page conversions for text table files and for display.
 //
 // The data files are in Windows-1252 ("ANSI"). A table whose WinText is false

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record-set base class: a cursor over rows with named fields, a state
 // machine (inactive, browse, edit, insert), navigation, bookmarks, editing,
 // events, data links that keep bound views informed, and filter hooks.

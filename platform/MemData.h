@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory record set: rows of typed, nullable fields (text, 32-bit
 // integer, double) kept in memory, in the order they were added. The chart
 // windows keep their points in one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record buffer of the record sets in this project: the record's data,
 // then a 4-byte bookmark (the record's id) and a one-byte bookmark flag.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exceptions and small text helpers shared by the record-set layer, the text
 // table engine and the windows. Every failure is an exception that carries a
 // message text; the application's central handler shows that text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The property sheet: every property of one element, on the tabs "Macro"
 // (the element as a bulk substance) and "Micro" (the atom).
 #pragma once

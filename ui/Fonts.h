@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts of the windows. The windows were drawn in "MS Sans Serif" and
 // "Times New Roman"; Liberation Sans and Liberation Serif stand in for them,
 // at the same character heights in pixels.

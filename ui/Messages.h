@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own message boxes, captioned with the application title.
 // Tests put a recorder in place of the message box (SetMessageSink) to see
 // what the user would have been told.

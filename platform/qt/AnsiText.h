@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of the record sets as Qt shows it. The data file and the tables hold
 // Windows-1252 bytes; the windows show Unicode.
 #pragma once

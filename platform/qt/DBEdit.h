@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data-aware widgets: views bound to a field of a record set through a data
 // source. The record set keeps the only cursor; a view only follows it.
 #pragma once

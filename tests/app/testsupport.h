@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the window tests: the application object, a recorder in
 // place of the message box, real mouse moves, and scripts for modal dialogs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The property selector behind the chart commands, the about box, and the
 // start and end of the application.
 #include "testsupport.h"

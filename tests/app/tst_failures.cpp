@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures: an exception escaping an event handler, a data file that cannot
 // be read, and the data-bound edit on a table of its own.
 #include "testsupport.h"

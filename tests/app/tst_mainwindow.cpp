@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic-table window: hover summary, leaving, labels, geometry, and
 // the property sheet opened by a click.
 #include "testsupport.h"

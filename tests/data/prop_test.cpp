@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guards the shipped element data file data/prop.yop: its 55 columns, the
 // form, range and number of empty cells of every column, the four reference
 // rows, the layout of the periodic table and the raw bytes (Windows-1252,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filter expressions: tokens, grammar, validation against a table's fields,
 // the row test, the compiled form, and texts built to exhaust the stack.
 #include "TestFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The string grid: line rules, cell splitting and quoting, the writer's
 // quoting and refusals, row operations, stored values, and bad input.
 #include "TestFiles.h"

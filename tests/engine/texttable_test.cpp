@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text table as a record set: opening, reading, navigation, bookmarks,
 // search, editing with write-back, filters, streaming and data links.
 #include "TestFiles.h"

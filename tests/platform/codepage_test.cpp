@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page conversions: the OEM/ANSI pairing is one to one, and the
 // Windows-1252 <-> UTF-8 helpers give every byte back.
 #include "platform/CodePage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory record set, driven the way the chart windows fill their
 // point sets: append a pending record, fill it, keep it only when complete.
 #include "platform/MemData.h"

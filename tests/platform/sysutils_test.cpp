@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers and object streaming primitives of the platform layer.
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
