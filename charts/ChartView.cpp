@@ -511,11 +511,7 @@ void TChartView::WriteMetafile(const QString& fileName, TMetafileDevice::TFormat
     const int w = std::max(1, width() - 1);
     const int h = std::max(1, height() - 1);
     TMetafileDevice device(QSize(w, h), format);
-    {
-        QCPPainter painter(&device);
-        painter.setMode(QCPPainter::pmVectorized);
-        toPainter(&painter, w, h);
-    }
+    DrawVectors(device, w, h);
     ReplotAfterExport();
     SaveMetafile(device, fileName);
 }
@@ -531,6 +527,16 @@ void SaveBytes(const QString& fileName, const QByteArray& bytes)
 }
 
 } // namespace
+
+void TChartView::DrawVectors(QPaintDevice& device, int w, int h)
+{
+    // QCustomPlot's painter draws lines and text as such only in its
+    // vectorized mode, which toPainter() does not set by itself.
+    QCPPainter painter(&device);
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    toPainter(&painter, w, h);
+}
 
 void TChartView::WritePng(const QString& fileName)
 {
@@ -557,11 +563,7 @@ void TChartView::WriteSvg(const QString& fileName)
     svg.setSize(QSize(w, h));
     svg.setViewBox(QRect(0, 0, w, h));
     svg.setTitle(QStringLiteral("Vantrel"));
-    {
-        QCPPainter painter(&svg);
-        painter.setMode(QCPPainter::pmVectorized);
-        toPainter(&painter, w, h);
-    }
+    DrawVectors(svg, w, h);
     ReplotAfterExport();
     SaveBytes(fileName, buffer.data());
 }
@@ -581,10 +583,7 @@ void TChartView::WritePdf(const QString& fileName)
         pdf.setResolution(72);
         pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0)));
-        QCPPainter painter(&pdf);
-        painter.setMode(QCPPainter::pmVectorized);
-        painter.setMode(QCPPainter::pmNoCaching);
-        toPainter(&painter, w, h);
+        DrawVectors(pdf, w, h);
     }
     ReplotAfterExport();
     SaveBytes(fileName, buffer.data());

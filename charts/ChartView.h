@@ -131,6 +131,9 @@ private:
     // Runs after an export, which lays the chart out at the export's size:
     // the mouse maps to values correctly again only after a new replot.
     void ReplotAfterExport();
+    // Draws the chart as vectors (lines and text as such) on `device`, laid
+    // out at w x h.
+    void DrawVectors(QPaintDevice& device, int w, int h);
 
     TSeriesKind kind_;
     QCPGraph* graph_ = nullptr;
