@@ -1,15 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Two commands: `make run` and `make test`. Both install what is missing first.
 BUILD   ?= build
+BUILD_SAN ?= build-san
 CMAKE   ?= cmake
 PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n \
            libqcustomplot-dev fonts-liberation libgtest-dev libgmock-dev \
            libbenchmark-dev python3 \
-           libwmf-bin emf2svg \
+           libwmf-bin fonts-urw-base35 emf2svg \
            librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian \
            poppler-utils
 
-.PHONY: deps configure build run test bench package clean
+.PHONY: deps configure build run test test-san bench package clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -30,14 +31,22 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	$(CMAKE) --build $(BUILD)
 
-# Running needs the application only, not the test suites and their
-# sanitizer twins.
+# Running needs the application only, not the test suites.
 run: configure
 	$(CMAKE) --build $(BUILD) --target vantrel
 	cd data && ../$(BUILD)/app/vantrel
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# Every library, the program and every test again, in a folder of their own,
+# with AddressSanitizer and UndefinedBehaviorSanitizer.
+$(BUILD_SAN)/build.ninja:
+	$(CMAKE) -S . -B $(BUILD_SAN) -G Ninja -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF
+
+test-san: deps $(BUILD_SAN)/build.ninja
+	$(CMAKE) --build $(BUILD_SAN)
+	cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 # The Debian package, vantrel_<version>_amd64.deb, in this folder; lintian
 # checks it (errors fail, warnings are shown).
@@ -52,4 +61,4 @@ bench: build
 	$(BUILD)/bench/txttable_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD_SAN)

@@ -31,10 +31,7 @@ configure_file("${CMAKE_SOURCE_DIR}/app/version.h.in" "${CMAKE_BINARY_DIR}/gener
 if(NOT TARGET vantrel)
   return()   # no application without VANTREL_GUI: nothing to install
 endif()
-foreach(variant IN LISTS VANTREL_VARIANTS)
-  vantrel_variant_suffix(${variant} suffix)
-  target_include_directories(vantrel_app${suffix} PUBLIC "${CMAKE_BINARY_DIR}/generated")
-endforeach()
+target_include_directories(vantrel_app PUBLIC "${CMAKE_BINARY_DIR}/generated")
 
 # The installed program's global offset table read-only once loaded, as
 # Debian builds its packages.
