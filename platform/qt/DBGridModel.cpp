@@ -63,7 +63,7 @@ void TDBGridModel::SetColumnWidth(int index, int width)
 
 int TDBGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : static_cast<int>(records_.size());
 }
 
 int TDBGridModel::columnCount(const QModelIndex& parent) const
@@ -73,16 +73,15 @@ int TDBGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant TDBGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_ || index.column() >= ColumnCount()) return {};
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount()) return {};
     const auto column = static_cast<std::size_t>(index.column());
     const TDBGridColumn& settings = columns_[column];
     switch (role) {
     case Qt::DisplayRole: {
         const int field = columnField_[column];
-        if (field < 0 || static_cast<std::size_t>(field) >= texts_.size()) return QString();
-        const std::vector<QString>& texts = texts_[static_cast<std::size_t>(field)];
-        const auto row = static_cast<std::size_t>(index.row());
-        return row < texts.size() ? texts[row] : QString();
+        const std::vector<QString>& texts = records_[static_cast<std::size_t>(index.row())].texts;
+        if (field < 0 || static_cast<std::size_t>(field) >= texts.size()) return QString();
+        return texts[static_cast<std::size_t>(field)];
     }
     case Qt::TextAlignmentRole: {
         Qt::Alignment alignment = settings.alignment;
@@ -175,16 +174,18 @@ TDBGridModel::Snapshot TDBGridModel::Walk()
     TDataSet* dataSet = OpenDataSet();
     Snapshot read;
     if (!dataSet) return read;
+    read.dataSet = dataSet;
     const int fields = dataSet->FieldCount();
-    read.texts.resize(static_cast<std::size_t>(fields));
+    for (int f = 0; f < fields; ++f) read.fieldNames.push_back(dataSet->Fields(f).FieldName());
     const TBookmark start = dataSet->GetBookmark();
     const int startRecNo = start.empty() && !dataSet->IsEmpty() ? dataSet->RecNo() : 0;
     FlagScope mute(muted_);
     try {
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-            read.bookmarks.push_back(dataSet->GetBookmark());
-            for (int f = 0; f < fields; ++f)
-                read.texts[static_cast<std::size_t>(f)].push_back(CellText(dataSet->Fields(f)));
+            Record record{dataSet->GetBookmark(), {}};
+            record.texts.reserve(static_cast<std::size_t>(fields));
+            for (int f = 0; f < fields; ++f) record.texts.push_back(CellText(dataSet->Fields(f)));
+            read.records.push_back(std::move(record));
         }
         if (!start.empty())
             dataSet->GotoBookmark(start);
@@ -219,70 +220,153 @@ void TDBGridModel::Reload()
 
 void TDBGridModel::Apply(Snapshot snapshot)
 {
-    const int count = static_cast<int>(snapshot.bookmarks.size());
-    if (count < rows_) {
-        beginRemoveRows(QModelIndex(), count, rows_ - 1);
-        rows_ = count;
-        for (auto& texts : texts_) texts.resize(static_cast<std::size_t>(count));
-        endRemoveRows();
-    }
-    // Rows present before and after: report those whose texts changed (all
-    // of them when the fields are not the same ones).
-    int firstChanged = -1;
-    int lastChanged = -1;
-    if (texts_.size() != snapshot.texts.size()) {
-        if (rows_ > 0 && count > 0) {
-            firstChanged = 0;
-            lastChanged = std::min(rows_, count) - 1;
-        }
-    } else {
-        for (std::size_t f = 0; f < texts_.size(); ++f) {
-            const std::vector<QString>& before = texts_[f];
-            const std::vector<QString>& after = snapshot.texts[f];
-            const int common = std::min({rows_, static_cast<int>(before.size()), static_cast<int>(after.size())});
-            for (int r = 0; r < common; ++r) {
-                if (before[static_cast<std::size_t>(r)] == after[static_cast<std::size_t>(r)]) continue;
-                firstChanged = firstChanged < 0 ? r : std::min(firstChanged, r);
-                lastChanged = std::max(lastChanged, r);
-            }
-        }
-    }
-    // The fields may have been rebuilt: find each column's field again.
+    FlagScope changing(changingRows_);
     std::vector<int> columnField;
     columnField.reserve(columns_.size());
     for (const TDBGridColumn& column : columns_) columnField.push_back(FieldIndexOf(column));
-    if (columnField != columnField_ && rows_ > 0 && count > 0) {
-        firstChanged = 0;
-        lastChanged = std::min(rows_, count) - 1;
+    // Rows of another record set, or rows with other fields, are not the
+    // rows held: read them anew.
+    if (!records_.empty() && (snapshot.dataSet != readFrom_ || snapshot.fieldNames != fieldNames_ ||
+                              columnField != columnField_)) {
+        Reset(std::move(snapshot), std::move(columnField));
+        return;
     }
-    if (count > rows_) {
-        beginInsertRows(QModelIndex(), rows_, count - 1);
-        texts_ = std::move(snapshot.texts);
-        columnField_ = std::move(columnField);
-        rows_ = count;
-        endInsertRows();
+
+    // Match the records read to the rows held by their bookmarks.
+    std::vector<Record>& read = snapshot.records;
+    std::unordered_map<TBookmark, std::size_t> readRow;
+    readRow.reserve(read.size());
+    bool identified = true;
+    for (std::size_t i = 0; i < read.size() && identified; ++i)
+        identified = !read[i].bookmark.empty() && readRow.emplace(read[i].bookmark, i).second;
+    std::vector<bool> kept(records_.size(), false);  // [row held] its record is still there
+    std::vector<bool> known(read.size(), false);     // [row read] its record is held already
+    if (identified) {
+        std::size_t previous = 0;
+        for (std::size_t r = 0; r < records_.size(); ++r) {
+            const auto found = readRow.find(records_[r].bookmark);
+            if (found == readRow.end()) continue;
+            // Records keep their order in a record set; should they not,
+            // nothing tells where each row went.
+            if (found->second < previous) {
+                Reset(std::move(snapshot), std::move(columnField));
+                return;
+            }
+            previous = found->second;
+            kept[r] = true;
+            known[found->second] = true;
+        }
+    } else if (records_.empty()) {
+        // Every record is new.
+    } else if (read.size() == records_.size()) {
+        // Records without bookmarks, as many as before: taken row by row.
+        kept.assign(kept.size(), true);
+        known.assign(known.size(), true);
     } else {
-        texts_ = std::move(snapshot.texts);
-        columnField_ = std::move(columnField);
+        Reset(std::move(snapshot), std::move(columnField));
+        return;
     }
-    bookmarks_ = std::move(snapshot.bookmarks);
-    rowOf_.clear();
-    for (int r = 0; r < count; ++r) rowOf_.emplace(bookmarks_[static_cast<std::size_t>(r)], r);
-    if (firstChanged >= 0 && ColumnCount() > 0)
-        emit dataChanged(index(firstChanged, 0), index(lastChanged, ColumnCount() - 1));
+
+    readFrom_ = snapshot.dataSet;
+    fieldNames_ = std::move(snapshot.fieldNames);
+    columnField_ = std::move(columnField);
+    RemoveRows(kept);
+    InsertRows(read, known);
+    UpdateTexts(read, known);
+    IndexRows();
+}
+
+void TDBGridModel::Reset(Snapshot snapshot, std::vector<int> columnField)
+{
+    beginResetModel();
+    records_ = std::move(snapshot.records);
+    readFrom_ = snapshot.dataSet;
+    fieldNames_ = std::move(snapshot.fieldNames);
+    columnField_ = std::move(columnField);
+    IndexRows();
+    endResetModel();
+}
+
+void TDBGridModel::RemoveRows(const std::vector<bool>& kept)
+{
+    // From the bottom up, so that the rows above keep their numbers.
+    int row = static_cast<int>(kept.size()) - 1;
+    while (row >= 0) {
+        if (kept[static_cast<std::size_t>(row)]) {
+            --row;
+            continue;
+        }
+        const int last = row;
+        while (row >= 0 && !kept[static_cast<std::size_t>(row)]) --row;
+        const int first = row + 1;
+        beginRemoveRows(QModelIndex(), first, last);
+        records_.erase(records_.begin() + first, records_.begin() + last + 1);
+        endRemoveRows();
+    }
+}
+
+void TDBGridModel::InsertRows(std::vector<Record>& records, const std::vector<bool>& known)
+{
+    // From the top down: the rows above each new run are already in place,
+    // so the run goes in at the row it is read at.
+    const int count = static_cast<int>(records.size());
+    int row = 0;
+    while (row < count) {
+        if (known[static_cast<std::size_t>(row)]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < count && !known[static_cast<std::size_t>(row)]) ++row;
+        beginInsertRows(QModelIndex(), first, row - 1);
+        records_.insert(records_.begin() + first, std::make_move_iterator(records.begin() + first),
+                        std::make_move_iterator(records.begin() + row));
+        endInsertRows();
+    }
+}
+
+void TDBGridModel::UpdateTexts(std::vector<Record>& records, const std::vector<bool>& known)
+{
+    // The rows now stand as read: report each run of rows whose texts changed.
+    const int count = static_cast<int>(records.size());
+    int row = 0;
+    while (row < count) {
+        const auto changed = [&](int r) {
+            const auto i = static_cast<std::size_t>(r);
+            return known[i] && records_[i].texts != records[i].texts;
+        };
+        if (!changed(row)) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        for (; row < count && changed(row); ++row) {
+            const auto i = static_cast<std::size_t>(row);
+            records_[i].texts = std::move(records[i].texts);
+        }
+        if (ColumnCount() > 0) emit dataChanged(index(first, 0), index(row - 1, ColumnCount() - 1));
+    }
 }
 
 void TDBGridModel::RemoveAllRows()
 {
-    if (rows_ > 0) {
-        beginRemoveRows(QModelIndex(), 0, rows_ - 1);
-        rows_ = 0;
-        texts_.clear();
+    if (!records_.empty()) {
+        FlagScope changing(changingRows_);
+        beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
+        records_.clear();
         endRemoveRows();
     }
-    texts_.clear();  // also the fields of a record set without rows
-    bookmarks_.clear();
     rowOf_.clear();
+    readFrom_ = nullptr;
+    fieldNames_.clear();
+}
+
+void TDBGridModel::IndexRows()
+{
+    rowOf_.clear();
+    rowOf_.reserve(records_.size());
+    for (std::size_t r = 0; r < records_.size(); ++r)
+        if (!records_[r].bookmark.empty()) rowOf_.emplace(records_[r].bookmark, static_cast<int>(r));
 }
 
 void TDBGridModel::RereadCursorRow(const TField* field)
@@ -291,16 +375,16 @@ void TDBGridModel::RereadCursorRow(const TField* field)
     // inserted record is not among the rows until it is posted.
     const TDataSet* dataSet = OpenDataSet();
     if (!dataSet || dataSet->State() != TDataSetState::dsEdit) return;
-    if (cursorRow_ < 0 || cursorRow_ >= rows_) return;
-    const auto row = static_cast<std::size_t>(cursorRow_);
+    if (cursorRow_ < 0 || cursorRow_ >= rowCount()) return;
+    std::vector<QString>& texts = records_[static_cast<std::size_t>(cursorRow_)].texts;
     bool changed = false;
-    const std::size_t fields = std::min(texts_.size(), static_cast<std::size_t>(dataSet->FieldCount()));
+    const std::size_t fields = std::min(texts.size(), static_cast<std::size_t>(dataSet->FieldCount()));
     for (std::size_t f = 0; f < fields; ++f) {
         const TField& each = dataSet->Fields(static_cast<int>(f));
-        if ((field && &each != field) || row >= texts_[f].size()) continue;
+        if (field && &each != field) continue;
         QString text = CellText(each);
-        if (texts_[f][row] == text) continue;
-        texts_[f][row] = std::move(text);
+        if (texts[f] == text) continue;
+        texts[f] = std::move(text);
         changed = true;
     }
     if (changed && ColumnCount() > 0) emit dataChanged(index(cursorRow_, 0), index(cursorRow_, ColumnCount() - 1));
@@ -309,7 +393,7 @@ void TDBGridModel::RereadCursorRow(const TField* field)
 int TDBGridModel::RowOfCursor() const
 {
     TDataSet* dataSet = OpenDataSet();
-    if (!dataSet || rows_ == 0 || dataSet->IsEmpty()) return -1;
+    if (!dataSet || records_.empty() || dataSet->IsEmpty()) return -1;
     const TBookmark bookmark = dataSet->GetBookmark();
     if (!bookmark.empty()) {
         const auto found = rowOf_.find(bookmark);
@@ -317,7 +401,7 @@ int TDBGridModel::RowOfCursor() const
     }
     // A record set without bookmarks: its record number.
     const int row = dataSet->RecNo() - 1;
-    return row >= 0 && row < rows_ ? row : -1;
+    return row >= 0 && row < rowCount() ? row : -1;
 }
 
 void TDBGridModel::FollowCursor(bool announce)
@@ -331,13 +415,17 @@ void TDBGridModel::FollowCursor(bool announce)
 
 void TDBGridModel::MoveCursorTo(int row)
 {
+    // While rows are removed, views move their current cell off them on
+    // their own; the record set's cursor stays where it is, and the views
+    // follow it once the rows are in place.
+    if (changingRows_) return;
     TDataSet* dataSet = OpenDataSet();
-    if (!dataSet || row < 0 || row >= rows_ || row == cursorRow_) return;
+    if (!dataSet || row < 0 || row >= rowCount() || row == cursorRow_) return;
     {
         FlagScope moving(movingCursor_);
         moveKeepsData_ = dataSet->State() == TDataSetState::dsBrowse;
         // A copy: posting a pending edit on the way reads the rows again.
-        const TBookmark target = bookmarks_[static_cast<std::size_t>(row)];
+        const TBookmark target = records_[static_cast<std::size_t>(row)].bookmark;
         if (!target.empty())
             dataSet->GotoBookmark(target);
         else

@@ -28,16 +28,28 @@ struct TDBGridColumn {
 /// Read-only model of a record set for a grid.
 ///
 /// The record set has a single cursor, so the model keeps the texts of its
-/// rows, every field of every record: it walks the records once (its own
-/// notifications muted) and brings the cursor back to the record it stood
-/// on. A column added later is then shown without reading again. It reads
-/// again whenever the record set says its data may have changed (opened,
-/// closed, data set changed, fields rebuilt) and reports only the rows
-/// whose texts differ, so that views keep their columns, order and current
-/// cell. While the record set is in edit or insert state it is not walked
-/// (that would post the pending change); the row being edited follows its
-/// field changes. Other views on the same data source see the walk as
-/// cursor moves ending where they started.
+/// rows, every field of every record, with each row's bookmark: it walks the
+/// records once (its own notifications muted) and brings the cursor back to
+/// the record it stood on. A column added later is then shown without
+/// reading again. It reads again whenever the record set says its data may
+/// have changed (opened, closed, data set changed, fields rebuilt).
+///
+/// A new reading is matched to the rows held by their bookmarks, so that
+/// views learn what happened where it happened: rows whose records are gone
+/// are announced as removed at their places, rows of new records as
+/// inserted at theirs, then the rows whose texts differ as changed. A view's
+/// current cell, selection and persistent indexes therefore stay on their
+/// records, and it keeps its columns, their order and widths. When rows
+/// cannot be matched (another record set, other fields, records without
+/// bookmarks whose number changed) the model is reset instead. While the
+/// rows change, requests to move the cursor are ignored: the views move
+/// their current cell off removed rows on their own, and the record set's
+/// cursor, not theirs, says which row is current afterwards.
+///
+/// While the record set is in edit or insert state it is not walked (that
+/// would post the pending change); the row being edited follows its field
+/// changes. Other views on the same data source see the walk as cursor
+/// moves ending where they started.
 ///
 /// Cells show the stored text exactly (Windows-1252 decoded), null cells
 /// and cells of columns bound to no field are empty. Nothing is ever written
@@ -63,7 +75,7 @@ public:
     int CursorRow() const { return cursorRow_; }
     /// Moves the record set's cursor to the record shown in `row`. Raises
     /// what the record set raises on the move (a pending edit that fails to
-    /// post, for instance).
+    /// post, for instance). Does nothing while the rows are being changed.
     void MoveCursorTo(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -78,11 +90,16 @@ signals:
     void cursorRowChanged(int row);
 
 private:
-    // What one walk over the records gathers: per row its bookmark, per
-    // field the row texts.
+    // One row: its record's bookmark and the texts of its fields.
+    struct Record {
+        TBookmark bookmark;
+        std::vector<QString> texts;  // [field index]
+    };
+    // What one walk over the records gathers.
     struct Snapshot {
-        std::vector<TBookmark> bookmarks;
-        std::vector<std::vector<QString>> texts;
+        const TDataSet* dataSet = nullptr;
+        std::vector<std::string> fieldNames;
+        std::vector<Record> records;
     };
 
     void ActiveChanged() override;
@@ -98,19 +115,25 @@ private:
     Snapshot Walk();
     void Reload();
     void Apply(Snapshot snapshot);
+    void Reset(Snapshot snapshot, std::vector<int> columnField);
+    void RemoveRows(const std::vector<bool>& kept);
+    void InsertRows(std::vector<Record>& records, const std::vector<bool>& known);
+    void UpdateTexts(std::vector<Record>& records, const std::vector<bool>& known);
     void RemoveAllRows();
+    void IndexRows();
     void RereadCursorRow(const TField* field);
     int RowOfCursor() const;
     void FollowCursor(bool announce);
 
     std::vector<TDBGridColumn> columns_;
     std::vector<int> columnField_;             // [column] field index, -1: none
-    std::vector<std::vector<QString>> texts_;  // [field index][row]
-    std::vector<TBookmark> bookmarks_;         // [row]
+    std::vector<Record> records_;              // [row]
     std::unordered_map<TBookmark, int> rowOf_;
-    int rows_ = 0;
+    const TDataSet* readFrom_ = nullptr;       // the record set the rows come from
+    std::vector<std::string> fieldNames_;      // its fields when they were read
     int cursorRow_ = -1;
     bool muted_ = false;           // walking the records: own notifications ignored
+    bool changingRows_ = false;    // telling the views of a new reading
     bool movingCursor_ = false;    // inside MoveCursorTo
     bool moveKeepsData_ = false;   // that move started in browse state: no value changes
 };
