@@ -9,6 +9,7 @@
 #include "platform/qt/DBGrid.h"
 #include "platform/qt/MultiTitleHeader.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -20,6 +21,8 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -80,6 +83,9 @@ struct Fixture {
         source.SetDataSet(records);
         grid = new TDBGrid(&window);
         grid->setObjectName(QStringLiteral("DBGridEH1"));
+        // Qt's model tester watches the model through every test.
+        tester = std::make_unique<QAbstractItemModelTester>(grid->model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->SetDataSource(&source);
         AddOpeningColumns(*grid);
         grid->AppendColumn(Col(QStringLiteral("M. At.|(g/mol)"), "_M__AT", 45));
@@ -108,6 +114,7 @@ struct Fixture {
     TDataSource source;
     QWidget window;
     TDBGrid* grid = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;  // goes first, before the model
 };
 
 QStringList g_errors;
