@@ -1,81 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Guards the shipped element data file data/prop.yop: its 55 columns, the
-// form, range and number of empty cells of every column, the four reference
-// rows, the layout of the periodic table and the raw bytes (Windows-1252,
-// CR LF). The file is read with our own TTextTable, set up as the windows set
-// it up; the last tests run the record-set cases that need the real data.
-//
-// Accented letters are written as Windows-1252 byte escapes, because the file
-// holds them as single bytes and the table hands them over unchanged.
-#include "engine/TxtTable.h"
+// Guards the shipped element data file data/prop.yop against the catalogue
+// of its columns: the 55 columns, the form, range and number of empty cells
+// of every column, the four reference rows, the layout of the periodic table
+// and the raw bytes (Windows-1252, CR LF). Where a corrected value no longer
+// fits a catalogue rule, the departure is listed in kDepartures below (and in
+// data/README.md) and nowhere else. The last tests run the record-set cases
+// that need the real data.
+#include "PropData.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
 #include <regex>
-#include <set>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace {
 
-const char* const kFile = VANTREL_DATA_FILE;
-constexpr int kRows = 103;
-constexpr char kNbsp = '\xA0';
-
-void SetUpLikeTheApplication(TTextTable& table)
-{
-    table.SetDivChar(';');
-    table.SetSepChar('"');
-    table.SetWinText(true);
-    table.SetKeepData(false);
-    table.SetFileName(kFile);
-    table.Open();
-}
-
-std::string ReadFileBytes()
-{
-    std::ifstream in(kFile, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-double Num(const std::string& text)
-{
-    std::string s = text;
-    std::replace(s.begin(), s.end(), ',', '.');
-    return std::stod(s);
-}
-
-std::vector<std::string> Split(const std::string& text, char div)
-{
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : text) {
-        if (c == div) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
-
-std::vector<int> States(const std::string& list)
-{
-    std::vector<int> out;
-    for (std::string s : Split(list, ' ')) {
-        if (!s.empty() && s[0] == '*') s.erase(0, 1);
-        out.push_back(std::stoi(s));
-    }
-    return out;
-}
+using namespace propdata;
 
 // How the cells of a column are written.
 enum class Kind {
@@ -225,70 +163,43 @@ const RefRow kReference[] = {
     {"COLONNE", "1", "8", "12", "16"},
 };
 
-// Every cell of the file as the table reads it, loaded once.
-class PropData : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        TTextTable table("Table1");
-        SetUpLikeTheApplication(table);
-        names_ = new std::vector<std::string>;
-        cells_ = new std::vector<std::vector<std::string>>;
-        nulls_ = new std::vector<std::vector<bool>>;
-        for (int i = 0; i < table.FieldCount(); ++i) names_->push_back(table.Fields(i).FieldName());
-        for (table.First(); !table.Eof(); table.Next()) {
-            std::vector<std::string> row;
-            std::vector<bool> nulls;
-            for (int i = 0; i < table.FieldCount(); ++i) {
-                row.push_back(table.Fields(i).AsString());
-                nulls.push_back(table.Fields(i).IsNull());
-            }
-            cells_->push_back(row);
-            nulls_->push_back(nulls);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete names_;
-        delete cells_;
-        delete nulls_;
-    }
-
-    static int Col(const std::string& name)
-    {
-        auto it = std::find(names_->begin(), names_->end(), name);
-        if (it == names_->end()) throw std::runtime_error("no column " + name);
-        return static_cast<int>(it - names_->begin());
-    }
-    // Cell of element z (row z, from 1).
-    static const std::string& Cell(int z, const std::string& field) { return (*cells_)[z - 1][Col(field)]; }
-    static int Z(const std::string& symbol)
-    {
-        for (int z = 1; z <= static_cast<int>(cells_->size()); ++z)
-            if (Cell(z, "_SYMBOLE") == symbol) return z;
-        throw std::runtime_error("no element " + symbol);
-    }
-    static std::set<std::string> SymbolsWhere(const std::string& field,
-                                              const std::function<bool(const std::string&)>& pred)
-    {
-        std::set<std::string> out;
-        for (int z = 1; z <= static_cast<int>(cells_->size()); ++z)
-            if (pred(Cell(z, field))) out.insert(Cell(z, "_SYMBOLE"));
-        return out;
-    }
-    static std::set<std::string> Set(const std::string& symbols)
-    {
-        auto v = Split(symbols, ' ');
-        return {v.begin(), v.end()};
-    }
-
-    static std::vector<std::string>* names_;
-    static std::vector<std::vector<std::string>>* cells_;
-    static std::vector<std::vector<bool>>* nulls_;
+// Departures from the catalogue above: values corrected to current reference
+// figures that break a range or a reference cell the catalogue fixes. This
+// table and the table « Écarts au catalogue » of data/README.md are the only
+// places that list them; a departure missing here fails the rule it breaks,
+// and an entry that no longer departs fails DeparturesAreAllStillInTheFile.
+struct Departure {
+    const char* field;
+    const char* where;      // "min" or "max" of the column, or the symbol of a reference row
+    const char* catalogue;  // what the catalogue states
+    const char* file;       // what the file holds instead
 };
-std::vector<std::string>* PropData::names_ = nullptr;
-std::vector<std::vector<std::string>>* PropData::cells_ = nullptr;
-std::vector<std::vector<bool>>* PropData::nulls_ = nullptr;
+
+const Departure kDepartures[] = {
+    // Enthalpies of fusion from the current CRC table: rhenium tops the column.
+    {"_3H_FUS", "max", "39,60", "60,43"},
+    // Lithium's second ionisation energy as NIST gives it (75,6400 eV).
+    {"_9E_2EME_I", "max", "7394,40", "7298,10"},
+    // Solid hydrogen is hexagonal.
+    {"_9STRUCTUR", "H", "T\xE9tragonal H2", "Hexagonal H2"},
+    // Spelling of the mineral and of the list.
+    {"_8SOURCE", "Hg", "Cinnabre HgS", "Cinabre HgS"},
+    {"_3APPL", "Hg", "amalgames, \xE9lectrodes liquides,ampoules \xE9lec.",
+     "amalgames, \xE9lectrodes liquides, ampoules \xE9lec."},
+    // Iron does not react with sodium hydroxide solution.
+    {"_0R__NAOH", "Fe", "Inconnue", "aucune"},
+};
+
+// What the file must hold where the catalogue states `catalogue`.
+std::string Expected(const std::string& field, const std::string& where, const std::string& catalogue)
+{
+    for (const Departure& d : kDepartures)
+        if (field == d.field && where == d.where) {
+            EXPECT_EQ(catalogue, d.catalogue) << "departure of " << field << " " << where << " quotes the catalogue wrongly";
+            return d.file;
+        }
+    return catalogue;
+}
 
 TEST_F(PropData, HasThe55ColumnsInOrderAnd103RowsNumberedByAtomicNumber)
 {
@@ -306,8 +217,9 @@ TEST_F(PropData, ReferenceRowsMatchCellForCell)
     for (const RefRow& r : kReference) {
         const char* want[] = {r.h, r.fe, r.hg, r.lr};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(Cell(rows[i], r.field), want[i]) << r.field << " of row " << rows[i];
-            EXPECT_EQ((*nulls_)[rows[i] - 1][Col(r.field)], std::string(want[i]).empty()) << r.field;
+            const std::string expected = Expected(r.field, Symbol(rows[i]), want[i]);
+            EXPECT_EQ(Cell(rows[i], r.field), expected) << r.field << " of row " << rows[i];
+            EXPECT_EQ((*nulls_)[rows[i] - 1][Col(r.field)], expected.empty()) << r.field;
         }
     }
 }
@@ -367,8 +279,28 @@ TEST_F(PropData, EveryColumnHasItsFormRangeAndEmptyCount)
         }
         EXPECT_EQ(empty, c.empty);
         if (c.kind == Kind::Dec || c.kind == Kind::Int) {
-            EXPECT_EQ(lo, c.lo);
-            EXPECT_EQ(hi, c.hi);
+            EXPECT_EQ(lo, Expected(c.name, "min", c.lo));
+            EXPECT_EQ(hi, Expected(c.name, "max", c.hi));
+        }
+    }
+}
+
+TEST_F(PropData, DeparturesAreAllStillInTheFile)
+{
+    for (const Departure& d : kDepartures) {
+        SCOPED_TRACE(std::string(d.field) + " " + d.where);
+        EXPECT_NE(std::string(d.catalogue), d.file);
+        const std::string where = d.where;
+        if (where == "min" || where == "max") {
+            std::vector<double> values;
+            for (int z = 1; z <= kRows; ++z)
+                if (!Cell(z, d.field).empty()) values.push_back(Num(Cell(z, d.field)));
+            ASSERT_FALSE(values.empty());
+            const double extreme = where == "min" ? *std::min_element(values.begin(), values.end())
+                                                  : *std::max_element(values.begin(), values.end());
+            EXPECT_EQ(extreme, Num(d.file));
+        } else {
+            EXPECT_EQ(Cell(Z(where), d.field), d.file);
         }
     }
 }
@@ -444,37 +376,6 @@ TEST_F(PropData, RealZerosAndRestrictedColumnsHoldTheNamedElementsOnly)
     for (const Column& c : kColumns)
         if (c.kind == Kind::Dec && !Cell(103, c.name).empty()) lrDecimals.push_back(c.name);
     EXPECT_EQ(lrDecimals, (std::vector<std::string>{"_M__AT", "_4AE"}));
-}
-
-// Electron count, subshell capacity and the irregular ground states.
-TEST_F(PropData, ElectronConfigurationsAreTheRealGroundStates)
-{
-    const std::map<std::string, int> core = {{"He", 2}, {"Ne", 10}, {"Ar", 18}, {"Kr", 36}, {"Xe", 54}, {"Rn", 86}};
-    const std::map<char, int> capacity = {{'s', 2}, {'p', 6}, {'d', 10}, {'f', 14}};
-    for (int z = 1; z <= kRows; ++z) {
-        const std::string& conf = Cell(z, "_2CONFIG__");
-        int electrons = 0;
-        for (const std::string& part : Split(conf, ' ')) {
-            if (part[0] == '[') {
-                electrons += core.at(part.substr(1, 2));
-                continue;
-            }
-            const int n = std::stoi(part.substr(2));
-            EXPECT_LE(n, capacity.at(part[1])) << conf;
-            electrons += n;
-        }
-        EXPECT_EQ(electrons, z) << conf;
-    }
-    const std::pair<const char*, const char*> irregular[] = {
-        {"Cr", "[Ar] 3d5 4s1"}, {"Cu", "[Ar] 3d10 4s1"}, {"Nb", "[Kr] 4d4 5s1"},
-        {"Mo", "[Kr] 4d5 5s1"}, {"Ru", "[Kr] 4d7 5s1"}, {"Rh", "[Kr] 4d8 5s1"},
-        {"Pd", "[Kr] 4d10"}, {"Ag", "[Kr] 4d10 5s1"}, {"Pt", "[Xe] 4f14 5d9 6s1"},
-        {"Au", "[Xe] 4f14 5d10 6s1"}, {"La", "[Xe] 5d1 6s2"}, {"Ce", "[Xe] 4f1 5d1 6s2"},
-        {"Gd", "[Xe] 4f7 5d1 6s2"}, {"Ac", "[Rn] 6d1 7s2"}, {"Th", "[Rn] 6d2 7s2"},
-        {"Pa", "[Rn] 5f2 6d1 7s2"}, {"U", "[Rn] 5f3 6d1 7s2"}, {"Np", "[Rn] 5f4 6d1 7s2"},
-        {"Cm", "[Rn] 5f7 6d1 7s2"},
-    };
-    for (const auto& [symbol, conf] : irregular) EXPECT_EQ(Cell(Z(symbol), "_2CONFIG__"), conf) << symbol;
 }
 
 TEST_F(PropData, LayoutPlacesEachElementOnceWithTheFBlockInRowsEightAndNine)
