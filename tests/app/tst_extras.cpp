@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 
@@ -55,6 +56,39 @@ std::vector<std::string> Cells(const char* field)
     for (int z = 1; z <= 103; ++z, table.Next()) cells.push_back(table.FieldByName(field).AsString());
     table.SetRecNo(saved);
     return cells;
+}
+
+// What the scale of a property must be, read from the data file on its
+// own (not through the table engine): the span of its positive values in
+// decades (log10 of the largest over the smallest) and whether a value is
+// negative. More than three decades and nothing negative: logarithmic.
+struct Span {
+    double decades = 0;
+    bool anyNegative = false;
+    bool Logarithmic() const { return !anyNegative && decades > 3; }
+};
+
+Span SpanInDataFile(const char* field)
+{
+    QFile file(QStringLiteral("prop.yop"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> names = lines.value(0).trimmed().split(';');
+    const qsizetype column = names.indexOf(QByteArray(field));
+    Span span;
+    double low = 0, high = 0;
+    for (qsizetype r = 1; r < lines.size() && r <= 103 && column >= 0; ++r) {
+        QByteArray cell = lines[r].trimmed().split(';').value(column);
+        bool ok = false;
+        const double v = cell.replace(',', '.').toDouble(&ok);
+        if (!ok || cell.isEmpty()) continue;
+        span.anyNegative = span.anyNegative || v < 0;
+        if (v <= 0) continue;
+        low = low > 0 ? std::min(low, v) : v;
+        high = std::max(high, v);
+    }
+    span.decades = low > 0 ? std::log10(high / low) : 0;
+    return span;
 }
 
 std::optional<double> Number(const std::string& cell)
@@ -117,19 +151,29 @@ private slots:
 
     // ---- heat map
 
+    // Colours, scale and legend for a few properties: the kind of scale
+    // comes from the data file (a property may move across the three
+    // decades when its values are corrected), and the widest property of
+    // the file, whatever it is, puts the logarithmic scale to the test.
     void coloursFollowTheValues_data()
     {
         QTest::addColumn<int>("property");
-        QTest::addColumn<bool>("logarithmic");
-        QTest::newRow("melting point, linear") << kMeltingPoint << false;
-        QTest::newRow("electrical conductivity, logarithmic") << kConductivity << true;
-        QTest::newRow("electron affinity, negative values, linear") << kElectronAffinity << false;
+        int widest = 0;
+        for (int i = 0; i < 27; ++i)
+            if (SpanInDataFile(kChartProperties[i].field).decades >
+                SpanInDataFile(kChartProperties[widest].field).decades)
+                widest = i;
+        QTest::newRow("melting point") << kMeltingPoint;
+        QTest::newRow("electrical conductivity, 0,00 among the values") << kConductivity;
+        QTest::newRow("electron affinity, negative values") << kElectronAffinity;
+        QTest::newRow(qPrintable(QStringLiteral("the widest span: %1").arg(kChartProperties[widest].field)))
+            << widest;
     }
     void coloursFollowTheValues()
     {
         QFETCH(int, property);
-        QFETCH(bool, logarithmic);
         const TChartProperty& p = kChartProperties[property];
+        const bool logarithmic = SpanInDataFile(p.field).Logarithmic();
         const std::vector<std::string> cells = Cells(p.field);
         Form1->ShowHeatMap(property);
         QVERIFY(Legend()->isVisible());
@@ -191,17 +235,51 @@ private slots:
         QCOMPARE(texts.contains("0 et moins : bas de l'échelle"), logarithmic && valued.front().value <= 0);
     }
 
+    // One rule for every property: logarithmic when its positive values
+    // span more than three decades and none is negative, as the legend
+    // says. The expected scale is worked out from the data file here.
+    void everyPropertyFollowsTheDecadeRule_data()
+    {
+        QTest::addColumn<int>("property");
+        QTest::addColumn<bool>("logarithmic");
+        for (int i = 0; i < 27; ++i) {
+            const Span span = SpanInDataFile(kChartProperties[i].field);
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 decades%3")
+                                         .arg(kChartProperties[i].field)
+                                         .arg(span.decades, 0, 'f', 3)
+                                         .arg(span.anyNegative ? ", negative values" : "")))
+                << i << span.Logarithmic();
+        }
+    }
+    void everyPropertyFollowsTheDecadeRule()
+    {
+        QFETCH(int, property);
+        QFETCH(bool, logarithmic);
+        Form1->ShowHeatMap(property);
+        QCOMPARE(Legend()->Logarithmic(), logarithmic);
+        const QStringList texts = LegendTexts();
+        QVERIFY2(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"), qPrintable(texts.join('|')));
+    }
+
     // The scale built from small columns, where the rule shows.
     void scaleFromCells_data()
     {
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<bool>("logarithmic");
         QTest::addColumn<QList<double>>("positions");   // -1: no value
-        QTest::newRow("four decades: logarithmic, 0 at the bottom")
-            << QStringList{"0,07", "63,05", "0,00", "", "7,00"} << true
-            << QList<double>{0, 1, 0, -1, (std::log10(7.0) - std::log10(0.07)) / (std::log10(63.05) - std::log10(0.07))};
-        QTest::newRow("three decades: linear")
+        QTest::newRow("3,95 decades: logarithmic, 0 at the bottom")
+            << QStringList{"0,07", "630,50", "0,00", "", "7,00"} << true
+            << QList<double>{0, 1, 0, -1, (std::log10(7.0) - std::log10(0.07)) / (std::log10(630.5) - std::log10(0.07))};
+        QTest::newRow("2,95 decades over four powers of ten: linear")
+            << QStringList{"0,07", "63,05", "0,00"} << false << QList<double>{0.07 / 63.05, 1, 0};
+        QTest::newRow("2,43 decades: linear")
             << QStringList{"14,06", "3820,00", "1917,03"} << false << QList<double>{0, 1, 0.5};
+        QTest::newRow("exactly three decades: linear")
+            << QStringList{"0,12", "120,00"} << false << QList<double>{0, 1};
+        QTest::newRow("just over three decades: logarithmic")
+            << QStringList{"0,12", "120,01"} << true << QList<double>{0, 1};
+        QTest::newRow("exactly three decades, whole numbers: linear")
+            << QStringList{"1", "1000"} << false << QList<double>{0, 1};
         QTest::newRow("a negative value: linear")
             << QStringList{"-241,00", "0,01", "349,00"} << false << QList<double>{0, 241.01 / 590, 1};
         QTest::newRow("text and blanks are no value")
@@ -528,6 +606,42 @@ private slots:
         QTest::keyClick(Button("Be"), Qt::Key(key));
         QCOMPARE(SheetElement, 4);
         QCOMPARE(script.titles.size(), 1);
+    }
+
+    // An arrow ends the typed search: the text goes, and Enter or Space
+    // then opens the element the arrow reached, not the one typed.
+    void arrowEndsTheTypedSearch_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void arrowEndsTheTypedSearch()
+    {
+        QFETCH(int, key);
+        DialogScript script(Form2);
+        script.Then([](QDialog*) {
+            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Hg"));
+            Form2->close();
+        });
+        Type(Form1, "79");
+        QCOMPARE(FocusedElement(), Button("Au"));
+        QTest::keyClick(FocusedElement(), Qt::Key_Right);
+        QCOMPARE(FocusedElement(), Button("Hg"));
+        QVERIFY(Button("Hg")->HasKeyboardFocus());
+        QVERIFY(Search()->text().isEmpty());
+        QVERIFY(!Search()->isVisible());
+        QCOMPARE(Search()->CurrentMatch(), 0);
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Hg"));
+        QTest::keyClick(FocusedElement(), Qt::Key(key));
+        QCOMPARE(SheetElement, 80);
+        QCOMPARE(script.titles.size(), 1);
+        // Typing again starts a new search.
+        Type(Form1, "fe");
+        QCOMPARE(Search()->text(), QString("fe"));
+        QCOMPARE(Search()->CurrentMatch(), 26);
+        QCOMPARE(Form1->focusWidget(), Button("Fe"));
     }
 
     void keyboardFocusIsVisible()
