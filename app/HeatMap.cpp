@@ -61,10 +61,10 @@ double Linearised(double channel)
 // A scale is logarithmic above this many decades (powers of ten) between
 // the smallest and the largest positive value.
 constexpr double kLogDecades = 3;
-// Values are stored with two decimals: a span just over three decades is at
-// least log10(1001/1000) = 0.0004 decade over, far above the rounding of
-// the logarithms, so that exactly three decades (0,12 to 120,00) stays
-// linear however the quotient rounds.
+// Exactly three decades (0,12 to 120,00) stays linear however the quotient
+// rounds: the logarithms are off by some 1e-15, while values stored with
+// two decimals that span more than three decades do so by far more (0,12
+// to 120,01: 3,00004 decades).
 constexpr double kDecadeTolerance = 1e-9;
 
 } // namespace
@@ -215,7 +215,7 @@ void THeatMap::SetProperty(const QString& caption, const std::vector<std::string
     // A logarithmic scale when the largest value is more than a thousand
     // times the smallest positive one (more than three decades: log10 of
     // their ratio above 3), the same rule for every property: 0,07 to 63,05
-    // (2,95 decades) is linear, 0,10 to 824,00 (3,92) logarithmic. A
+    // (2,95 decades) is linear, 0,07 to 630,50 (3,95) logarithmic. A
     // quantity that can be negative (an electron affinity, an abundance
     // given as a logarithm already) keeps a linear scale, since a negative
     // value has no place on a logarithmic one.
