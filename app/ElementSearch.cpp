@@ -109,7 +109,12 @@ bool TElementSearch::TakeKey(const QKeyEvent& event)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        return !(event.modifiers() & ~Qt::KeypadModifier) && TakeArrow(event.key());
+        if ((event.modifiers() & ~Qt::KeypadModifier) || !buttons_) return false;
+        // An arrow ends the typed search: from here on the focus, not the
+        // text, says which element Enter opens. The focus stays where the
+        // text put it, so the move starts from the element found.
+        if (!typed.isEmpty()) SetTyped({});
+        return TakeArrow(event.key());
     default:
         break;
     }

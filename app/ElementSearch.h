@@ -48,9 +48,12 @@ public:
     ///    (openRequested), the text is then cleared; with no match it does
     ///    nothing. Without a text: opens the focused element;
     ///  - Escape clears the text (cleared);
-    ///  - an arrow moves to the neighbouring button (reached); a focus not
-    ///    shown yet (H's at start, a clicked button's) is first shown where
-    ///    it is, and with no focus the arrows start from H.
+    ///  - an arrow ends the typed search (the text is cleared, without
+    ///    cleared, since the focus stays shown) and moves to the
+    ///    neighbouring button (reached); a focus not shown yet (H's at
+    ///    start, a clicked button's) is first shown where it is, and with
+    ///    no focus the arrows start from H. Enter (and Space, which the
+    ///    focused button takes) then opens the focused element.
     /// Every change of the text emits matchChanged, unless the text became
     /// empty, which emits cleared. Other keys are not taken.
     bool TakeKey(const QKeyEvent& event);

@@ -58,11 +58,14 @@ double Linearised(double channel)
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
-// The decade (power of ten) in which the positive `value` lies: -2 for 0,07.
-int Decade(double value)
-{
-    return static_cast<int>(std::floor(std::log10(value)));
-}
+// A scale is logarithmic above this many decades (powers of ten) between
+// the smallest and the largest positive value.
+constexpr double kLogDecades = 3;
+// Exactly three decades (0,12 to 120,00) stays linear however the quotient
+// rounds: the logarithms are off by some 1e-15, while values stored with
+// two decimals that span more than three decades do so by far more (0,12
+// to 120,01: 3,00004 decades).
+constexpr double kDecadeTolerance = 1e-9;
 
 } // namespace
 
@@ -209,12 +212,16 @@ void THeatMap::SetProperty(const QString& caption, const std::vector<std::string
         if (v > 0 && (!lowestPositive || v < *values_[*lowestPositive])) lowestPositive = i;
     }
 
-    // A logarithmic scale when the values lie in more than three decades:
-    // 0,07 to 63,05 (electrical conductivity) covers the decades of 0,01,
-    // 0,1, 1 and 10. A quantity that can be negative (an electron affinity,
-    // an abundance given as a logarithm already) keeps a linear scale.
+    // A logarithmic scale when the largest value is more than a thousand
+    // times the smallest positive one (more than three decades: log10 of
+    // their ratio above 3), the same rule for every property: 0,07 to 63,05
+    // (2,95 decades) is linear, 0,07 to 630,50 (3,95) logarithmic. A
+    // quantity that can be negative (an electron affinity, an abundance
+    // given as a logarithm already) keeps a linear scale, since a negative
+    // value has no place on a logarithmic one.
     logarithmic_ = !anyNegative && lowestPositive &&
-                   Decade(*values_[*highest]) - Decade(*values_[*lowestPositive]) + 1 > 3;
+                   std::log10(*values_[*highest]) - std::log10(*values_[*lowestPositive]) >
+                       kLogDecades + kDecadeTolerance;
     const std::optional<std::size_t> bottom = logarithmic_ ? lowestPositive : lowest;
     if (bottom) {
         low_ = logarithmic_ ? std::log10(*values_[*bottom]) : *values_[*bottom];

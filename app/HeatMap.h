@@ -61,9 +61,9 @@ public:
     /// Builds the scale from `cells`, the property's cells as stored (cell
     /// z - 1 is element z's; decimal comma). A cell that is empty or not a
     /// number has no value. The scale is logarithmic when no value is
-    /// negative and the positive values lie in more than three decades
-    /// (powers of ten); otherwise it is linear from the smallest to the
-    /// largest value.
+    /// negative and the positive values span more than three decades
+    /// (log10 of the largest over the smallest positive value above 3);
+    /// otherwise it is linear from the smallest to the largest value.
     void SetProperty(const QString& caption, const std::vector<std::string>& cells);
 
     bool Logarithmic() const { return logarithmic_; }

@@ -7,9 +7,11 @@
 #include "platform/qt/AnsiText.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"
+#include "ui/Messages.h"
 #include "ui/SharedChoice.h"
 
 #include <QEvent>
+#include <QStringList>
 
 namespace {
 
@@ -26,6 +28,28 @@ const std::vector<TChartPageDef> kPages = {
     {"TabSheet2", "Histogramme", "DBChart2", "PointSeries1", TKind::Bar, 8},
     {"TabSheet3", "Courbe de tendance", "DBChart3", "PointSeries2", TKind::Line, 8},
 };
+
+// Sets `field` from `cell` as the build does: an empty cell leaves it
+// without a value, any other is converted to the field's type. A cell that
+// is not a number (a user's own data file) also leaves it without a value,
+// and false is returned so that the caller can say so.
+bool SetFromCell(TField& field, const TVariant& cell)
+{
+    try {
+        field.SetValue(cell);
+        return true;
+    } catch (const EDatabaseError&) {
+        field.Clear();
+        return false;
+    }
+}
+
+// The line that tells the user a cell of element `symbol` in the column
+// shown as `column` was not a number.
+QString IgnoredCellLine(const QString& symbol, const QString& column)
+{
+    return QStringLiteral("Valeur non numérique pour %1 dans « %2 » : ignorée").arg(symbol, column);
+}
 
 } // namespace
 
@@ -76,6 +100,15 @@ void TForm5::BuildPointSet()
 {
     T1.Open();
     T2.Open();
+    // The columns are looked up once, before any point is made: a column
+    // the table lacks stops the build with the table's lookup error and an
+    // empty chart.
+    TField& symbol = T1.FieldByName("_SYMBOLE");
+    TField& cellX = T1.FieldByName(XField);
+    TField& cellY = T1.FieldByName(YField);
+    const QString columnX = XCaption.isEmpty() ? QString::fromStdString(XField) : XCaption;
+    const QString columnY = YCaption.isEmpty() ? QString::fromStdString(YField) : YCaption;
+    QStringList ignored;
     T1.First();
     T2.First();
     T2.Append();
@@ -83,10 +116,15 @@ void TForm5::BuildPointSet()
     // the 103 elements are not read.
     for (int row = 0; row < kElementCount; ++row) {
         // An empty cell clears the field; any other is converted to the
-        // field's type (decimal comma) or refused.
-        T2lab->SetValue(T1.FieldByName("_SYMBOLE").Value());
-        T2propX->SetValue(T1.FieldByName(XField).Value());
-        T2propY->SetValue(T1.FieldByName(YField).Value());
+        // field's type (decimal comma). One that is not a number counts as
+        // no value: the element is left out, every other one is plotted,
+        // and the user is told which cell was ignored.
+        T2lab->SetValue(symbol.Value());
+        const bool xRead = SetFromCell(*T2propX, cellX.Value());
+        const bool yRead = SetFromCell(*T2propY, cellY.Value());
+        const QString label = AnsiToQString(symbol.AsString());
+        if (!xRead) ignored << IgnoredCellLine(label, columnX);
+        if (!yRead && (xRead || columnY != columnX)) ignored << IgnoredCellLine(label, columnY);
         if (!T2propX->IsNull() && !T2propY->IsNull()) {
             T2.Post();
             T2.Next();
@@ -104,6 +142,8 @@ void TForm5::BuildPointSet()
         chart->SetBottomTitle(XCaption);
         chart->SetLeftTitle(YCaption);
     }
+    // One message for the whole build, once the chart is whole.
+    if (!ignored.isEmpty()) ShowAppMessage(this, QMessageBox::Warning, ignored.join(QLatin1Char('\n')));
 }
 
 void TForm5::FormActivate()

@@ -24,9 +24,10 @@ public:
 
     /// On the first activation only: builds the point set from the axis
     /// choice (XField, YField) and titles the axes (XCaption, YCaption).
-    /// Throws EDatabaseError "Invalid value for field '%s'" for a cell that
-    /// is not a number and "T1: Field '%s' not found" for a column the
-    /// table lacks; the points committed before stay in the charts.
+    /// A cell that is not a number counts as no value: the element is left
+    /// out, the chart is built whole, and one warning names each such
+    /// element and column. Throws EDatabaseError "T1: Field '%s' not
+    /// found" for a column the table lacks, before any point is made.
     void FormActivate();
 
     /// The point set T2 and the element table T1, for reading (reading

@@ -7,9 +7,11 @@
 #include "platform/qt/AnsiText.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"
+#include "ui/Messages.h"
 #include "ui/SharedChoice.h"
 
 #include <QEvent>
+#include <QStringList>
 
 namespace {
 
@@ -26,6 +28,21 @@ const std::vector<TChartPageDef> kPages = {
     {"TabSheet1", "Lignes", "DBChart1", "Series1", TKind::Point, 7},
     {"TabSheet2", "Colonnes", "DBChart2", "PointSeries1", TKind::Point, 7},
 };
+
+// Sets `field` from `cell` as the build does: an empty cell leaves it
+// without a value, any other is converted to the field's type. A cell that
+// cannot be converted (a user's own data file) also leaves it without a
+// value, and false is returned so that the caller can say so.
+bool SetFromCell(TField& field, const TVariant& cell)
+{
+    try {
+        field.SetValue(cell);
+        return true;
+    } catch (const EDatabaseError&) {
+        field.Clear();
+        return false;
+    }
+}
 
 } // namespace
 
@@ -85,6 +102,25 @@ void TForm6::BuildPointSet()
 {
     T1.Open();
     T2.Open();
+    // The columns are looked up once, before any point is made, without
+    // regard to letter case: a column the table lacks stops the build with
+    // the table's lookup error and an empty chart.
+    TField& symbol = T1.FieldByName("_SYMBOLE");
+    TField& cellY = T1.FieldByName(XField);
+    TField& cellRow = T1.FieldByName("Ligne");
+    TField& cellColumn = T1.FieldByName("colonne");
+    // Each field, the column it is read from, and the name the user knows
+    // that column by.
+    const struct {
+        TField* field;
+        TField* cell;
+        QString shownAs;
+    } reads[] = {
+        {T2propY, &cellY, XCaption.isEmpty() ? QString::fromStdString(XField) : XCaption},
+        {T2propligne, &cellRow, QStringLiteral("Lignes")},
+        {T2propcolonne, &cellColumn, QStringLiteral("Colonnes")},
+    };
+    QStringList ignored;
     T1.First();
     T2.First();
     T2.Append();
@@ -92,12 +128,16 @@ void TForm6::BuildPointSet()
     // the 103 elements are not read.
     for (int row = 0; row < kElementCount; ++row) {
         // An empty cell clears the field; any other is converted to the
-        // field's type or refused. The row and column are looked up by
-        // name without regard to letter case.
-        T2lab->SetValue(T1.FieldByName("_SYMBOLE").Value());
-        T2propY->SetValue(T1.FieldByName(XField).Value());
-        T2propligne->SetValue(T1.FieldByName("Ligne").Value());
-        T2propcolonne->SetValue(T1.FieldByName("colonne").Value());
+        // field's type. One that cannot be converted counts as no value
+        // (an element without the property or the row is left out, one
+        // without the column is missing from "Colonnes" only), and the
+        // user is told which cell was ignored.
+        T2lab->SetValue(symbol.Value());
+        for (const auto& read : reads) {
+            if (!SetFromCell(*read.field, read.cell->Value()))
+                ignored << QStringLiteral("Valeur non numérique pour %1 dans « %2 » : ignorée")
+                               .arg(AnsiToQString(symbol.AsString()), read.shownAs);
+        }
         // The column is not tested: an element needs a value and a row.
         if (!T2propY->IsNull() && !T2propligne->IsNull()) {
             T2.Post();
@@ -111,6 +151,8 @@ void TForm6::BuildPointSet()
     T2.Delete();
 
     for (TChartView* chart : {DBChart1, DBChart2}) chart->SetLeftTitle(XCaption);
+    // One message for the whole build, once the chart is whole.
+    if (!ignored.isEmpty()) ShowAppMessage(this, QMessageBox::Warning, ignored.join(QLatin1Char('\n')));
 }
 
 void TForm6::FormActivate()

@@ -22,10 +22,11 @@ public:
     ~TForm6() override;
 
     /// On the first activation only: builds the point set from the chosen
-    /// property (XField) and titles the left axes (XCaption). Throws
-    /// EDatabaseError "Invalid value for field '%s'" for a cell that does
-    /// not convert and "T1: Field '%s' not found" for a column the table
-    /// lacks; the points committed before stay in the charts.
+    /// property (XField) and titles the left axes (XCaption). A cell that
+    /// does not convert counts as no value, the chart is built whole, and
+    /// one warning names each such element and column. Throws
+    /// EDatabaseError "T1: Field '%s' not found" for a column the table
+    /// lacks, before any point is made.
     void FormActivate();
 
     /// The point set T2 and the element table T1, for reading (reading

@@ -1,34 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The periodic-table window's heat map, find-as-you-type and keyboard use:
-// colours in the order of the values, the "no value" look, the ordinary
-// look given back exactly; the element a typed text selects; the arrows
-// following the table; the names a screen reader reads.
+// The periodic-table window's find-as-you-type and keyboard use: the
+// element a typed text selects; the arrows following the table, and ending
+// the typed search; Enter and Space opening a sheet; the focus shown; the
+// names a screen reader reads.
 #include "testsupport.h"
 
 #include "app/ElementSearch.h"
-#include "app/HeatMap.h"
 #include "app/startup.h"
 #include "app/tabper.h"
-#include "charts/listgraph.h"
-#include "platform/SysUtils.h"
 #include "platform/qt/AnsiText.h"
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
 
 #include <QAccessible>
 #include <QButtonGroup>
-#include <QLabel>
-#include <QListWidget>
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
 
 namespace {
 
-constexpr int kMeltingPoint = 3;       // "T fus (K)": 14,06 to 3820,00
-constexpr int kConductivity = 8;       // "Cond. elec. (MS/m)": 0,00 and 0,07 to 63,05
-constexpr int kElectronAffinity = 18;  // "A.E.(KJ/mol)": negative values too
+constexpr int kMeltingPoint = 3;   // "T fus (K)", for a heat map behind the focus ring
 
 TElementButton* ButtonOf(int z)
 {
@@ -40,7 +29,6 @@ TElementButton* Button(const QString& symbol)
     return Form1->centralWidget()->findChild<TElementButton*>(symbol + "_b");
 }
 
-THeatMap* Legend() { return Form1->findChild<THeatMap*>("HeatLegend"); }
 TElementSearch* Search() { return Form1->findChild<TElementSearch*>("ElementSearch"); }
 
 // The cells of `field` for elements 1 to 103, read through the window's
@@ -57,27 +45,6 @@ std::vector<std::string> Cells(const char* field)
     return cells;
 }
 
-std::optional<double> Number(const std::string& cell)
-{
-    double v = 0;
-    if (!TryStrToFloat(cell, v, ',')) return std::nullopt;
-    return v;
-}
-
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QStringList LegendTexts()
-{
-    QStringList texts;
-    for (QLabel* l : Legend()->findChildren<QLabel*>())
-        if (l->isVisibleTo(Legend())) texts << l->text();
-    return texts;
-}
-
 // Types `text` into `w` key by key, accented letters too (their key codes
 // are those of their capitals, as a keyboard sends them).
 void Type(QWidget* w, const QString& text)
@@ -91,7 +58,6 @@ QWidget* FocusedElement()
     QWidget* w = QApplication::focusWidget();
     return qobject_cast<TElementButton*>(w);
 }
-
 } // namespace
 
 class ExtrasTest : public QObject {
@@ -107,222 +73,12 @@ private slots:
         Form1->show();
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QVERIFY(Legend() && Search());
+        QVERIFY(Search());
     }
     void cleanup()
     {
         DestroyApplicationWindows();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
-    }
-
-    // ---- heat map
-
-    void coloursFollowTheValues_data()
-    {
-        QTest::addColumn<int>("property");
-        QTest::addColumn<bool>("logarithmic");
-        QTest::newRow("melting point, linear") << kMeltingPoint << false;
-        QTest::newRow("electrical conductivity, logarithmic") << kConductivity << true;
-        QTest::newRow("electron affinity, negative values, linear") << kElectronAffinity << false;
-    }
-    void coloursFollowTheValues()
-    {
-        QFETCH(int, property);
-        QFETCH(bool, logarithmic);
-        const TChartProperty& p = kChartProperties[property];
-        const std::vector<std::string> cells = Cells(p.field);
-        Form1->ShowHeatMap(property);
-        QVERIFY(Legend()->isVisible());
-        QCOMPARE(Legend()->Logarithmic(), logarithmic);
-
-        struct Entry {
-            int z;
-            double value;
-        };
-        std::vector<Entry> valued;
-        for (int z = 1; z <= 103; ++z) {
-            TElementButton* b = ButtonOf(z);
-            const std::optional<double> v = Number(cells[z - 1]);
-            QVERIFY2(b->HasFill(), qPrintable(b->text()));
-            if (!v) {
-                QVERIFY2(b->Hatched(), qPrintable(b->text()));
-                QCOMPARE(b->Fill(), NoValueFill());
-                continue;
-            }
-            QVERIFY2(!b->Hatched(), qPrintable(b->text()));
-            QVERIFY2(ContrastRatio(b->Fill(), b->FillText()) >= 4.5, qPrintable(b->text()));
-            valued.push_back({z, *v});
-        }
-        QVERIFY(valued.size() > 50);
-        std::stable_sort(valued.begin(), valued.end(), [](const Entry& a, const Entry& b) { return a.value < b.value; });
-        for (std::size_t i = 1; i < valued.size(); ++i) {
-            const Entry& lo = valued[i - 1];
-            const Entry& hi = valued[i];
-            const QByteArray where = ButtonOf(lo.z)->text().toLatin1() + " then " + ButtonOf(hi.z)->text().toLatin1();
-            const double plo = *Legend()->Position(lo.z), phi = *Legend()->Position(hi.z);
-            QVERIFY2(plo <= phi, where);
-            QVERIFY2(RelativeLuminance(ButtonOf(lo.z)->Fill()) <= RelativeLuminance(ButtonOf(hi.z)->Fill()), where);
-            // Distinct values above the bottom of the scale get distinct colours.
-            if (hi.value > lo.value && (!logarithmic || lo.value > 0)) QVERIFY2(plo < phi, where);
-        }
-
-        // The scale's shape: equal differences (linear) or equal ratios
-        // (logarithmic) take equal steps. Checked on the lowest (positive
-        // on a log scale), a middle and the highest value.
-        std::vector<Entry> onScale;
-        for (const Entry& e : valued)
-            if (!logarithmic || e.value > 0) onScale.push_back(e);
-        const Entry a = onScale.front(), b = onScale[onScale.size() / 2], c = onScale.back();
-        auto f = [&](double v) { return logarithmic ? std::log10(v) : v; };
-        QCOMPARE(*Legend()->Position(a.z), 0.0);
-        QCOMPARE(*Legend()->Position(c.z), 1.0);
-        QVERIFY(std::abs(*Legend()->Position(b.z) - (f(b.value) - f(a.value)) / (f(c.value) - f(a.value))) < 1e-9);
-        for (const Entry& e : valued)
-            if (e.value <= 0 && logarithmic) QCOMPARE(*Legend()->Position(e.z), 0.0);
-
-        // The legend: caption with its unit, kind of scale, bottom and top
-        // as stored (decimal comma).
-        const QStringList texts = LegendTexts();
-        QVERIFY2(texts.contains(QString::fromUtf8(p.caption)), qPrintable(texts.join('|')));
-        QVERIFY(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"));
-        QVERIFY(texts.contains(AnsiToQString(cells[a.z - 1])));
-        QVERIFY(texts.contains(AnsiToQString(cells[c.z - 1])));
-        QVERIFY(AnsiToQString(cells[c.z - 1]).contains(','));
-        QCOMPARE(texts.contains("0 et moins : bas de l'échelle"), logarithmic && valued.front().value <= 0);
-    }
-
-    // The scale built from small columns, where the rule shows.
-    void scaleFromCells_data()
-    {
-        QTest::addColumn<QStringList>("cells");
-        QTest::addColumn<bool>("logarithmic");
-        QTest::addColumn<QList<double>>("positions");   // -1: no value
-        QTest::newRow("four decades: logarithmic, 0 at the bottom")
-            << QStringList{"0,07", "63,05", "0,00", "", "7,00"} << true
-            << QList<double>{0, 1, 0, -1, (std::log10(7.0) - std::log10(0.07)) / (std::log10(63.05) - std::log10(0.07))};
-        QTest::newRow("three decades: linear")
-            << QStringList{"14,06", "3820,00", "1917,03"} << false << QList<double>{0, 1, 0.5};
-        QTest::newRow("a negative value: linear")
-            << QStringList{"-241,00", "0,01", "349,00"} << false << QList<double>{0, 241.01 / 590, 1};
-        QTest::newRow("text and blanks are no value")
-            << QStringList{"n/a", " 2,00 ", "", "4,00", "1,5,0"} << false << QList<double>{-1, 0, -1, 1, -1};
-        QTest::newRow("one value for all: the middle")
-            << QStringList{"5,00", "5,00"} << false << QList<double>{0.5, 0.5};
-        QTest::newRow("no value at all") << QStringList{"", "-"} << false << QList<double>{-1, -1};
-    }
-    void scaleFromCells()
-    {
-        QFETCH(QStringList, cells);
-        QFETCH(bool, logarithmic);
-        QFETCH(QList<double>, positions);
-        THeatMap map;
-        std::vector<std::string> stored;
-        for (const QString& c : cells) stored.push_back(c.toStdString());
-        map.SetProperty("P", stored);
-        QCOMPARE(map.Logarithmic(), logarithmic);
-        for (int z = 1; z <= positions.size(); ++z) {
-            const std::optional<double> p = map.Position(z);
-            if (positions[z - 1] < 0) {
-                QVERIFY2(!p && !map.Colour(z), qPrintable(cells[z - 1]));
-            } else {
-                QVERIFY2(p && std::abs(*p - positions[z - 1]) < 1e-9, qPrintable(cells[z - 1]));
-                QCOMPARE(*map.Colour(z), HeatColour(*p));
-            }
-        }
-        QVERIFY(!map.Position(0) && !map.Position(positions.size() + 1));
-    }
-
-    void colourScaleGetsLighterAllTheWay()
-    {
-        double previous = -1;
-        for (int i = 0; i <= 1000; ++i) {
-            const double l = RelativeLuminance(HeatColour(i / 1000.0));
-            QVERIFY2(l > previous, qPrintable(QString::number(i)));
-            previous = l;
-        }
-        QCOMPARE(HeatColour(-3), HeatColour(0));
-        QCOMPARE(HeatColour(7), HeatColour(1));
-        QVERIFY(RelativeLuminance(HeatColour(0)) < 0.05 && RelativeLuminance(HeatColour(1)) > 0.7);
-    }
-
-    void normalColoursGiveTheLookBackExactly()
-    {
-        QCoreApplication::processEvents();
-        const QImage before = Form1->grab().toImage();
-        Form1->ShowHeatMap(kConductivity);
-        QCoreApplication::processEvents();
-        QVERIFY(Form1->grab().toImage() != before);
-        Form1->ShowHeatMap(kMeltingPoint);
-        QAction* normal = Form1->findChild<QAction*>("CouleursNormales1");
-        QVERIFY(normal);
-        normal->trigger();
-        QCoreApplication::processEvents();
-        QCOMPARE(Form1->HeatProperty(), -1);
-        QVERIFY(!Legend()->isVisible());
-        QVERIFY(Form1->grab().toImage() == before);
-    }
-
-    void chooserLeavesTheChartChoiceAlone()
-    {
-        XCaption = "T fus (K)";
-        XField = "_TF";
-        YCaption = "E.N.";
-        YField = "_3EN";
-        const QString pickCaption = PickCaption;
-        const std::string pickField = PickField;
-        auto* chooser = Form1->findChild<QDialog*>("HeatChooser");
-        QVERIFY(chooser);
-        QAction* heat = Form1->findChild<QAction*>("CouleursPropriete1");
-        QVERIFY(heat);
-
-        DialogScript script(chooser);
-        script
-            .Then([](QDialog* d) {
-                auto* list = d->findChild<QListWidget*>();
-                QCOMPARE(list->count(), 27);
-                for (int i = 0; i < 27; ++i)
-                    QVERIFY(list->item(i)->text().contains(QString::fromUtf8(kChartProperties[i].caption)));
-                list->setCurrentRow(kConductivity);
-                QTest::keyClick(list, Qt::Key_Return);
-            })
-            .Then([](QDialog* d) {
-                // Cancelled: the heat map shown stays as it is.
-                d->findChild<QListWidget*>()->setCurrentRow(kMeltingPoint);
-                QTest::keyClick(d, Qt::Key_Escape);
-            });
-        heat->trigger();
-        QCOMPARE(Form1->HeatProperty(), kConductivity);
-        QVERIFY(Legend()->isVisible());
-        heat->trigger();
-        QCOMPARE(Form1->HeatProperty(), kConductivity);
-        QCOMPARE(script.titles.size(), 2);
-
-        QCOMPARE(XCaption, QString("T fus (K)"));
-        QCOMPARE(XField, std::string("_TF"));
-        QCOMPARE(YCaption, QString("E.N."));
-        QCOMPARE(YField, std::string("_3EN"));
-        QCOMPARE(PickCaption, pickCaption);
-        QCOMPARE(PickField, pickField);
-    }
-
-    void hoverAndClickWorkInTheHeatMap()
-    {
-        MoveMouse(Button("Fe"));
-        Form1->ShowHeatMap(kConductivity);
-        // Read apart from the cursor: the panel still shows iron.
-        QCOMPARE(Form1->Table1.RecNo(), 26);
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
-        MoveMouse(Button("Ce"));
-        QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Ce"));
-        DialogScript script(Form2);
-        script.Then([](QDialog*) {
-            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
-            Form2->close();
-        });
-        QTest::mouseClick(Button("Lr"), Qt::LeftButton);
-        QCOMPARE(SheetElement, 103);
-        QCOMPARE(script.titles.size(), 1);
     }
 
     // ---- find as you type
@@ -528,6 +284,42 @@ private slots:
         QTest::keyClick(Button("Be"), Qt::Key(key));
         QCOMPARE(SheetElement, 4);
         QCOMPARE(script.titles.size(), 1);
+    }
+
+    // An arrow ends the typed search: the text goes, and Enter or Space
+    // then opens the element the arrow reached, not the one typed.
+    void arrowEndsTheTypedSearch_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void arrowEndsTheTypedSearch()
+    {
+        QFETCH(int, key);
+        DialogScript script(Form2);
+        script.Then([](QDialog*) {
+            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Hg"));
+            Form2->close();
+        });
+        Type(Form1, "79");
+        QCOMPARE(FocusedElement(), Button("Au"));
+        QTest::keyClick(FocusedElement(), Qt::Key_Right);
+        QCOMPARE(FocusedElement(), Button("Hg"));
+        QVERIFY(Button("Hg")->HasKeyboardFocus());
+        QVERIFY(Search()->text().isEmpty());
+        QVERIFY(!Search()->isVisible());
+        QCOMPARE(Search()->CurrentMatch(), 0);
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Hg"));
+        QTest::keyClick(FocusedElement(), Qt::Key(key));
+        QCOMPARE(SheetElement, 80);
+        QCOMPARE(script.titles.size(), 1);
+        // Typing again starts a new search.
+        Type(Form1, "fe");
+        QCOMPARE(Search()->text(), QString("fe"));
+        QCOMPARE(Search()->CurrentMatch(), 26);
+        QCOMPARE(Form1->focusWidget(), Button("Fe"));
     }
 
     void keyboardFocusIsVisible()

@@ -118,6 +118,37 @@ private slots:
         QVERIFY(watcher.window.isNull());
     }
 
+    // A user's own data file with a word in a plotted column: the window
+    // opens whole, with every other element, its axis titles and one
+    // warning that names the element and the column.
+    void aCellThatIsNotANumberLeavesTheChartWhole()
+    {
+        DestroyApplicationWindows();
+        DataFile d;   // read in the data folder, before the change of folder
+        QCOMPARE(d.Symbol(25), QString("Fe"));
+        TempWorkingDir dir;
+        d.rows[25][d.Column("_TF")] = "environ 1800";
+        dir.Write("prop.yop", d.Bytes());
+        int withBoth = 0;
+        for (int r = 0; r < 103; ++r) withBoth += r != 25 && d.Number(r, "_NO_AT") && d.Number(r, "_TF");
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+
+        DialogScript script(Formgr);
+        script.Then([](QDialog*) { Confirm(0); }).Then([](QDialog*) { Confirm(3); });
+        ChartWindowWatcher watcher("Form5");
+        Form1->GraphXY1->trigger();
+        QCOMPARE(watcher.shown, 1);
+        QCOMPARE(watcher.points, withBoth);
+        QCOMPARE(watcher.bottomTitle, QString("N° At"));
+        QCOMPARE(watcher.leftTitle, QString("T fus (K)"));
+        QCOMPARE(Messages().size(), 1);
+        QCOMPARE(Messages().first().text, QString("Valeur non numérique pour Fe dans « T fus (K) » : ignorée"));
+        Messages().clear();
+        // cleanup() destroys the windows.
+    }
+
     // A selector closed without confirming opens no chart window.
     void noChartWithoutAChoice()
     {

@@ -318,66 +318,86 @@ private slots:
         QVERIFY(CloseAndWait(lc));
     }
 
-    // A cell that is not a number stops the build at its row: one message
-    // naming the point-set field, the points of the rows before it, no axis
-    // titles, and the window stays open.
-    void cellThatIsNotANumberStopsTheBuild_data()
+    // A cell that is not a number (a user's own data file) counts as no
+    // value: every other element is plotted, the axes get their titles, and
+    // one warning names each element and column ignored; the window stays
+    // open and usable.
+    void cellThatIsNotANumberIsIgnored_data()
     {
         QTest::addColumn<bool>("xy");
+        QTest::addColumn<QString>("yField");   // XY only; X is xField
         QTest::addColumn<QString>("xField");
-        QTest::addColumn<QString>("yField");
-        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("column");   // the column damaged
+        QTest::addColumn<QList<int>>("rows");  // the rows damaged (0: H)
         QTest::addColumn<QByteArray>("cell");
         QTest::addColumn<QString>("message");
-        QTest::newRow("XY ordinate") << true << "_NO_AT" << "_TF" << "_TF" << QByteArray("1.5")
-                                     << "Invalid value for field 'propY'";
-        QTest::newRow("XY abscissa") << true << "_M__AT" << "_TF" << "_M__AT" << QByteArray("douze")
-                                     << "Invalid value for field 'propX'";
-        QTest::newRow("L/C property") << false << "_TF" << "" << "_TF" << QByteArray("12,5,0")
-                                      << "Invalid value for field 'propY'";
-        QTest::newRow("L/C row") << false << "_TF" << "" << "LIGNE" << QByteArray("2,5")
-                                 << "Invalid value for field 'prop ligne'";
-        QTest::newRow("L/C column") << false << "_TF" << "" << "COLONNE" << QByteArray("x")
-                                    << "Invalid value for field 'prop colonne'";
+        QTest::newRow("XY ordinate") << true << "_TF" << "_NO_AT" << "_TF" << QList<int>{25} << QByteArray("1.5")
+                                     << "Valeur non numérique pour Fe dans « T fus (K) » : ignorée";
+        QTest::newRow("XY abscissa") << true << "_TF" << "_M__AT" << "_M__AT" << QList<int>{10}
+                                     << QByteArray("douze")
+                                     << "Valeur non numérique pour Na dans « M. At.(g/mol) » : ignorée";
+        QTest::newRow("XY, both axes on the column") << true << "_TF" << "_TF" << "_TF" << QList<int>{25}
+                                                     << QByteArray("n/a")
+                                                     << "Valeur non numérique pour Fe dans « T fus (K) » : ignorée";
+        QTest::newRow("XY, two cells, the last row") << true << "_TF" << "_NO_AT" << "_TF" << QList<int>{10, 102}
+                                                     << QByteArray("~")
+                                                     << "Valeur non numérique pour Na dans « T fus (K) » : ignorée\n"
+                                                        "Valeur non numérique pour Lr dans « T fus (K) » : ignorée";
+        QTest::newRow("L/C property") << false << "" << "_TF" << "_TF" << QList<int>{25} << QByteArray("12,5,0")
+                                      << "Valeur non numérique pour Fe dans « T fus (K) » : ignorée";
+        QTest::newRow("L/C row") << false << "" << "_TF" << "LIGNE" << QList<int>{10} << QByteArray("2,5")
+                                 << "Valeur non numérique pour Na dans « Lignes » : ignorée";
+        QTest::newRow("L/C column") << false << "" << "_TF" << "COLONNE" << QList<int>{10} << QByteArray("x")
+                                    << "Valeur non numérique pour Na dans « Colonnes » : ignorée";
     }
-    void cellThatIsNotANumberStopsTheBuild()
+    void cellThatIsNotANumberIsIgnored()
     {
         QFETCH(bool, xy);
-        QFETCH(QString, xField);
         QFETCH(QString, yField);
+        QFETCH(QString, xField);
         QFETCH(QString, column);
+        QFETCH(QList<int>, rows);
         QFETCH(QByteArray, cell);
         QFETCH(QString, message);
-        constexpr int badRow = 11;   // Na, element 11
         TempWorkingDir dir;
         DataFile d = data_;
-        d.rows[badRow][d.Column(column)] = cell;
+        DataFile blank = data_;   // what the window must plot: the cells as empty
+        for (int r : rows) {
+            d.rows[r][d.Column(column)] = cell;
+            blank.rows[r][blank.Column(column)] = "";
+        }
         dir.Write("prop.yop", d.Bytes());
 
+        auto caption = [](const QString& field) {
+            for (const TChartProperty& p : kChartProperties)
+                if (field == QLatin1String(p.field)) return QString::fromUtf8(p.caption);
+            return QString();
+        };
+        ChooseAxes(caption(xField), qPrintable(xField), caption(yField), qPrintable(yField));
         QPointer<QDialog> w;
-        QList<Point> shown;
-        QList<Point> expected;
-        QString title;
-        ChooseAxes(QStringLiteral("X"), qPrintable(xField), QStringLiteral("Y"), qPrintable(yField));
         if (xy) {
-            w = ShowChartWindow<TForm5>().data();
-            QVERIFY(w);
-            expected = ByX(ExpectedXY(d, xField, yField, badRow));
-            shown = ChartPoints(Chart(w, "DBChart3"));
-            title = Chart(w, "DBChart3")->BottomTitle() + Chart(w, "DBChart3")->LeftTitle();
+            QPointer<TForm5> xyWindow = ShowChartWindow<TForm5>();
+            QVERIFY(xyWindow);
+            w = xyWindow.data();
+            const QList<Point> expected = ExpectedXY(blank, xField, yField);
+            QCOMPARE(Records(xyWindow->PointSet(), "propX", "propY"), expected);
+            for (const char* name : {"DBChart1", "DBChart2", "DBChart3"}) {
+                QCOMPARE(ChartPoints(Chart(w, name)), ByX(expected));
+                QCOMPARE(Chart(w, name)->BottomTitle(), caption(xField));
+                QCOMPARE(Chart(w, name)->LeftTitle(), caption(yField));
+            }
         } else {
-            w = ShowChartWindow<TForm6>().data();
-            QVERIFY(w);
-            expected = ByX(ExpectedLC(d, xField, "COLONNE", badRow));
-            shown = ChartPoints(Chart(w, "DBChart2"));
-            title = Chart(w, "DBChart2")->LeftTitle();
+            QPointer<TForm6> lc = ShowChartWindow<TForm6>();
+            QVERIFY(lc);
+            w = lc.data();
+            QCOMPARE(ChartPoints(Chart(w, "DBChart1")), ByX(ExpectedLC(blank, xField, "LIGNE")));
+            QCOMPARE(ChartPoints(Chart(w, "DBChart2")), ByX(ExpectedLC(blank, xField, "COLONNE")));
+            for (const char* name : {"DBChart1", "DBChart2"}) QCOMPARE(Chart(w, name)->LeftTitle(), caption(xField));
         }
         QCOMPARE(MessageTexts(), QStringList{message});
         QCOMPARE(Messages().first().caption, QString("vantrel"));
+        QCOMPARE(Messages().first().icon, QMessageBox::Warning);
         Messages().clear();
-        QVERIFY(!expected.isEmpty());
-        QCOMPARE(shown, expected);
-        QCOMPARE(title, QString());
         QVERIFY(w->isVisible());
         // Activating the window again does not build again.
         QApplication::setActiveWindow(w);

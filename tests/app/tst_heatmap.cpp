@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The periodic-table window's heat map: colours in the order of the values,
+// the kind of scale each property gets, the "no value" look, the ordinary
+// look given back exactly, and a chooser that leaves the charts' choice
+// alone.
+#include "testsupport.h"
+
+#include "app/HeatMap.h"
+#include "app/startup.h"
+#include "app/tabper.h"
+#include "charts/listgraph.h"
+#include "platform/SysUtils.h"
+#include "platform/qt/AnsiText.h"
+#include "platform/qt/DBEdit.h"
+#include "sheet/propr.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int kMeltingPoint = 3;       // "T fus (K)": 14,06 to 3820,00
+constexpr int kConductivity = 8;       // "Cond. elec. (MS/m)": 0,00 and 0,07 to 63,05
+constexpr int kElectronAffinity = 18;  // "A.E.(KJ/mol)": negative values too
+
+TElementButton* ButtonOf(int z)
+{
+    return static_cast<TElementButton*>(Form1->ElementButtons->button(z));
+}
+
+TElementButton* Button(const QString& symbol)
+{
+    return Form1->centralWidget()->findChild<TElementButton*>(symbol + "_b");
+}
+
+THeatMap* Legend() { return Form1->findChild<THeatMap*>("HeatLegend"); }
+
+// The cells of `field` for elements 1 to 103, read through the window's
+// record set (a read of its own, apart from the window's), the cursor put
+// back where it was.
+std::vector<std::string> Cells(const char* field)
+{
+    TTextTable& table = Form1->Table1;
+    const int saved = table.RecNo();
+    std::vector<std::string> cells;
+    table.First();
+    for (int z = 1; z <= 103; ++z, table.Next()) cells.push_back(table.FieldByName(field).AsString());
+    table.SetRecNo(saved);
+    return cells;
+}
+
+// What the scale of a property must be, read from the data file on its
+// own (not through the table engine): the span of its positive values in
+// decades (log10 of the largest over the smallest) and whether a value is
+// negative. More than three decades and nothing negative: logarithmic.
+struct Span {
+    double decades = 0;
+    bool anyNegative = false;
+    bool Logarithmic() const { return !anyNegative && decades > 3; }
+};
+
+Span SpanInDataFile(const char* field)
+{
+    QFile file(QStringLiteral("prop.yop"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> names = lines.value(0).trimmed().split(';');
+    const qsizetype column = names.indexOf(QByteArray(field));
+    Span span;
+    double low = 0, high = 0;
+    for (qsizetype r = 1; r < lines.size() && r <= 103 && column >= 0; ++r) {
+        QByteArray cell = lines[r].trimmed().split(';').value(column);
+        bool ok = false;
+        const double v = cell.replace(',', '.').toDouble(&ok);
+        if (!ok || cell.isEmpty()) continue;
+        span.anyNegative = span.anyNegative || v < 0;
+        if (v <= 0) continue;
+        low = low > 0 ? std::min(low, v) : v;
+        high = std::max(high, v);
+    }
+    span.decades = low > 0 ? std::log10(high / low) : 0;
+    return span;
+}
+
+std::optional<double> Number(const std::string& cell)
+{
+    double v = 0;
+    if (!TryStrToFloat(cell, v, ',')) return std::nullopt;
+    return v;
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QStringList LegendTexts()
+{
+    QStringList texts;
+    for (QLabel* l : Legend()->findChildren<QLabel*>())
+        if (l->isVisibleTo(Legend())) texts << l->text();
+    return texts;
+}
+
+} // namespace
+
+class HeatMapTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Messages().clear();
+        HoverElement = 0;
+        SheetElement = 0;
+        CreateApplicationWindows();
+        Form1->show();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(Legend());
+    }
+    void cleanup()
+    {
+        DestroyApplicationWindows();
+        QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+    }
+
+    // Colours, scale and legend for a few properties: the kind of scale
+    // comes from the data file (a property may move across the three
+    // decades when its values are corrected), and the widest property of
+    // the file, whatever it is, puts the logarithmic scale to the test.
+    void coloursFollowTheValues_data()
+    {
+        QTest::addColumn<int>("property");
+        int widest = 0;
+        for (int i = 0; i < 27; ++i)
+            if (SpanInDataFile(kChartProperties[i].field).decades >
+                SpanInDataFile(kChartProperties[widest].field).decades)
+                widest = i;
+        QTest::newRow("melting point") << kMeltingPoint;
+        QTest::newRow("electrical conductivity, 0,00 among the values") << kConductivity;
+        QTest::newRow("electron affinity, negative values") << kElectronAffinity;
+        QTest::newRow(qPrintable(QStringLiteral("the widest span: %1").arg(kChartProperties[widest].field)))
+            << widest;
+    }
+    void coloursFollowTheValues()
+    {
+        QFETCH(int, property);
+        const TChartProperty& p = kChartProperties[property];
+        const bool logarithmic = SpanInDataFile(p.field).Logarithmic();
+        const std::vector<std::string> cells = Cells(p.field);
+        Form1->ShowHeatMap(property);
+        QVERIFY(Legend()->isVisible());
+        QCOMPARE(Legend()->Logarithmic(), logarithmic);
+
+        struct Entry {
+            int z;
+            double value;
+        };
+        std::vector<Entry> valued;
+        for (int z = 1; z <= 103; ++z) {
+            TElementButton* b = ButtonOf(z);
+            const std::optional<double> v = Number(cells[z - 1]);
+            QVERIFY2(b->HasFill(), qPrintable(b->text()));
+            if (!v) {
+                QVERIFY2(b->Hatched(), qPrintable(b->text()));
+                QCOMPARE(b->Fill(), NoValueFill());
+                continue;
+            }
+            QVERIFY2(!b->Hatched(), qPrintable(b->text()));
+            QVERIFY2(ContrastRatio(b->Fill(), b->FillText()) >= 4.5, qPrintable(b->text()));
+            valued.push_back({z, *v});
+        }
+        QVERIFY(valued.size() > 50);
+        std::stable_sort(valued.begin(), valued.end(), [](const Entry& a, const Entry& b) { return a.value < b.value; });
+        for (std::size_t i = 1; i < valued.size(); ++i) {
+            const Entry& lo = valued[i - 1];
+            const Entry& hi = valued[i];
+            const QByteArray where = ButtonOf(lo.z)->text().toLatin1() + " then " + ButtonOf(hi.z)->text().toLatin1();
+            const double plo = *Legend()->Position(lo.z), phi = *Legend()->Position(hi.z);
+            QVERIFY2(plo <= phi, where);
+            QVERIFY2(RelativeLuminance(ButtonOf(lo.z)->Fill()) <= RelativeLuminance(ButtonOf(hi.z)->Fill()), where);
+            // Distinct values above the bottom of the scale get distinct colours.
+            if (hi.value > lo.value && (!logarithmic || lo.value > 0)) QVERIFY2(plo < phi, where);
+        }
+
+        // The scale's shape: equal differences (linear) or equal ratios
+        // (logarithmic) take equal steps. Checked on the lowest (positive
+        // on a log scale), a middle and the highest value.
+        std::vector<Entry> onScale;
+        for (const Entry& e : valued)
+            if (!logarithmic || e.value > 0) onScale.push_back(e);
+        const Entry a = onScale.front(), b = onScale[onScale.size() / 2], c = onScale.back();
+        auto f = [&](double v) { return logarithmic ? std::log10(v) : v; };
+        QCOMPARE(*Legend()->Position(a.z), 0.0);
+        QCOMPARE(*Legend()->Position(c.z), 1.0);
+        QVERIFY(std::abs(*Legend()->Position(b.z) - (f(b.value) - f(a.value)) / (f(c.value) - f(a.value))) < 1e-9);
+        for (const Entry& e : valued)
+            if (e.value <= 0 && logarithmic) QCOMPARE(*Legend()->Position(e.z), 0.0);
+
+        // The legend: caption with its unit, kind of scale, bottom and top
+        // as stored (decimal comma).
+        const QStringList texts = LegendTexts();
+        QVERIFY2(texts.contains(QString::fromUtf8(p.caption)), qPrintable(texts.join('|')));
+        QVERIFY(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"));
+        QVERIFY(texts.contains(AnsiToQString(cells[a.z - 1])));
+        QVERIFY(texts.contains(AnsiToQString(cells[c.z - 1])));
+        QVERIFY(AnsiToQString(cells[c.z - 1]).contains(','));
+        QCOMPARE(texts.contains("0 et moins : bas de l'échelle"), logarithmic && valued.front().value <= 0);
+    }
+
+    // One rule for every property: logarithmic when its positive values
+    // span more than three decades and none is negative, as the legend
+    // says. The expected scale is worked out from the data file here.
+    void everyPropertyFollowsTheDecadeRule_data()
+    {
+        QTest::addColumn<int>("property");
+        QTest::addColumn<bool>("logarithmic");
+        for (int i = 0; i < 27; ++i) {
+            const Span span = SpanInDataFile(kChartProperties[i].field);
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 decades%3")
+                                         .arg(kChartProperties[i].field)
+                                         .arg(span.decades, 0, 'f', 3)
+                                         .arg(span.anyNegative ? ", negative values" : "")))
+                << i << span.Logarithmic();
+        }
+    }
+    void everyPropertyFollowsTheDecadeRule()
+    {
+        QFETCH(int, property);
+        QFETCH(bool, logarithmic);
+        Form1->ShowHeatMap(property);
+        QCOMPARE(Legend()->Logarithmic(), logarithmic);
+        const QStringList texts = LegendTexts();
+        QVERIFY2(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"), qPrintable(texts.join('|')));
+    }
+
+    // The scale built from small columns, where the rule shows.
+    void scaleFromCells_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<bool>("logarithmic");
+        QTest::addColumn<QList<double>>("positions");   // -1: no value
+        QTest::newRow("3,95 decades: logarithmic, 0 at the bottom")
+            << QStringList{"0,07", "630,50", "0,00", "", "7,00"} << true
+            << QList<double>{0, 1, 0, -1, (std::log10(7.0) - std::log10(0.07)) / (std::log10(630.5) - std::log10(0.07))};
+        QTest::newRow("2,95 decades over four powers of ten: linear")
+            << QStringList{"0,07", "63,05", "0,00"} << false << QList<double>{0.07 / 63.05, 1, 0};
+        QTest::newRow("2,43 decades: linear")
+            << QStringList{"14,06", "3820,00", "1917,03"} << false << QList<double>{0, 1, 0.5};
+        QTest::newRow("exactly three decades: linear")
+            << QStringList{"0,12", "120,00"} << false << QList<double>{0, 1};
+        QTest::newRow("just over three decades: logarithmic")
+            << QStringList{"0,12", "120,01"} << true << QList<double>{0, 1};
+        QTest::newRow("exactly three decades, whole numbers: linear")
+            << QStringList{"1", "1000"} << false << QList<double>{0, 1};
+        QTest::newRow("a negative value: linear")
+            << QStringList{"-241,00", "0,01", "349,00"} << false << QList<double>{0, 241.01 / 590, 1};
+        QTest::newRow("text and blanks are no value")
+            << QStringList{"n/a", " 2,00 ", "", "4,00", "1,5,0"} << false << QList<double>{-1, 0, -1, 1, -1};
+        QTest::newRow("one value for all: the middle")
+            << QStringList{"5,00", "5,00"} << false << QList<double>{0.5, 0.5};
+        QTest::newRow("no value at all") << QStringList{"", "-"} << false << QList<double>{-1, -1};
+    }
+    void scaleFromCells()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(bool, logarithmic);
+        QFETCH(QList<double>, positions);
+        THeatMap map;
+        std::vector<std::string> stored;
+        for (const QString& c : cells) stored.push_back(c.toStdString());
+        map.SetProperty("P", stored);
+        QCOMPARE(map.Logarithmic(), logarithmic);
+        for (int z = 1; z <= positions.size(); ++z) {
+            const std::optional<double> p = map.Position(z);
+            if (positions[z - 1] < 0) {
+                QVERIFY2(!p && !map.Colour(z), qPrintable(cells[z - 1]));
+            } else {
+                QVERIFY2(p && std::abs(*p - positions[z - 1]) < 1e-9, qPrintable(cells[z - 1]));
+                QCOMPARE(*map.Colour(z), HeatColour(*p));
+            }
+        }
+        QVERIFY(!map.Position(0) && !map.Position(positions.size() + 1));
+    }
+
+    void colourScaleGetsLighterAllTheWay()
+    {
+        double previous = -1;
+        for (int i = 0; i <= 1000; ++i) {
+            const double l = RelativeLuminance(HeatColour(i / 1000.0));
+            QVERIFY2(l > previous, qPrintable(QString::number(i)));
+            previous = l;
+        }
+        QCOMPARE(HeatColour(-3), HeatColour(0));
+        QCOMPARE(HeatColour(7), HeatColour(1));
+        QVERIFY(RelativeLuminance(HeatColour(0)) < 0.05 && RelativeLuminance(HeatColour(1)) > 0.7);
+    }
+
+    void normalColoursGiveTheLookBackExactly()
+    {
+        QCoreApplication::processEvents();
+        const QImage before = Form1->grab().toImage();
+        Form1->ShowHeatMap(kConductivity);
+        QCoreApplication::processEvents();
+        QVERIFY(Form1->grab().toImage() != before);
+        Form1->ShowHeatMap(kMeltingPoint);
+        QAction* normal = Form1->findChild<QAction*>("CouleursNormales1");
+        QVERIFY(normal);
+        normal->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(Form1->HeatProperty(), -1);
+        QVERIFY(!Legend()->isVisible());
+        QVERIFY(Form1->grab().toImage() == before);
+    }
+
+    void chooserLeavesTheChartChoiceAlone()
+    {
+        XCaption = "T fus (K)";
+        XField = "_TF";
+        YCaption = "E.N.";
+        YField = "_3EN";
+        const QString pickCaption = PickCaption;
+        const std::string pickField = PickField;
+        auto* chooser = Form1->findChild<QDialog*>("HeatChooser");
+        QVERIFY(chooser);
+        QAction* heat = Form1->findChild<QAction*>("CouleursPropriete1");
+        QVERIFY(heat);
+
+        DialogScript script(chooser);
+        script
+            .Then([](QDialog* d) {
+                auto* list = d->findChild<QListWidget*>();
+                QCOMPARE(list->count(), 27);
+                for (int i = 0; i < 27; ++i)
+                    QVERIFY(list->item(i)->text().contains(QString::fromUtf8(kChartProperties[i].caption)));
+                list->setCurrentRow(kConductivity);
+                QTest::keyClick(list, Qt::Key_Return);
+            })
+            .Then([](QDialog* d) {
+                // Cancelled: the heat map shown stays as it is.
+                d->findChild<QListWidget*>()->setCurrentRow(kMeltingPoint);
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+        heat->trigger();
+        QCOMPARE(Form1->HeatProperty(), kConductivity);
+        QVERIFY(Legend()->isVisible());
+        heat->trigger();
+        QCOMPARE(Form1->HeatProperty(), kConductivity);
+        QCOMPARE(script.titles.size(), 2);
+
+        QCOMPARE(XCaption, QString("T fus (K)"));
+        QCOMPARE(XField, std::string("_TF"));
+        QCOMPARE(YCaption, QString("E.N."));
+        QCOMPARE(YField, std::string("_3EN"));
+        QCOMPARE(PickCaption, pickCaption);
+        QCOMPARE(PickField, pickField);
+    }
+
+    void hoverAndClickWorkInTheHeatMap()
+    {
+        MoveMouse(Button("Fe"));
+        Form1->ShowHeatMap(kConductivity);
+        // Read apart from the cursor: the panel still shows iron.
+        QCOMPARE(Form1->Table1.RecNo(), 26);
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
+        MoveMouse(Button("Ce"));
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Ce"));
+        DialogScript script(Form2);
+        script.Then([](QDialog*) {
+            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
+            Form2->close();
+        });
+        QTest::mouseClick(Button("Lr"), Qt::LeftButton);
+        QCOMPARE(SheetElement, 103);
+        QCOMPARE(script.titles.size(), 1);
+    }
+};
+
+VANTREL_TEST_MAIN(HeatMapTest)
+#include "tst_heatmap.moc"
