@@ -242,6 +242,10 @@ QByteArray TMetafileWriter::Write(const TMetafileRecording& recording)
             TextOut(op);
             continue;
         }
+        if (op.Kind == TMetafileOp::TKind::Polygon && op.Points.size() > MaxPoints()) {
+            DrawLongPolygon(op);
+            continue;
+        }
         wanted.Kind = KPen;
         wanted.Pen = op.Pen;
         Use(wanted);
@@ -249,10 +253,6 @@ QByteArray TMetafileWriter::Write(const TMetafileRecording& recording)
             wanted.Kind = KBrush;
             wanted.Brush = op.Brush;
             Use(wanted);
-        }
-        if (op.Kind == TMetafileOp::TKind::Polygon && op.Points.size() > MaxPoints()) {
-            DrawLongPolygon(op);
-            continue;
         }
         switch (op.Kind) {
         case TMetafileOp::TKind::Polyline: Polyline(op.Points); break;

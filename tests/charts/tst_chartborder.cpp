@@ -134,7 +134,8 @@ private slots:
         QTest::addColumn<bool>("emf");
         for (bool emf : {false, true}) {
             const char* format = emf ? "emf" : "wmf";
-            for (int page = 0; page < 3; ++page) QTest::addRow("XY page %d, %s", page + 1, format) << true << page << emf;
+            for (int page = 0; page < 3; ++page)
+                QTest::addRow("XY page %d, %s", page + 1, format) << true << page << emf;
             for (int page = 0; page < 2; ++page)
                 QTest::addRow("L/C page %d, %s", page + 1, format) << false << page << emf;
         }
@@ -163,9 +164,11 @@ private slots:
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
         const QByteArray bytes = in.readAll();
-        if (!qEnvironmentVariableIsEmpty("VANTREL_KEEP_CHARTS")) {
-            QFile keep(QDir(qEnvironmentVariable("VANTREL_KEEP_CHARTS"))
-                           .filePath(QStringLiteral("%1-%2.%3").arg(xy ? "xy" : "lc").arg(page + 1).arg(emf ? "emf" : "wmf")));
+        // VANTREL_KEEP_CHARTS names a folder that gets a copy of each file,
+        // for a look with other readers (LibreOffice, Inkscape).
+        if (const QString keepDir = qEnvironmentVariable("VANTREL_KEEP_CHARTS"); !keepDir.isEmpty()) {
+            const QString name = QStringLiteral("%1-%2.%3").arg(xy ? "xy" : "lc").arg(page + 1).arg(emf ? "emf" : "wmf");
+            QFile keep(QDir(keepDir).filePath(name));
             if (keep.open(QIODevice::WriteOnly)) keep.write(bytes);
         }
         const TMetafileReader reader(bytes);
@@ -174,7 +177,9 @@ private slots:
         QString failure;
         const QByteArray svg = ToSvg(emf, bytes, &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        if (svg.isEmpty()) QSKIP(emf ? "emf2svg-conv is not installed (Debian package emf2svg)" : "wmf2svg is not installed (Debian package libwmf-bin)");
+        if (svg.isEmpty())
+            QSKIP(emf ? "emf2svg-conv is not installed (Debian package emf2svg)"
+                      : "wmf2svg is not installed (Debian package libwmf-bin)");
         const QImage drawn = RenderSvg(svg, size);
         QVERIFY(!drawn.isNull());
         const double ink = InkShare(drawn);

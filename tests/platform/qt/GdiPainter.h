@@ -43,9 +43,10 @@ public:
                     break;
                 }
                 if (d.Brush.Solid) Fill(QRect(QPoint(l + 1, t + 1), QPoint(r - 2, b - 2)), brushColor);
-                for (const QRect& side : {QRect(QPoint(l, t), QPoint(r - 1, t)), QRect(QPoint(l, b - 1), QPoint(r - 1, b - 1)),
-                                          QRect(QPoint(l, t), QPoint(l, b - 1)), QRect(QPoint(r - 1, t), QPoint(r - 1, b - 1))})
-                    Fill(side, penColor);
+                Fill(QRect(QPoint(l, t), QPoint(r - 1, t)), penColor);
+                Fill(QRect(QPoint(l, b - 1), QPoint(r - 1, b - 1)), penColor);
+                Fill(QRect(QPoint(l, t), QPoint(l, b - 1)), penColor);
+                Fill(QRect(QPoint(r - 1, t), QPoint(r - 1, b - 1)), penColor);
                 break;
             }
             case TMetafileReader::TKind::Ellipse: {

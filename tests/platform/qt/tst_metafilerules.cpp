@@ -195,7 +195,8 @@ void TstMetafileRules::ellipsesCoverTheSameBoxAsQt()
     QVERIFY2(filled.right() == expected[0].right() && filled.bottom() == expected[0].bottom() &&
                  filled.left() == expected[0].left(),
              qPrintable(QStringLiteral("filled: GDI %1, Qt %2").arg(Box(filled), Box(expected[0]))));
-    QVERIFY2(outlined == expected[1], qPrintable(QStringLiteral("outlined: GDI %1, Qt %2").arg(Box(outlined), Box(expected[1]))));
+    QVERIFY2(outlined == expected[1],
+             qPrintable(QStringLiteral("outlined: GDI %1, Qt %2").arg(Box(outlined), Box(expected[1]))));
 }
 
 // Shapes without a brush: EMF selects the stock NULL_BRUSH (a brush created
@@ -237,7 +238,7 @@ void TstMetafileRules::longLinesAndPolygonsFitTheirRecords()
     constexpr int count = 40000;
     QPolygon line;
     for (int i = 0; i < count; ++i) line << QPoint(i % 400, (i / 400) % 2 ? 399 - i % 400 / 4 : i % 400 / 4);
-    const QPolygon star = Star(count, QPoint(200, 200), 190, 60);
+    const QPolygon star = Star(count, QPoint(200, 200), 190, 160);
     TMetafileDevice device(QSize(400, 400), format);
     {
         QPainter p(&device);
