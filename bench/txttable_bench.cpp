@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text table benchmarks: loading a generated 1,000,000-row x 10-column file
-// into a string grid (MB/s), opening it as a record set, and walking it
-// forward with First/Next until Eof (rows/s). After the benchmarks it reports
+// into a string grid (MB/s), opening it as a record set, walking it forward
+// with First/Next until Eof (rows/s), and finding each of a million rows by
+// its id (lookups/s). After the benchmarks it reports
 // the peak memory of a load (measured in a child process) against the file's
 // size, and the load time against Python's csv module reading the same file
 // into lists, in the same run.
@@ -118,6 +119,29 @@ void BM_ForwardWalk(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ForwardWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Looking up every row of a million-row grid by its id, in order, after one
+// row was inserted near the top (so that the rows after it no longer sit at
+// id - 1). A linear scan per lookup would take hours.
+void BM_FindRowId(benchmark::State& state)
+{
+    constexpr int n = 1000000;
+    TStrGrid grid;
+    grid.SetColCount(2);
+    for (int i = 0; i < 2 * n; ++i) grid.Add("");
+    grid.SetRowCount(n);
+    for (int r = 0; r < n; ++r) grid.SetRowId(r, r + 1);
+    grid.InsertRow(10, "", n + 1);
+    std::int64_t lookups = 0;
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int id = 1; id <= n; ++id) sum += grid.FindRowId(id);
+        if (sum != static_cast<long long>(n) * (n - 1) / 2 + (n - 10)) state.SkipWithError("lookups found wrong rows");
+        lookups += n;
+    }
+    state.counters["lookups/s"] = benchmark::Counter(static_cast<double>(lookups), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FindRowId)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Peak resident memory (bytes) of a child process that runs `work`.
 template <typename F>

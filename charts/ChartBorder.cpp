@@ -20,6 +20,10 @@ void TChartBorder::draw(QCPPainter* painter)
 {
     if (!mParentPlot) return;
     const QRect r = mParentPlot->viewport();
+    // The layer clips each item to its clipRect() moved up by one pixel,
+    // which would cut off the bottom line: the border sets its own clip, the
+    // whole picture (the painter's state is restored after each item).
+    painter->setClipRect(r);
     painter->setPen(QPen(Qt::black, 0));
     painter->setBrush(Qt::NoBrush);
     // A one-pixel outline covers one pixel more than the rectangle: this one

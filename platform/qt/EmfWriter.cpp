@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,7 @@ enum : int {
     EMR_EXTTEXTOUTW = 84,
     EMR_POLYGON16 = 86,
     EMR_POLYLINE16 = 87,
+    EMR_POLYPOLYGON16 = 91,
     EMR_EXTCREATEPEN = 95,
 };
 
@@ -36,6 +38,8 @@ constexpr int BS_SOLID = 0, BS_NULL = 1;
 constexpr int DEFAULT_CHARSET = 1;
 constexpr int GM_COMPATIBLE = 1;
 constexpr quint32 PS_GEOMETRIC = 0x00010000;
+// Stock objects are selected by their number with the top bit set.
+constexpr quint32 NULL_BRUSH = 0x80000005;
 // The reference device: 20 x 15 inches at the recording's resolution, so that
 // its sizes in pixels, millimetres and micrometres are exact multiples.
 constexpr int ReferenceInchesX = 20, ReferenceInchesY = 15;
@@ -238,9 +242,15 @@ void TEmfWriter::RestoreDC()
     Value(EMR_RESTOREDC, static_cast<quint32>(-1));
 }
 
-void TEmfWriter::Points(int type, const QList<QPoint>& points)
+bool TEmfWriter::SelectStockNullBrush()
 {
-    Begin(type);
+    Value(EMR_SELECTOBJECT, NULL_BRUSH);
+    return true;
+}
+
+// The smallest box, inclusive, that holds every point.
+void TEmfWriter::PutBounds(const QList<QPoint>& points)
+{
     int left = 32767, top = 32767, right = -32768, bottom = -32768;
     for (const QPoint& p : points) {
         left = std::min<int>(left, Coord(p.x()));
@@ -249,8 +259,38 @@ void TEmfWriter::Points(int type, const QList<QPoint>& points)
         bottom = std::max<int>(bottom, Coord(p.y()));
     }
     PutInclusive(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
+void TEmfWriter::Points(int type, const QList<QPoint>& points)
+{
+    Begin(type);
+    PutBounds(points);
     Put32(out_, static_cast<quint32>(points.size()));
     for (const QPoint& p : points) {
+        Put16(out_, Coord(p.x()));
+        Put16(out_, Coord(p.y()));
+    }
+    End();
+}
+
+// The counts are 32-bit: any polyline or polygon fits in one record.
+qsizetype TEmfWriter::MaxPoints() const
+{
+    return std::numeric_limits<qint32>::max() / 4;
+}
+
+// Bounds, number of polygons, total number of points, the number of points
+// of each polygon, then all points.
+void TEmfWriter::PolyPolygon(const QList<QList<QPoint>>& polygons)
+{
+    Begin(EMR_POLYPOLYGON16);
+    QList<QPoint> all;
+    for (const QList<QPoint>& polygon : polygons) all += polygon;
+    PutBounds(all);
+    Put32(out_, static_cast<quint32>(polygons.size()));
+    Put32(out_, static_cast<quint32>(all.size()));
+    for (const QList<QPoint>& polygon : polygons) Put32(out_, static_cast<quint32>(polygon.size()));
+    for (const QPoint& p : all) {
         Put16(out_, Coord(p.x()));
         Put16(out_, Coord(p.y()));
     }

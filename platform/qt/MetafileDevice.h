@@ -20,7 +20,9 @@ class TMetafileEngine;
 /// one clipping rectangle (a clip region or path counts as its bounding
 /// rectangle) and any world transform (turned rectangles and ellipses become
 /// polygons). Paths are drawn as polygons, gradients and patterns as their
-/// colour; pixmaps and images are left out.
+/// colour; pixmaps and images are left out. Rectangles, ellipses and filled
+/// shapes are written so that a player following the GDI's rules (right and
+/// bottom edges left out) covers the pixels Qt covers for the same calls.
 class TMetafileDevice : public QPaintDevice {
 public:
     enum class TFormat { Wmf, Emf };

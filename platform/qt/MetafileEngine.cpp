@@ -156,14 +156,35 @@ void TMetafileEngine::AddPolyline(const QPolygonF& polygon)
     AddShape(TMetafileOp::TKind::Polyline, polygon);
 }
 
-// Rectangles and ellipses stay what they are while the transform only moves
+// Qt and the GDI count the edges of a box differently. Qt's drawRect(x, y,
+// w, h) covers the pixels x to x + w with a one-pixel pen, and x to x + w - 1
+// without a pen. The GDI's Rectangle(left, right) and Ellipse leave out the
+// right edge: with a pen they cover left to right - 1, with a null pen one
+// pixel less, left to right - 2. Both cases meet with right = x + w + 1 (the
+// same for the bottom), so boxes grow by one pixel here.
+//
+// A rectangle with a pen is written as the polygon (or, without a brush, the
+// closed polyline) through its corners instead: the GDI draws that over the
+// same pixels as Qt, and the readers that draw a Rectangle record's outline
+// through its right and bottom coordinates (as a path, not as the GDI does)
+// draw the polygon right too. Without a pen a Rectangle record fills the box
+// alike in the GDI and in those readers.
+//
+// Rectangles and ellipses keep their records while the transform only moves
 // and scales; turned, they become polygons.
 void TMetafileEngine::AddRect(TMetafileOp::TKind kind, const QRectF& rect)
 {
-    if (!brush_.Solid && pen_.Style == TMetafilePen::TStyle::None) return;
-    if (transform_.type() <= QTransform::TxScale) {
+    const bool pen = pen_.Style != TMetafilePen::TStyle::None;
+    if (!brush_.Solid && !pen) return;
+    if (kind == TMetafileOp::TKind::Rectangle && pen) {
+        const QPolygonF corners(rect);
+        if (brush_.Solid)
+            AddShape(TMetafileOp::TKind::Polygon, corners);
+        else
+            AddPolyline(corners);
+    } else if (transform_.type() <= QTransform::TxScale) {
         TMetafileOp op = NewOp(kind);
-        op.Box = ToBox(transform_.mapRect(rect));
+        op.Box = ToBox(transform_.mapRect(rect)).adjusted(0, 0, 1, 1);
         recording_->Ops.append(std::move(op));
     } else if (kind == TMetafileOp::TKind::Rectangle) {
         AddShape(TMetafileOp::TKind::Polygon, QPolygonF(rect));

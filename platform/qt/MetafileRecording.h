@@ -46,7 +46,9 @@ struct TMetafileFont {
 };
 
 // One drawing operation in device pixels. Box is left, top inclusive and
-// right, bottom exclusive (x + width, y + height), as in the GDI.
+// right, bottom exclusive (x + width, y + height), as the GDI's Rectangle and
+// Ellipse take it: for a shape, the box already holds the pixel that the GDI
+// leaves out on the right and at the bottom (see TMetafileEngine::AddRect).
 struct TMetafileOp {
     enum class TKind { Polyline, Polygon, Rectangle, Ellipse, Text };
     TKind Kind = TKind::Polyline;

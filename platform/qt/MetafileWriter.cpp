@@ -12,6 +12,9 @@
 //   in Refs) until that restore has happened and they are replaced.
 // - After RestoreDC the writer does not rely on what the reader has selected:
 //   the next drawing selects its objects and text attributes again.
+// - "No brush" is the stock null brush where the format has one (EMF): some
+//   readers take a brush created with the null style for a white one. It is
+//   selected like any object and never deleted.
 // So at most two states of three objects, plus one being replaced, are alive
 // at once, however long the drawing.
 
@@ -98,6 +101,16 @@ void TMetafileWriter::Reset()
 void TMetafileWriter::Use(const TObject& wanted)
 {
     int& selected = current_[wanted.Kind];
+    if (wanted.Kind == KBrush && !wanted.Brush.Solid) {
+        if (selected == StockNullBrush && selectionSure_[KBrush]) return;
+        if (SelectStockNullBrush()) {
+            selectionSure_[KBrush] = true;
+            const int old = selected;
+            selected = StockNullBrush;
+            if (old >= 0) Release(old);
+            return;
+        }
+    }
     if (selected >= 0 && selectionSure_[wanted.Kind] && objects_[selected].Same(wanted)) return;
     int slot = -1;
     for (std::size_t i = 0; i < objects_.size() && slot < 0; ++i)
@@ -157,6 +170,44 @@ void TMetafileWriter::Restore()
     textColorSure_ = false;
 }
 
+// A polygon with more points than a record holds. Its inside is filled as a
+// fan of pieces that all start at its first point, filled together with the
+// alternate rule: each line between two pieces belongs to both, so it cancels
+// out and the pieces fill exactly what the whole polygon fills. The outline
+// follows as a closed polyline, which a format may split freely.
+void TMetafileWriter::DrawLongPolygon(const TMetafileOp& op)
+{
+    const QList<QPoint>& points = op.Points;
+    TObject wanted;
+    if (op.Brush.Solid) {
+        wanted.Kind = KPen;
+        wanted.Pen = op.Pen;
+        wanted.Pen.Style = TMetafilePen::TStyle::None;
+        Use(wanted);
+        wanted.Kind = KBrush;
+        wanted.Brush = op.Brush;
+        Use(wanted);
+        // Each piece: the first point, then up to MaxPoints() - 1 points that
+        // follow each other; the next piece starts again at its last one.
+        const qsizetype run = MaxPoints() - 1;
+        QList<QList<QPoint>> pieces;
+        for (qsizetype from = 1; from + 1 < points.size(); from += run - 1) {
+            QList<QPoint> piece{points.front()};
+            piece += points.mid(from, std::min(run, points.size() - from));
+            pieces.append(std::move(piece));
+        }
+        PolyPolygon(pieces);
+    }
+    if (op.Pen.Style != TMetafilePen::TStyle::None) {
+        wanted.Kind = KPen;
+        wanted.Pen = op.Pen;
+        Use(wanted);
+        QList<QPoint> outline = points;
+        outline.append(points.front());
+        Polyline(outline);
+    }
+}
+
 QByteArray TMetafileWriter::Write(const TMetafileRecording& recording)
 {
     Reset();
@@ -189,6 +240,10 @@ QByteArray TMetafileWriter::Write(const TMetafileRecording& recording)
                 textColorSure_ = true;
             }
             TextOut(op);
+            continue;
+        }
+        if (op.Kind == TMetafileOp::TKind::Polygon && op.Points.size() > MaxPoints()) {
+            DrawLongPolygon(op);
             continue;
         }
         wanted.Kind = KPen;

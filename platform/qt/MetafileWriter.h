@@ -32,6 +32,10 @@ protected:
     virtual void CreateFont(int slot, const TMetafileFont& font) = 0;
     virtual void SelectObject(int slot) = 0;
     virtual void DeleteObject(int slot) = 0;
+    // "No brush" as the format best says it: a stock object where the format
+    // has one (returns true), otherwise nothing is written (returns false)
+    // and a brush of the null style is created in a slot instead.
+    virtual bool SelectStockNullBrush() = 0;
 
     virtual void SetTextColor(QRgb color) = 0;
     // Text is placed by the left end of its baseline.
@@ -42,8 +46,12 @@ protected:
     // Back to the state of the last SaveDC.
     virtual void RestoreDC() = 0;
 
+    // At most MaxPoints() points per call (the count of a record).
+    virtual qsizetype MaxPoints() const = 0;
     virtual void Polyline(const QList<QPoint>& points) = 0;
     virtual void Polygon(const QList<QPoint>& points) = 0;
+    // Several closed polygons filled together, alternate fill.
+    virtual void PolyPolygon(const QList<QList<QPoint>>& polygons) = 0;
     virtual void Rectangle(const QRect& box) = 0;
     virtual void Ellipse(const QRect& box) = 0;
     virtual void TextOut(const TMetafileOp& op) = 0;
@@ -71,10 +79,15 @@ private:
         bool Live = false;
         bool Same(const TObject& other) const;
     };
-    using TSelection = std::array<int, KKinds>; // slot per kind, -1 = none
+    using TSelection = std::array<int, KKinds>; // slot per kind, -1 = none, StockNullBrush
+
+    // A slot value for the stock null brush, which is never deleted.
+    static constexpr int StockNullBrush = -2;
 
     void Reset();
     void Use(const TObject& wanted);
+    void DrawPolyline(const QList<QPoint>& points);
+    void DrawLongPolygon(const TMetafileOp& op);
     void Release(int slot);
     void Save();
     void Restore();

@@ -29,6 +29,7 @@ enum : int {
     META_CREATEBRUSHINDIRECT = 0x02FC,
     META_POLYGON = 0x0324,
     META_POLYLINE = 0x0325,
+    META_POLYPOLYGON = 0x0538,
     META_INTERSECTCLIPRECT = 0x0416,
     META_ELLIPSE = 0x0418,
     META_RECTANGLE = 0x041B,
@@ -40,8 +41,9 @@ constexpr int TRANSPARENT = 1;
 constexpr int TA_BASELINE = 24;
 constexpr int BS_SOLID = 0, BS_NULL = 1;
 constexpr int ANSI_CHARSET = 0;
-// A record holds at most this many points (its count is 16-bit).
-constexpr qsizetype MaxPoints = 0xFFFF;
+// A record holds at most this many points: its count is a signed 16-bit
+// number for the readers.
+constexpr qsizetype MaxRecordPoints = 0x7FFF;
 
 int Coord(int v)
 {
@@ -232,18 +234,41 @@ void TWmfWriter::Points(int function, const QList<QPoint>& points, qsizetype fro
     End();
 }
 
+qsizetype TWmfWriter::MaxPoints() const
+{
+    return MaxRecordPoints;
+}
+
 // A longer polyline goes into several records that share their end points.
 void TWmfWriter::Polyline(const QList<QPoint>& points)
 {
-    for (qsizetype from = 0; from + 1 < points.size(); from += MaxPoints - 1)
-        Points(META_POLYLINE, points, from, std::min(MaxPoints, points.size() - from));
+    for (qsizetype from = 0; from + 1 < points.size(); from += MaxRecordPoints - 1)
+        Points(META_POLYLINE, points, from, std::min(MaxRecordPoints, points.size() - from));
 }
 
-// A polygon cannot be split: one beyond the record's limit keeps its first
-// 65535 points.
 void TWmfWriter::Polygon(const QList<QPoint>& points)
 {
-    Points(META_POLYGON, points, 0, std::min(MaxPoints, points.size()));
+    Points(META_POLYGON, points, 0, points.size());
+}
+
+// The number of polygons, the number of points of each, then all points.
+void TWmfWriter::PolyPolygon(const QList<QList<QPoint>>& polygons)
+{
+    Begin(META_POLYPOLYGON);
+    Put16(out_, static_cast<int>(polygons.size()));
+    for (const QList<QPoint>& polygon : polygons) Put16(out_, static_cast<int>(polygon.size()));
+    for (const QList<QPoint>& polygon : polygons)
+        for (const QPoint& p : polygon) {
+            Put16(out_, Coord(p.x()));
+            Put16(out_, Coord(p.y()));
+        }
+    End();
+}
+
+// The WMF has no stock objects: a null brush is created like any other.
+bool TWmfWriter::SelectStockNullBrush()
+{
+    return false;
 }
 
 void TWmfWriter::Rectangle(const QRect& box)

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -372,7 +371,9 @@ TEST(StrGridTest, FindRowIdAfterTheColumnCountChangesStillFollowsTheItems)
     EXPECT_EQ(g.FindRowId(5), -1);
 }
 
-TEST(StrGridTest, ForwardLookupsOfAMillionRowsAreFast)
+// Every row of a million found by its id after an insertion near the top.
+// (How fast: bench/txttable_bench.cpp, BM_FindRowId.)
+TEST(StrGridTest, ForwardLookupsFindEveryRowOfAMillion)
 {
     TStrGrid g;
     g.SetColCount(2);
@@ -383,11 +384,8 @@ TEST(StrGridTest, ForwardLookupsOfAMillionRowsAreFast)
     for (int r = 0; r < n; ++r) g.SetRowId(r, r + 1);
     g.InsertRow(10, "", n + 1);  // the rows after it no longer sit at id - 1
     long long sum = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (int id = 1; id <= n; ++id) sum += g.FindRowId(id);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(sum, static_cast<long long>(n) * (n - 1) / 2 + (n - 10));
-    EXPECT_LT(seconds, 2.0);  // a linear scan per lookup would take hours
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,7 @@ public:
     struct TDrawn {
         TKind Kind = TKind::Polyline;
         QList<QPoint> Points;
+        QList<int> Pieces; // POLYPOLYGON: the number of points of each polygon
         QRect Box; // Rectangle, Ellipse: left, top, right - left, bottom - top
         TPen Pen;
         TBrush Brush;
@@ -104,6 +105,7 @@ public:
     QList<int> Types; // record types (EMF) or functions (WMF), in order
     QList<TDrawn> Drawn;
     QList<TPen> CreatedPens;
+    QList<TBrush> CreatedBrushes;
     int DeclaredObjects = 0; // WMF object count; EMF handle count
     int NeededObjects = 0;   // slots used at once (WMF); highest handle + 1 (EMF)
     // WMF: placeable bounding box and units per inch. EMF: bounds, frame
@@ -160,6 +162,15 @@ private:
         if (objects_.contains(slot)) Fail(QStringLiteral("object %1 created while alive").arg(slot));
         objects_[slot] = object;
         if (object.Kind == 0) CreatedPens << object.Pen;
+        if (object.Kind == 1) CreatedBrushes << object.Brush;
+    }
+    // The stock NULL_BRUSH (EMF only): selected by number, never created or
+    // deleted. Other stock objects are not expected.
+    static constexpr int StockNullBrush = -5;
+    void SelectStock(quint32 handle)
+    {
+        if (handle != 0x80000005u) return Fail(QStringLiteral("unexpected stock object 0x%1").arg(handle, 0, 16));
+        dc_.Selected[1] = StockNullBrush;
     }
     void Select(int slot)
     {
@@ -189,6 +200,10 @@ private:
         for (int kind = 0; kind < 3; ++kind) {
             if (!need[kind]) continue;
             const int slot = dc_.Selected[kind];
+            if (kind == 1 && slot == StockNullBrush) {
+                d.Brush = {false, 0};
+                continue;
+            }
             if (slot < 0 || !objects_.contains(slot) || objects_[slot].Kind != kind) {
                 Fail(QStringLiteral("drawing with a %1 that is not alive (object %2)")
                          .arg(kind == 0   ? "pen"
@@ -324,11 +339,30 @@ private:
         }
         case 0x0325:
         case 0x0324: { // POLYLINE, POLYGON
-            const int n = U16(p);
+            // Readers take the count as a signed 16-bit number.
+            const int n = I16(p);
+            if (n < 0) return Fail(QStringLiteral("point count %1").arg(n));
             expect(4 + 2 * n);
             d.Kind = function == 0x0325 ? TKind::Polyline : TKind::Polygon;
             for (int i = 0; i < n; ++i) d.Points << QPoint(I16(p + 2 + 4 * i), I16(p + 4 + 4 * i));
             Draw(d, true, function == 0x0324, false);
+            break;
+        }
+        case 0x0538: { // POLYPOLYGON: one drawing, the polygons' points one after the other
+            const int polygons = I16(p);
+            if (polygons <= 0) return Fail(QStringLiteral("polygon count %1").arg(polygons));
+            int total = 0;
+            for (int i = 0; i < polygons; ++i) {
+                const int n = I16(p + 2 + 2 * i);
+                if (n < 0) return Fail(QStringLiteral("point count %1").arg(n));
+                d.Pieces << n;
+                total += n;
+            }
+            expect(4 + polygons + 2 * total);
+            d.Kind = TKind::Polygon;
+            const qsizetype q = p + 2 + 2 * polygons;
+            for (int i = 0; i < total; ++i) d.Points << QPoint(I16(q + 4 * i), I16(q + 2 + 4 * i));
+            Draw(d, true, true, false);
             break;
         }
         case 0x041B:
@@ -435,7 +469,10 @@ private:
             break;
         case 37:
             expect(12);
-            Select(handle(U32(p)));
+            if (U32(p) & 0x80000000u)
+                SelectStock(U32(p));
+            else
+                Select(handle(U32(p)));
             break;
         case 40:
             expect(12);
@@ -472,6 +509,22 @@ private:
                 if (!bounds.contains(d.Points.last())) Fail("point outside the record's bounds");
             }
             Draw(d, true, type == 86, false);
+            break;
+        }
+        case 91: { // POLYPOLYGON16
+            const quint32 polygons = U32(p + 16), total = U32(p + 20);
+            expect(int(32 + 4 * polygons + 4 * total));
+            quint32 sum = 0;
+            for (quint32 i = 0; i < polygons && i < total; ++i) {
+                d.Pieces << I32(p + 24 + 4 * i);
+                sum += U32(p + 24 + 4 * i);
+            }
+            if (sum != total) Fail("polygon point counts do not add up to the total");
+            d.Kind = TKind::Polygon;
+            const qsizetype q = p + 24 + 4 * polygons;
+            for (quint32 i = 0; i < total && q + 4 * i + 4 <= data_.size(); ++i)
+                d.Points << QPoint(I16(q + 4 * i), I16(q + 2 + 4 * i));
+            Draw(d, true, true, false);
             break;
         }
         case 42:

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,7 +19,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <unistd.h>
 
 using TFormat = TMetafileDevice::TFormat;
@@ -252,12 +250,24 @@ void TstMetafile::recording_data()
         QTest::newRow(name) << draw << dpi << expected;
     };
 
-    row("translated rectangle", {"Rectangle 10,20 40,60 pen solid 1 #000000 brush #ff0000"}, [](QPainter& p) {
+    // Without a pen, the box takes the pixel on the right and at the bottom
+    // that the GDI leaves out; with one, the rectangle goes through its
+    // corners as a polygon or, without a brush, a closed polyline.
+    row("filled rectangle", {"Rectangle 10,20 41,61 pen none 1 #000000 brush #ff0000"}, [](QPainter& p) {
         p.translate(10, 20);
-        p.setPen(QPen(Qt::black, 0));
+        p.setPen(Qt::NoPen);
         p.setBrush(Qt::red);
         p.drawRect(QRectF(0, 0, 30, 40));
     });
+    row("filled and outlined rectangle", {"Polygon 10,20 40,20 40,60 10,60 10,20 pen solid 1 #000000 brush #ff0000"},
+        [](QPainter& p) {
+            p.translate(10, 20);
+            p.setPen(QPen(Qt::black, 0));
+            p.setBrush(Qt::red);
+            p.drawRect(QRectF(0, 0, 30, 40));
+        });
+    row("outlined rectangle", {"Polyline 1,2 4,2 4,6 1,6 1,2 pen solid 1 #000000"},
+        [](QPainter& p) { p.drawRect(QRect(1, 2, 3, 4)); });
     row("scaled pen, dotted", {"Polyline 0,0 20,0 pen dot 3 #0000ff"}, [](QPainter& p) {
         p.scale(2, 2);
         p.setPen(QPen(Qt::blue, 1.5, Qt::DotLine));
@@ -275,7 +285,7 @@ void TstMetafile::recording_data()
         p.drawLine(0, 0, 5, 5);
     });
     row("transparent brush, no pen outline",
-        {"Ellipse 5,5 15,13 pen solid 1 #000000 brush none", "Ellipse 1,2 4,6 pen none 1 #000000 brush #ffff00"},
+        {"Ellipse 5,5 16,14 pen solid 1 #000000 brush none", "Ellipse 1,2 5,7 pen none 1 #000000 brush #ffff00"},
         [](QPainter& p) {
             p.setBrush(QColor(255, 0, 0, 0));
             p.drawEllipse(QRectF(5, 5, 10, 8));
@@ -283,10 +293,12 @@ void TstMetafile::recording_data()
             p.setBrush(Qt::yellow);
             p.drawEllipse(QRect(1, 2, 3, 4));
         });
-    row("turned rectangle becomes a polygon", {"Polygon 50,50 50,60 30,60 30,50 50,50 pen solid 1 #000000 brush none"},
+    row("turned rectangle becomes a polygon", {"Polygon 50,50 50,60 30,60 30,50 50,50 pen none 1 #000000 brush #0000ff"},
         [](QPainter& p) {
             p.translate(50, 50);
             p.rotate(90);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::blue);
             p.drawRect(QRectF(0, 0, 10, 20));
         });
     row("text upright", {"Text 'Fe' at 50,60 size 16 angle 0 #010203"}, [](QPainter& p) {
@@ -570,7 +582,8 @@ void TstMetafile::saveErrors()
 }
 
 // A real chart drawn through QCustomPlot: well formed, its titles and labels
-// found by the independent readers, fast to write.
+// found by the independent readers. (How fast it is written is measured in
+// bench/chart_bench.cpp.)
 void TstMetafile::chart_data()
 {
     QTest::addColumn<TFormat>("format");
@@ -584,15 +597,8 @@ void TstMetafile::chart()
     QCustomPlot plot;
     SetUpChart(plot);
     TMetafileDevice device(QSize(639, 479), format);
-    qint64 best = std::numeric_limits<qint64>::max();
-    QByteArray bytes;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        PaintChart(plot, device);
-        bytes = device.Bytes();
-        best = std::min(best, timer.nsecsElapsed());
-    }
+    PaintChart(plot, device);
+    const QByteArray bytes = device.Bytes();
     const TMetafileReader reader(bytes);
     QVERIFY2(reader.Errors.isEmpty(), qPrintable(Join(reader.Errors.mid(0, 10))));
     QStringList texts;
@@ -606,7 +612,6 @@ void TstMetafile::chart()
     QVERIFY2(turnedTitle, qPrintable(texts.join('|')));
     for (const char* text : {"Fe", "E1", "E103", "N° At."}) QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
     QCOMPARE(markers, 103);
-    QVERIFY2(best < 20'000'000, qPrintable(QStringLiteral("painting and writing took %1 ms").arg(best / 1e6)));
 
     QString failure;
     const QByteArray svg = ToSvg(format == TFormat::Emf, bytes, &failure);
