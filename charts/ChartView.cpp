@@ -4,14 +4,13 @@
 #include "charts/ChartBorder.h"
 #include "charts/FixedMinorTicker.h"
 #include "platform/SysUtils.h"
+#include "platform/qt/SaveFile.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -29,19 +28,6 @@ constexpr int kSideMarginPercent = 3;
 constexpr double kBarShare = 0.6;
 constexpr int kMinBarWidth = 2;
 constexpr int kMaxBarWidth = 16;
-
-[[noreturn]] void CannotCreate(const QString& fileName)
-{
-    throw EInOutError(Format("Cannot create file %s", {fileName.toStdString()}));
-}
-
-// A file that exists and may not be written is not replaced (a temporary
-// file renamed over it would get past its protection).
-void CheckReplaceable(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    if (info.exists() && (!info.isFile() || !info.isWritable())) CannotCreate(fileName);
-}
 
 [[noreturn]] void PrintFailed(const QPrinter& printer)
 {
@@ -498,15 +484,12 @@ QPixmap TChartView::Snapshot()
 
 void TChartView::WriteBitmap(const QString& fileName)
 {
-    CheckReplaceable(fileName);
     const QImage image = Snapshot().toImage().convertToFormat(QImage::Format_RGB888);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) CannotCreate(fileName);
+    SaveWholeFile(fileName, [&image](QIODevice& out) { return image.save(&out, "BMP"); });
 }
 
 void TChartView::WriteMetafile(const QString& fileName, TMetafileDevice::TFormat format)
 {
-    CheckReplaceable(fileName);
     UpdateView();
     const int w = std::max(1, width() - 1);
     const int h = std::max(1, height() - 1);
@@ -515,18 +498,6 @@ void TChartView::WriteMetafile(const QString& fileName, TMetafileDevice::TFormat
     ReplotAfterExport();
     SaveMetafile(device, fileName);
 }
-
-namespace {
-
-// Writes `bytes` under `fileName` through a temporary file renamed over it.
-void SaveBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        CannotCreate(fileName);
-}
-
-} // namespace
 
 void TChartView::DrawVectors(QPaintDevice& device, int w, int h)
 {
@@ -540,19 +511,14 @@ void TChartView::DrawVectors(QPaintDevice& device, int w, int h)
 
 void TChartView::WritePng(const QString& fileName)
 {
-    CheckReplaceable(fileName);
     UpdateView();
     const QPixmap pixmap = toPixmap(width(), height(), 2.0);
     ReplotAfterExport();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!pixmap.save(&buffer, "PNG")) CannotCreate(fileName);
-    SaveBytes(fileName, buffer.data());
+    SaveWholeFile(fileName, [&pixmap](QIODevice& out) { return pixmap.save(&out, "PNG"); });
 }
 
 void TChartView::WriteSvg(const QString& fileName)
 {
-    CheckReplaceable(fileName);
     UpdateView();
     const int w = width();
     const int h = height();
@@ -565,12 +531,11 @@ void TChartView::WriteSvg(const QString& fileName)
     svg.setTitle(QStringLiteral("Vantrel"));
     DrawVectors(svg, w, h);
     ReplotAfterExport();
-    SaveBytes(fileName, buffer.data());
+    SaveWholeFile(fileName, buffer.data());
 }
 
 void TChartView::WritePdf(const QString& fileName)
 {
-    CheckReplaceable(fileName);
     UpdateView();
     const int w = width();
     const int h = height();
@@ -586,7 +551,7 @@ void TChartView::WritePdf(const QString& fileName)
         DrawVectors(pdf, w, h);
     }
     ReplotAfterExport();
-    SaveBytes(fileName, buffer.data());
+    SaveWholeFile(fileName, buffer.data());
 }
 
 void TChartView::Print(QPrinter& printer)

@@ -86,17 +86,21 @@ public:
 
     /// The chart drawn at its on-screen size.
     QPixmap Snapshot();
-    /// Writes a bitmap of the on-screen size to `fileName` (a temporary file
-    /// renamed over it). Throws EInOutError "Cannot create file <name>".
+    // The pictures below are written whole or not at all (SaveWholeFile):
+    // an existing file of that name is replaced only by a complete new one.
+    // They throw EInOutError "Cannot create file <name>" when the file cannot
+    // be created, and a message with the system's reason when writing fails.
+
+    /// Writes a bitmap of the on-screen size to `fileName`.
     void WriteBitmap(const QString& fileName);
     /// Writes a metafile one pixel narrower and lower than the chart on
-    /// screen (at least 1 x 1). Throws EInOutError "Cannot create file <name>".
+    /// screen (at least 1 x 1).
     void WriteMetafile(const QString& fileName, TMetafileDevice::TFormat format);
     /// Writes the chart as a PNG picture at twice its on-screen size, for
-    /// sharp printing; "Cannot create file %s" when that fails.
+    /// sharp printing.
     void WritePng(const QString& fileName);
     /// Writes the chart as an SVG or a one-page PDF of its on-screen size,
-    /// as vectors with text as text; "Cannot create file %s" on failure.
+    /// as vectors with text as text.
     void WriteSvg(const QString& fileName);
     void WritePdf(const QString& fileName);
     /// Prints the chart on one landscape page of `printer`, scaled into the
