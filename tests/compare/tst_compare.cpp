@@ -3,6 +3,7 @@
 // the initial grid, columns added by OK, double-click and arrow keys, shared
 // upper titles, frozen columns while scrolling, and the window kept between
 // showings. The data file is never written.
+#include "smalldisk.h"
 #include "testsupport.h"
 
 #include "app/startup.h"
@@ -15,6 +16,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -343,6 +345,63 @@ private slots:
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Messages().first().text, "Cannot create file " + target);
         QVERIFY(!QFile::exists(target));
+    }
+
+    // A name without an extension gets ".csv", as a chart picture gets its
+    // type's extension; an extension typed is kept, a trailing dot too.
+    void exportAddsCsvToABareName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bare name") << "grille" << "grille.csv";
+        QTest::newRow("csv name") << "grille.csv" << "grille.csv";
+        QTest::newRow("other extension") << "grille.txt" << "grille.txt";
+        QTest::newRow("trailing dot") << "grille." << "grille.";
+        QTest::newRow("dotted folder, bare name") << "v1.2/grille" << "v1.2/grille.csv";
+    }
+    void exportAddsCsvToABareName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("v1.2"));
+        static QString target;
+        target = dir.filePath(typed);
+        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QVERIFY(Messages().isEmpty());
+        QStringList files;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << QDir(dir.path()).relativeFilePath(it.next());
+        QCOMPARE(files, QStringList{written});
+    }
+
+    // An export onto a full disk: one message naming the file and the
+    // reason, and the old export byte for byte, with nothing left beside it.
+    void exportOntoAFullDiskKeepsTheOldFile()
+    {
+        SmallDisk disk(64 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.SkipReason()));
+        static QString target;
+        target = disk.FilePath("Ensembles.csv");
+        const QByteArray old = QStringLiteral("\uFEFFN° At.;Symb.;Nom\r\n1;H;Hydrogène\r\n").toUtf8();
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), old.size());
+        }
+        QVERIFY(disk.LeaveRoom(0));
+        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QCOMPARE(Messages().size(), 1);
+        const QString told = Messages().first().text;
+        QVERIFY2(told.startsWith(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+                                     .arg(target, QCoreApplication::translate("QIODevice", "No space left on device"))),
+                 qPrintable(told));
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        QCOMPARE(disk.Files(), QStringList{"Ensembles.csv"});
     }
 
     void unreadableFileRunsOnTheComparisonCopyWithOneMessage()
