@@ -152,6 +152,7 @@ QFileDialog* TChartToolbar::SaveDialog()
     // behaves the same everywhere.
     saveDialog_ = new TSaveFileDialog(window());
     saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
+    saveDialog_->setOption(QFileDialog::HideNameFilterDetails);
     saveDialog_->setNameFilters(Filters());
     saveDialog_->setDirectory(QDir::currentPath());
     saveDialog_->setDefaultSuffix(QStringLiteral("bmp"));

@@ -8,7 +8,7 @@
 
 TSaveFileDialog::TSaveFileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption)
 {
-    setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
 }
