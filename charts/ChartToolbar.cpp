@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/ChartToolbar.h"
 
+#include "charts/ChartExport.h"
 #include "charts/ChartView.h"
 #include "platform/SysUtils.h"
 #include "platform/qt/SaveFile.h"
@@ -242,12 +243,12 @@ void TChartToolbar::Button3Click()
     const int format = FormatForName(choice->fileName, saveType_);
     const QString fileName = FileNameForType(choice->fileName, format);
     switch (format) {
-    case 1: chart->WriteBitmap(fileName); break;
-    case 2: chart->WriteMetafile(fileName, TMetafileDevice::TFormat::Wmf); break;
-    case 3: chart->WriteMetafile(fileName, TMetafileDevice::TFormat::Emf); break;
-    case 4: chart->WritePng(fileName); break;
-    case 5: chart->WriteSvg(fileName); break;
-    default: chart->WritePdf(fileName); break;
+    case 1: WriteChartBitmap(*chart, fileName); break;
+    case 2: WriteChartMetafile(*chart, fileName, TMetafileDevice::TFormat::Wmf); break;
+    case 3: WriteChartMetafile(*chart, fileName, TMetafileDevice::TFormat::Emf); break;
+    case 4: WriteChartPng(*chart, fileName); break;
+    case 5: WriteChartSvg(*chart, fileName); break;
+    default: WriteChartPdf(*chart, fileName); break;
     }
 }
 

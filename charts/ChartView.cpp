@@ -4,14 +4,10 @@
 #include "charts/ChartBorder.h"
 #include "charts/FixedMinorTicker.h"
 #include "platform/SysUtils.h"
-#include "platform/qt/SaveFile.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -480,78 +476,6 @@ QPixmap TChartView::Snapshot()
     const QPixmap pixmap = toPixmap(width(), height());
     ReplotAfterExport();
     return pixmap;
-}
-
-void TChartView::WriteBitmap(const QString& fileName)
-{
-    const QImage image = Snapshot().toImage().convertToFormat(QImage::Format_RGB888);
-    SaveWholeFile(fileName, [&image](QIODevice& out) { return image.save(&out, "BMP"); });
-}
-
-void TChartView::WriteMetafile(const QString& fileName, TMetafileDevice::TFormat format)
-{
-    UpdateView();
-    const int w = std::max(1, width() - 1);
-    const int h = std::max(1, height() - 1);
-    TMetafileDevice device(QSize(w, h), format);
-    DrawVectors(device, w, h);
-    ReplotAfterExport();
-    SaveMetafile(device, fileName);
-}
-
-void TChartView::DrawVectors(QPaintDevice& device, int w, int h)
-{
-    // QCustomPlot's painter draws lines and text as such only in its
-    // vectorized mode, which toPainter() does not set by itself.
-    QCPPainter painter(&device);
-    painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    toPainter(&painter, w, h);
-}
-
-void TChartView::WritePng(const QString& fileName)
-{
-    UpdateView();
-    const QPixmap pixmap = toPixmap(width(), height(), 2.0);
-    ReplotAfterExport();
-    SaveWholeFile(fileName, [&pixmap](QIODevice& out) { return pixmap.save(&out, "PNG"); });
-}
-
-void TChartView::WriteSvg(const QString& fileName)
-{
-    UpdateView();
-    const int w = width();
-    const int h = height();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(w, h));
-    svg.setViewBox(QRect(0, 0, w, h));
-    svg.setTitle(QStringLiteral("Vantrel"));
-    DrawVectors(svg, w, h);
-    ReplotAfterExport();
-    SaveWholeFile(fileName, buffer.data());
-}
-
-void TChartView::WritePdf(const QString& fileName)
-{
-    UpdateView();
-    const int w = width();
-    const int h = height();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        // One page of the chart's size, one point a pixel, no margins.
-        QPdfWriter pdf(&buffer);
-        pdf.setCreator(QStringLiteral("Vantrel"));
-        pdf.setResolution(72);
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
-        DrawVectors(pdf, w, h);
-    }
-    ReplotAfterExport();
-    SaveWholeFile(fileName, buffer.data());
 }
 
 void TChartView::Print(QPrinter& printer)
