@@ -17,11 +17,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <set>
 
@@ -106,6 +109,9 @@ QList<QStringList> ParseCsv(const QString& text)
     }
     return rows;
 }
+
+// The real export dialog, kept before any test puts its own in its place.
+const auto kAskExportFileName = TForm3::AskExportFileName;
 
 QByteArray Sha(const QString& path)
 {
@@ -402,6 +408,65 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), old);
         QCOMPARE(disk.Files(), QStringList{"Ensembles.csv"});
+    }
+
+    // The real export dialog takes the typed name as one name: a name with
+    // double quotes is refused with a message and the dialog stays open
+    // (Qt's dialog would read it as a list and write another file, even
+    // outside the folder chosen). Corrected, the export is written.
+    void exportDialogRefusesQuotedNames()
+    {
+        TForm3::AskExportFileName = kAskExportFileName;
+        QTemporaryDir dir;
+        // What stands in the working folder and beside it, to see that
+        // nothing is written there.
+        auto around = [] {
+            QDir here = QDir::current();
+            QStringList names = here.entryList(QDir::Files | QDir::Hidden);
+            here.cdUp();
+            for (const QString& name : here.entryList(QDir::Files | QDir::Hidden)) names << "../" + name;
+            return names;
+        };
+        const QStringList before = around();
+        bool shown = false;
+        bool stayedOpen = false;
+        QStringList told;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (shown || !d || !d->isVisible()) return;
+            shown = true;
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            if (!edit) return d->reject();
+            // Typed as a user types, into the focused name field.
+            d->activateWindow();
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            edit->clear();
+            QTest::keyClicks(edit, dir.filePath("a\"b"));
+            static_cast<QDialog*>(d)->accept();
+            stayedOpen = d->isVisible();
+            for (const RecordedMessage& m : Messages()) told << m.text;
+            Messages().clear();
+            edit->clear();
+            QTest::keyClicks(edit, dir.filePath("grille"));
+            static_cast<QDialog*>(d)->accept();
+            if (d->isVisible()) d->reject();
+        });
+        poll.start();
+        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        poll.stop();
+        const QStringList after = around();
+        for (const QString& name : after)
+            if (!before.contains(name)) QFile::remove(QDir::current().filePath(name));
+        QVERIFY(shown);
+        QCOMPARE(after, before);
+        QVERIFY(stayedOpen);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("« %1 »").arg(dir.filePath("a\"b"))), qPrintable(told.first()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"grille.csv"});
+        QVERIFY(Messages().isEmpty());
     }
 
     void unreadableFileRunsOnTheComparisonCopyWithOneMessage()
