@@ -442,7 +442,8 @@ private slots:
             // Typed as a user types, into the focused name field.
             d->activateWindow();
             edit->setFocus();
-            QTRY_VERIFY(edit->hasFocus());
+            // (No QVERIFY in here: a failed check would leave the dialog open.)
+            QTest::qWaitFor([edit] { return edit->hasFocus(); }, 2000);
             edit->clear();
             QTest::keyClicks(edit, dir.filePath("a\"b"));
             static_cast<QDialog*>(d)->accept();
