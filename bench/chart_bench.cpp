@@ -12,6 +12,7 @@
 // or more, a metafile of 20 ms or more. The same plot on the first of three
 // tabs of a dialog is also timed, to tell the cost of the window's frame from
 // that of the chart.
+#include "charts/ChartExport.h"
 #include "charts/ChartView.h"
 #include "charts/graph.h"
 #include "ui/Messages.h"
@@ -226,7 +227,7 @@ void BM_Metafile(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        shown.chart->WriteMetafile(path, wmf ? TMetafileDevice::TFormat::Wmf : TMetafileDevice::TFormat::Emf);
+        WriteChartMetafile(*shown.chart, path, wmf ? TMetafileDevice::TFormat::Wmf : TMetafileDevice::TFormat::Emf);
         times.push_back(timer.nsecsElapsed() / 1e6);
         state.SetIterationTime(times.back() / 1000);
     }

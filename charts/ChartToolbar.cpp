@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/ChartToolbar.h"
 
+#include "charts/ChartExport.h"
 #include "charts/ChartView.h"
 #include "platform/SysUtils.h"
+#include "platform/qt/SaveFile.h"
 #include "ui/Guard.h"
+#include "ui/SaveDialog.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -68,7 +71,7 @@ QStringList Filters()
     return filters;
 }
 
-// The type (1 to 3) of a filter as the dialog gives it back: whole, or as
+// The type (1 to 6) of a filter as the dialog gives it back: whole, or as
 // the description it shows; 0 for none.
 int TypeOfFilter(const QString& filter)
 {
@@ -82,6 +85,20 @@ int TypeOfFilter(const QString& filter)
 const TFileType& FileType(int type)
 {
     return kFileTypes[static_cast<std::size_t>(std::clamp(type, 1, static_cast<int>(kFileTypes.size())) - 1)];
+}
+
+// The type (1 to 6) whose extension ends the last component of `fileName`,
+// in any case; 0 for none.
+int TypeOfExtension(const QString& fileName)
+{
+    const QString last = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return 0;
+    const QString extension = last.mid(dot + 1);
+    for (std::size_t i = 0; i < kFileTypes.size(); ++i)
+        if (extension.compare(QLatin1String(kFileTypes[i].extension), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i) + 1;
+    return 0;
 }
 
 std::optional<TSaveChoice> RunRealDialog(QFileDialog& dialog, const QString& /*proposedName*/, int proposedType)
@@ -134,11 +151,9 @@ QFileDialog* TChartToolbar::SaveDialog()
     // One save dialog per window: it starts in the working folder and on
     // the bitmap type, and is not the desktop's own dialog, so that it
     // behaves the same everywhere.
-    saveDialog_ = new QFileDialog(window());
+    saveDialog_ = new TSaveFileDialog(window());
     saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
-    saveDialog_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
-    saveDialog_->setFileMode(QFileDialog::AnyFile);
+    saveDialog_->setOption(QFileDialog::HideNameFilterDetails);
     saveDialog_->setNameFilters(Filters());
     saveDialog_->setDirectory(QDir::currentPath());
     saveDialog_->setDefaultSuffix(QStringLiteral("bmp"));
@@ -177,9 +192,13 @@ int TChartToolbar::SaveType() const
 
 QString TChartToolbar::FileNameForType(const QString& fileName, int type)
 {
-    const QString last = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
-    if (last.contains(QLatin1Char('.'))) return fileName;
-    return fileName + QLatin1Char('.') + QString::fromLatin1(FileType(type).extension);
+    return WithDefaultExtension(fileName, QString::fromLatin1(FileType(type).extension));
+}
+
+int TChartToolbar::FormatForName(const QString& fileName, int type)
+{
+    const int typed = TypeOfExtension(fileName);
+    return typed != 0 ? typed : std::clamp(type, 1, static_cast<int>(kFileTypes.size()));
 }
 
 void TChartToolbar::Button4Click()
@@ -218,15 +237,18 @@ void TChartToolbar::Button3Click()
     if (!chart) return;
     const std::optional<TSaveChoice> choice = AskFileName();
     if (!choice || choice->fileName.isEmpty()) return;
+    // The dialog keeps the type shown for the next save; the file is written
+    // in the format its name says, so that its bytes match its extension.
     saveType_ = std::clamp(choice->type, 1, static_cast<int>(kFileTypes.size()));
-    const QString fileName = FileNameForType(choice->fileName, saveType_);
-    switch (saveType_) {
-    case 1: chart->WriteBitmap(fileName); break;
-    case 2: chart->WriteMetafile(fileName, TMetafileDevice::TFormat::Wmf); break;
-    case 3: chart->WriteMetafile(fileName, TMetafileDevice::TFormat::Emf); break;
-    case 4: chart->WritePng(fileName); break;
-    case 5: chart->WriteSvg(fileName); break;
-    default: chart->WritePdf(fileName); break;
+    const int format = FormatForName(choice->fileName, saveType_);
+    const QString fileName = FileNameForType(choice->fileName, format);
+    switch (format) {
+    case 1: WriteChartBitmap(*chart, fileName); break;
+    case 2: WriteChartMetafile(*chart, fileName, TMetafileDevice::TFormat::Wmf); break;
+    case 3: WriteChartMetafile(*chart, fileName, TMetafileDevice::TFormat::Emf); break;
+    case 4: WriteChartPng(*chart, fileName); break;
+    case 5: WriteChartSvg(*chart, fileName); break;
+    default: WriteChartPdf(*chart, fileName); break;
     }
 }
 

@@ -16,7 +16,8 @@ class QTabWidget;
 class TChartView;
 
 /// What the save dialog returned: the file name as typed or chosen, and the
-/// file type (1 bitmap, 2 Windows metafile, 3 enhanced metafile).
+/// file type shown (1 bitmap, 2 Windows metafile, 3 enhanced metafile, 4 PNG,
+/// 5 SVG, 6 PDF).
 struct TSaveChoice {
     QString fileName;
     int type = 1;
@@ -48,6 +49,11 @@ public:
     /// has an extension (a trailing dot counts as one), else the name with
     /// the type's extension appended.
     static QString FileNameForType(const QString& fileName, int type);
+    /// The file type written when the dialog returned `fileName` with type
+    /// `type` shown: the type of the name's extension when it is one of the
+    /// six (.bmp .wmf .emf .png .svg .pdf, in any case), so that a file's
+    /// bytes always match its name; else `type`.
+    static int FormatForName(const QString& fileName, int type);
 
     /// The chart of the page shown, or null.
     TChartView* CurrentChart() const;
@@ -63,7 +69,8 @@ public:
     /// printer currently selected" when there is none.
     void Button2Click();
     /// "sauver ...": asks for a file name and type and writes the chart
-    /// shown. Throws EInOutError "Cannot create file <name>".
+    /// shown, whole or not at all. Throws EInOutError "Cannot create file
+    /// <name>", or the system's reason when writing fails.
     void Button3Click();
     /// "Copier dans le Presse Papier": puts a bitmap of the chart shown, of
     /// its on-screen size, on the clipboard.

@@ -7,12 +7,7 @@
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -29,19 +24,6 @@ constexpr int kSideMarginPercent = 3;
 constexpr double kBarShare = 0.6;
 constexpr int kMinBarWidth = 2;
 constexpr int kMaxBarWidth = 16;
-
-[[noreturn]] void CannotCreate(const QString& fileName)
-{
-    throw EInOutError(Format("Cannot create file %s", {fileName.toStdString()}));
-}
-
-// A file that exists and may not be written is not replaced (a temporary
-// file renamed over it would get past its protection).
-void CheckReplaceable(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    if (info.exists() && (!info.isFile() || !info.isWritable())) CannotCreate(fileName);
-}
 
 [[noreturn]] void PrintFailed(const QPrinter& printer)
 {
@@ -494,99 +476,6 @@ QPixmap TChartView::Snapshot()
     const QPixmap pixmap = toPixmap(width(), height());
     ReplotAfterExport();
     return pixmap;
-}
-
-void TChartView::WriteBitmap(const QString& fileName)
-{
-    CheckReplaceable(fileName);
-    const QImage image = Snapshot().toImage().convertToFormat(QImage::Format_RGB888);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) CannotCreate(fileName);
-}
-
-void TChartView::WriteMetafile(const QString& fileName, TMetafileDevice::TFormat format)
-{
-    CheckReplaceable(fileName);
-    UpdateView();
-    const int w = std::max(1, width() - 1);
-    const int h = std::max(1, height() - 1);
-    TMetafileDevice device(QSize(w, h), format);
-    DrawVectors(device, w, h);
-    ReplotAfterExport();
-    SaveMetafile(device, fileName);
-}
-
-namespace {
-
-// Writes `bytes` under `fileName` through a temporary file renamed over it.
-void SaveBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        CannotCreate(fileName);
-}
-
-} // namespace
-
-void TChartView::DrawVectors(QPaintDevice& device, int w, int h)
-{
-    // QCustomPlot's painter draws lines and text as such only in its
-    // vectorized mode, which toPainter() does not set by itself.
-    QCPPainter painter(&device);
-    painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    toPainter(&painter, w, h);
-}
-
-void TChartView::WritePng(const QString& fileName)
-{
-    CheckReplaceable(fileName);
-    UpdateView();
-    const QPixmap pixmap = toPixmap(width(), height(), 2.0);
-    ReplotAfterExport();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!pixmap.save(&buffer, "PNG")) CannotCreate(fileName);
-    SaveBytes(fileName, buffer.data());
-}
-
-void TChartView::WriteSvg(const QString& fileName)
-{
-    CheckReplaceable(fileName);
-    UpdateView();
-    const int w = width();
-    const int h = height();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(w, h));
-    svg.setViewBox(QRect(0, 0, w, h));
-    svg.setTitle(QStringLiteral("Vantrel"));
-    DrawVectors(svg, w, h);
-    ReplotAfterExport();
-    SaveBytes(fileName, buffer.data());
-}
-
-void TChartView::WritePdf(const QString& fileName)
-{
-    CheckReplaceable(fileName);
-    UpdateView();
-    const int w = width();
-    const int h = height();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        // One page of the chart's size, one point a pixel, no margins.
-        QPdfWriter pdf(&buffer);
-        pdf.setCreator(QStringLiteral("Vantrel"));
-        pdf.setResolution(72);
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
-        DrawVectors(pdf, w, h);
-    }
-    ReplotAfterExport();
-    SaveBytes(fileName, buffer.data());
 }
 
 void TChartView::Print(QPrinter& printer)

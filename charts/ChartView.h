@@ -2,11 +2,11 @@
 // The chart of one page of a chart window: one red series (points, bars or
 // a line) whose points carry the element symbol as a label, two axis
 // titles, rectangle zoom with the left mouse button, panning with the
-// right one, and the pictures the toolbar makes of it.
+// right one, its snapshot and its printed page. The picture files are made
+// in charts/ChartExport.
 #pragma once
 
 #include "charts/ChartLabels.h"
-#include "platform/qt/MetafileDevice.h"
 
 #include <qcustomplot.h>
 
@@ -83,22 +83,13 @@ public:
     /// Brings the series and the axis ranges up to date with the points
     /// (after points were added or the widget was resized in the full view).
     void UpdateView();
+    /// To be called after drawing the chart elsewhere (a picture, a page),
+    /// which lays it out at that size: the mouse maps to values correctly
+    /// again only after a new replot.
+    void ReplotAfterExport();
 
     /// The chart drawn at its on-screen size.
     QPixmap Snapshot();
-    /// Writes a bitmap of the on-screen size to `fileName` (a temporary file
-    /// renamed over it). Throws EInOutError "Cannot create file <name>".
-    void WriteBitmap(const QString& fileName);
-    /// Writes a metafile one pixel narrower and lower than the chart on
-    /// screen (at least 1 x 1). Throws EInOutError "Cannot create file <name>".
-    void WriteMetafile(const QString& fileName, TMetafileDevice::TFormat format);
-    /// Writes the chart as a PNG picture at twice its on-screen size, for
-    /// sharp printing; "Cannot create file %s" when that fails.
-    void WritePng(const QString& fileName);
-    /// Writes the chart as an SVG or a one-page PDF of its on-screen size,
-    /// as vectors with text as text; "Cannot create file %s" on failure.
-    void WriteSvg(const QString& fileName);
-    void WritePdf(const QString& fileName);
     /// Prints the chart on one landscape page of `printer`, scaled into the
     /// page less 15 % of its width on the left and right and 15 % of its
     /// height at the top and bottom, keeping its proportions; the job is
@@ -128,12 +119,6 @@ private:
     void ZoomStep();
     void StopZoom();
     void EndRectangle(const QRect& rect, QMouseEvent* event);
-    // Runs after an export, which lays the chart out at the export's size:
-    // the mouse maps to values correctly again only after a new replot.
-    void ReplotAfterExport();
-    // Draws the chart as vectors (lines and text as such) on `device`, laid
-    // out at w x h.
-    void DrawVectors(QPaintDevice& device, int w, int h);
 
     TSeriesKind kind_;
     QCPGraph* graph_ = nullptr;

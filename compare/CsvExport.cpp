@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compare/CsvExport.h"
 
-#include "platform/SysUtils.h"
 #include "platform/qt/DBGrid.h"
 #include "platform/qt/MultiTitleHeader.h"
 
 #include <QHeaderView>
-#include <QSaveFile>
 
 namespace {
 
@@ -44,11 +42,4 @@ QByteArray GridToCsv(const TDBGrid& grid)
         out += cells.join(';') + "\r\n";
     }
     return out;
-}
-
-void SaveFileAtomically(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EInOutError(Format("Cannot create file %s", {fileName.toStdString()}));
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 
 class TDBGrid;
 
@@ -13,8 +12,3 @@ class TDBGrid;
 /// (upper and lower line joined by a blank) and one line per row with the
 /// values as shown. Cells holding ';', '"' or a line break are quoted.
 QByteArray GridToCsv(const TDBGrid& grid);
-
-/// Writes `bytes` to `fileName` atomically (a temporary file, then renamed
-/// over it); EInOutError "Cannot create file %s" when that fails, and the
-/// file is then left as it was.
-void SaveFileAtomically(const QString& fileName, const QByteArray& bytes);

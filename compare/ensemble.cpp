@@ -4,14 +4,15 @@
 #include "compare/CsvExport.h"
 #include "compare/listensemble.h"
 #include "platform/qt/DBGrid.h"
+#include "platform/qt/SaveFile.h"
 #include "ui/ElementTable.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
+#include "ui/SaveDialog.h"
 #include "ui/Screen.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,10 +22,12 @@ TForm3* Form3 = nullptr;
 static QString AskCsvFileName(QWidget* parent)
 {
     // Starts in the working folder, never in a folder of the program's data.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Exporter le tableau"),
-                                        QDir::current().filePath(QStringLiteral("Ensembles.csv")),
-                                        QStringLiteral("Fichier CSV (*.csv)"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    TSaveFileDialog dialog(parent, QStringLiteral("Exporter le tableau"));
+    dialog.setNameFilter(QStringLiteral("Fichier CSV (*.csv)"));
+    dialog.setDirectory(QDir::currentPath());
+    dialog.selectFile(QStringLiteral("Ensembles.csv"));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString (*TForm3::AskExportFileName)(QWidget* parent) = AskCsvFileName;
@@ -139,9 +142,10 @@ void TForm3::Button1Click()
 
 void TForm3::ExportClick()
 {
-    const QString fileName = AskExportFileName(this);
-    if (fileName.isEmpty()) return;
-    SaveFileAtomically(fileName, GridToCsv(*DBGridEH1));
+    const QString chosen = AskExportFileName(this);
+    if (chosen.isEmpty()) return;
+    // A bare name gets ".csv", as a chart picture gets its type's extension.
+    SaveWholeFile(WithDefaultExtension(chosen, QStringLiteral("csv")), GridToCsv(*DBGridEH1));
 }
 
 void TForm3::setVisible(bool visible)

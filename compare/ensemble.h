@@ -35,7 +35,8 @@ public:
     /// "Ajouter une Colonne": the column chooser, modally.
     void Button1Click();
     /// "Exporter...": asks for a file name and writes the grid's columns, in
-    /// their on-screen order, as a CSV file.
+    /// their on-screen order, as a CSV file, whole or not at all; a name
+    /// without an extension gets ".csv".
     void ExportClick();
 
     /// Asks for the name of the CSV file to write; empty when cancelled.

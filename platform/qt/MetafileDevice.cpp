@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/MetafileDevice.h"
 
-#include "platform/SysUtils.h"
 #include "platform/qt/EmfWriter.h"
 #include "platform/qt/MetafileEngine.h"
+#include "platform/qt/SaveFile.h"
 #include "platform/qt/WmfWriter.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -72,10 +70,5 @@ int TMetafileDevice::metric(PaintDeviceMetric metric) const
 
 void SaveMetafile(const TMetafileDevice& device, const QString& fileName)
 {
-    const QByteArray bytes = device.Bytes();
-    // An unfinished QSaveFile removes its temporary file when destroyed.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw EInOutError(Format("Cannot create file %s", {fileName.toStdString()}));
-    }
+    SaveWholeFile(fileName, device.Bytes());
 }

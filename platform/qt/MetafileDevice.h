@@ -52,8 +52,8 @@ private:
     std::unique_ptr<TMetafileEngine> engine_;
 };
 
-/// Writes the device's bytes to `fileName` through a temporary file renamed
-/// over the target, so that the target is never left half-written. Throws
+/// Writes the device's bytes to `fileName` whole or not at all (SaveWholeFile
+/// in platform/qt/SaveFile.h): the target is never left half-written. Throws
 /// EInOutError "Cannot create file <fileName>" when the file cannot be
-/// created or written.
+/// created, and a message with the system's reason when writing it fails.
 void SaveMetafile(const TMetafileDevice& device, const QString& fileName);

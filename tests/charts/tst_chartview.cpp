@@ -3,6 +3,7 @@
 // its labels, zooming and panning with the mouse, and its pictures.
 #include "chartsupport.h"
 
+#include "charts/ChartExport.h"
 #include "platform/SysUtils.h"
 
 #include <QImage>
@@ -411,9 +412,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath("chart.pic");
         if (format == 0)
-            f.chart->WriteBitmap(path);
+            WriteChartBitmap(*f.chart, path);
         else
-            f.chart->WriteMetafile(path, format == 1 ? TMetafileDevice::TFormat::Wmf : TMetafileDevice::TFormat::Emf);
+            WriteChartMetafile(*f.chart, path,
+                               format == 1 ? TMetafileDevice::TFormat::Wmf : TMetafileDevice::TFormat::Emf);
         QCOMPARE(PictureSize(ReadAll(path)), pictureSize);
         QCOMPARE(f.chart->axisRect()->rect(), area);
     }
@@ -433,10 +435,10 @@ private slots:
             for (const QString& path : {missingFolder, folder}) {
                 try {
                     if (format == 0)
-                        f.chart->WriteBitmap(path);
+                        WriteChartBitmap(*f.chart, path);
                     else
-                        f.chart->WriteMetafile(path, format == 1 ? TMetafileDevice::TFormat::Wmf
-                                                                 : TMetafileDevice::TFormat::Emf);
+                        WriteChartMetafile(*f.chart, path, format == 1 ? TMetafileDevice::TFormat::Wmf
+                                                                       : TMetafileDevice::TFormat::Emf);
                     QFAIL("no error");
                 } catch (const EInOutError& e) {
                     QCOMPARE(QString::fromStdString(e.Message()), "Cannot create file " + path);

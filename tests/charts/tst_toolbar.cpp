@@ -3,6 +3,7 @@
 // toolbar buttons acting on the page shown (labels, full view, print,
 // save, clipboard).
 #include "chartsupport.h"
+#include "smalldisk.h"
 
 #include "charts/ChartToolbar.h"
 #include "charts/graph.h"
@@ -271,8 +272,11 @@ private slots:
     }
 
     // The name the dialog returns decides the file: with an extension in
-    // its last component it is used as it is, whatever the type; without,
-    // the type's extension is appended. The type alone decides the format.
+    // its last component it is used as it is; without, the type shown
+    // gives the extension. A known extension (.bmp .wmf .emf .png .svg
+    // .pdf, any case) gives the format, whatever the type shown, so that
+    // the bytes always match the name; any other name is written in the
+    // type shown.
     void saveWritesTheChosenFormatUnderTheRightName_data()
     {
         QTest::addColumn<QString>("name");
@@ -283,15 +287,20 @@ private slots:
         QTest::newRow("bare name, wmf") << "graph" << 2 << "graph.wmf" << "wmf";
         QTest::newRow("bare name, emf") << "graph" << 3 << "graph.emf" << "emf";
         QTest::newRow("other extension kept") << "graph.old" << 3 << "graph.old" << "emf";
-        QTest::newRow("wmf name, bitmap type") << "courbe.wmf" << 1 << "courbe.wmf" << "bmp";
-        QTest::newRow("bmp name, emf type") << "courbe.bmp" << 3 << "courbe.bmp" << "emf";
+        QTest::newRow("wmf name, bitmap type") << "courbe.wmf" << 1 << "courbe.wmf" << "wmf";
+        QTest::newRow("bmp name, emf type") << "courbe.bmp" << 3 << "courbe.bmp" << "bmp";
+        QTest::newRow("png name, bitmap type") << "courbe.png" << 1 << "courbe.png" << "png";
+        QTest::newRow("upper-case name, wmf type") << "COURBE.PNG" << 2 << "COURBE.PNG" << "png";
+        QTest::newRow("emf name, svg type") << "courbe.Emf" << 5 << "courbe.Emf" << "emf";
         QTest::newRow("trailing dot") << "graph." << 2 << "graph." << "wmf";
         QTest::newRow("dotted folder, bare name") << "v1.2/graph" << 1 << "v1.2/graph.bmp" << "bmp";
         QTest::newRow("dotted folder, name with dot") << "v1.2/graph.x" << 2 << "v1.2/graph.x" << "wmf";
+        QTest::newRow("dotted folder named like a type") << "v1.pdf/graph" << 1 << "v1.pdf/graph.bmp" << "bmp";
         QTest::newRow("bare name, png") << "graph" << 4 << "graph.png" << "png";
         QTest::newRow("bare name, svg") << "graph" << 5 << "graph.svg" << "svg";
         QTest::newRow("bare name, pdf") << "graph" << 6 << "graph.pdf" << "pdf";
-        QTest::newRow("svg name, pdf type") << "courbe.svg" << 6 << "courbe.svg" << "pdf";
+        QTest::newRow("svg name, pdf type") << "courbe.svg" << 6 << "courbe.svg" << "svg";
+        QTest::newRow("pdf name, bitmap type") << "courbe.pdf" << 1 << "courbe.pdf" << "pdf";
     }
     void saveWritesTheChosenFormatUnderTheRightName()
     {
@@ -300,7 +309,8 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, format);
         TempWorkingDir dir;
-        QVERIFY(QDir(dir.Path()).mkdir("v1.2"));
+        const QString folder = name.section(QLatin1Char('/'), 0, -2);
+        if (!folder.isEmpty()) QVERIFY(QDir(dir.Path()).mkdir(folder));
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
         QPointer<TForm6> w = ShowChartWindow<TForm6>();
         QVERIFY(w);
@@ -358,6 +368,116 @@ private slots:
         Messages().clear();
         QVERIFY(w->isVisible());
         QVERIFY(FilesIn(dir.Path()).isEmpty());
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // A save onto a disk one page short of room for the picture, for every
+    // format, over an old file of the name or not: one message naming the
+    // file and the reason, the old file byte for byte (or none), nothing
+    // else left on the disk, and the window still open.
+    void saveOntoAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("oldFile");
+        QTest::newRow("bitmap over an old one") << 1 << true;
+        QTest::newRow("new bitmap") << 1 << false;
+        QTest::newRow("wmf over an old one") << 2 << true;
+        QTest::newRow("new wmf") << 2 << false;
+        QTest::newRow("emf over an old one") << 3 << true;
+        QTest::newRow("png over an old one") << 4 << true;
+        QTest::newRow("svg over an old one") << 5 << true;
+        QTest::newRow("pdf over an old one") << 6 << true;
+    }
+    void saveOntoAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, oldFile);
+        SmallDisk disk(4 * 1024 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.SkipReason()));
+        TempWorkingDir dir;
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        Messages().clear();
+        // The picture's size, from a save where there is room.
+        SaveScript::answers = {TSaveChoice{dir.FilePath("Graphique1"), type}};
+        QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        const QStringList measured = FilesIn(dir.Path());
+        QCOMPARE(measured.size(), 1);
+        const qint64 size = QFileInfo(dir.FilePath(measured.first())).size();
+
+        const QString target = disk.FilePath(measured.first());
+        const QByteArray old = QByteArray("an older picture, to be kept whole ").repeated(200);
+        if (oldFile) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), old.size());
+        }
+        const qint64 pages = (size + SmallDisk::kPage - 1) / SmallDisk::kPage;
+        QVERIFY(disk.LeaveRoom((pages - 1) * SmallDisk::kPage));
+        const QStringList before = disk.Files();
+        SaveScript::answers = {TSaveChoice{target, type}};
+        QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        const QStringList told = MessageTexts();
+        Messages().clear();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("Impossible d'écrire le fichier « %1 » : ").arg(target)) &&
+                     told.first().contains(QCoreApplication::translate("QIODevice", "No space left on device")),
+                 qPrintable(told.first()));
+        QFile kept(target);
+        QCOMPARE(kept.exists(), oldFile);
+        if (oldFile) {
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), old);
+        }
+        QCOMPARE(disk.Files(), before);
+        QVERIFY(w->isVisible());
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // A name typed with double quotes is refused with a message, and the
+    // dialog stays open: Qt's dialog would read it as a list of names and
+    // write another file than the one typed. Corrected, it is written.
+    void saveDialogRefusesQuotedNames()
+    {
+        TChartToolbar::SetSaveDialogRunner(nullptr);
+        TempWorkingDir dir;
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        Messages().clear();
+        const QStringList quoted = {"mon \"graphe\"", "a\"b", "\"x\" \"y\"", "\"../hors\""};
+        QList<bool> stayedOpen;
+        QStringList told;
+        DialogScript script(Toolbar(w)->SaveDialog());
+        script.Then([&](QDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            // Typed as a user types, into the focused name field (the dialog
+            // drops the list entries its completion picked only then).
+            d->activateWindow();
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            for (const QString& typed : quoted) {
+                edit->clear();
+                QTest::keyClicks(edit, typed);
+                d->accept();
+                stayedOpen << d->isVisible();
+                if (!d->isVisible()) return;
+            }
+            told = MessageTexts();
+            Messages().clear();
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("graph"));
+            d->accept();
+        });
+        QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        QCOMPARE(stayedOpen, QList<bool>(quoted.size(), true));
+        QCOMPARE(told.size(), quoted.size());
+        for (int i = 0; i < quoted.size(); ++i)
+            QVERIFY2(told[i].contains(QStringLiteral("« %1 »").arg(quoted[i])), qPrintable(told[i]));
+        QCOMPARE(FilesIn(dir.Path()), QStringList{"graph.bmp"});
+        QVERIFY(!QFile::exists(QDir(dir.Path()).filePath(QStringLiteral("../hors.bmp"))));
         QVERIFY(CloseAndWait(w));
     }
 

@@ -3,6 +3,7 @@
 // the initial grid, columns added by OK, double-click and arrow keys, shared
 // upper titles, frozen columns while scrolling, and the window kept between
 // showings. The data file is never written.
+#include "smalldisk.h"
 #include "testsupport.h"
 
 #include "app/startup.h"
@@ -15,11 +16,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <set>
 
@@ -104,6 +109,9 @@ QList<QStringList> ParseCsv(const QString& text)
     }
     return rows;
 }
+
+// The real export dialog, kept before any test puts its own in its place.
+const auto kAskExportFileName = TForm3::AskExportFileName;
 
 QByteArray Sha(const QString& path)
 {
@@ -343,6 +351,123 @@ private slots:
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Messages().first().text, "Cannot create file " + target);
         QVERIFY(!QFile::exists(target));
+    }
+
+    // A name without an extension gets ".csv", as a chart picture gets its
+    // type's extension; an extension typed is kept, a trailing dot too.
+    void exportAddsCsvToABareName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bare name") << "grille" << "grille.csv";
+        QTest::newRow("csv name") << "grille.csv" << "grille.csv";
+        QTest::newRow("other extension") << "grille.txt" << "grille.txt";
+        QTest::newRow("trailing dot") << "grille." << "grille.";
+        QTest::newRow("dotted folder, bare name") << "v1.2/grille" << "v1.2/grille.csv";
+    }
+    void exportAddsCsvToABareName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("v1.2"));
+        static QString target;
+        target = dir.filePath(typed);
+        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QVERIFY(Messages().isEmpty());
+        QStringList files;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << QDir(dir.path()).relativeFilePath(it.next());
+        QCOMPARE(files, QStringList{written});
+    }
+
+    // An export onto a full disk: one message naming the file and the
+    // reason, and the old export byte for byte, with nothing left beside it.
+    void exportOntoAFullDiskKeepsTheOldFile()
+    {
+        SmallDisk disk(64 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.SkipReason()));
+        static QString target;
+        target = disk.FilePath("Ensembles.csv");
+        const QByteArray old = QStringLiteral("\uFEFFN° At.;Symb.;Nom\r\n1;H;Hydrogène\r\n").toUtf8();
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), old.size());
+        }
+        QVERIFY(disk.LeaveRoom(0));
+        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QCOMPARE(Messages().size(), 1);
+        const QString told = Messages().first().text;
+        QVERIFY2(told.startsWith(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+                                     .arg(target, QCoreApplication::translate("QIODevice", "No space left on device"))),
+                 qPrintable(told));
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        QCOMPARE(disk.Files(), QStringList{"Ensembles.csv"});
+    }
+
+    // The real export dialog takes the typed name as one name: a name with
+    // double quotes is refused with a message and the dialog stays open
+    // (Qt's dialog would read it as a list and write another file, even
+    // outside the folder chosen). Corrected, the export is written.
+    void exportDialogRefusesQuotedNames()
+    {
+        TForm3::AskExportFileName = kAskExportFileName;
+        QTemporaryDir dir;
+        // What stands in the working folder and beside it, to see that
+        // nothing is written there.
+        auto around = [] {
+            QDir here = QDir::current();
+            QStringList names = here.entryList(QDir::Files | QDir::Hidden);
+            here.cdUp();
+            for (const QString& name : here.entryList(QDir::Files | QDir::Hidden)) names << "../" + name;
+            return names;
+        };
+        const QStringList before = around();
+        bool shown = false;
+        bool stayedOpen = false;
+        QStringList told;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (shown || !d || !d->isVisible()) return;
+            shown = true;
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            if (!edit) return d->reject();
+            // Typed as a user types, into the focused name field.
+            d->activateWindow();
+            edit->setFocus();
+            // (No QVERIFY in here: a failed check would leave the dialog open.)
+            QTest::qWaitFor([edit] { return edit->hasFocus(); }, 2000);
+            edit->clear();
+            QTest::keyClicks(edit, dir.filePath("a\"b"));
+            static_cast<QDialog*>(d)->accept();
+            stayedOpen = d->isVisible();
+            for (const RecordedMessage& m : Messages()) told << m.text;
+            Messages().clear();
+            edit->clear();
+            QTest::keyClicks(edit, dir.filePath("grille"));
+            static_cast<QDialog*>(d)->accept();
+            if (d->isVisible()) d->reject();
+        });
+        poll.start();
+        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        poll.stop();
+        const QStringList after = around();
+        for (const QString& name : after)
+            if (!before.contains(name)) QFile::remove(QDir::current().filePath(name));
+        QVERIFY(shown);
+        QCOMPARE(after, before);
+        QVERIFY(stayedOpen);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("« %1 »").arg(dir.filePath("a\"b"))), qPrintable(told.first()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"grille.csv"});
+        QVERIFY(Messages().isEmpty());
     }
 
     void unreadableFileRunsOnTheComparisonCopyWithOneMessage()
