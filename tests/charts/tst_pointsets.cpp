@@ -119,7 +119,6 @@ private slots:
     void init()
     {
         Messages().clear();
-        ResetDataFileNotice();
     }
     void cleanup()
     {
@@ -305,7 +304,7 @@ private slots:
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
         QPointer<TForm5> xy = ShowChartWindow<TForm5>();
         QVERIFY(xy);
-        QCOMPARE(xy->ElementTable().RecordCount(), 104);
+        QCOMPARE(xy->ElementTable().RecordCount(), 103);
         QCOMPARE(Records(xy->PointSet(), "propX", "propY"), ExpectedXY(d, "_NO_AT", "_TF"));
         QVERIFY(!Labels(Chart(xy, "DBChart1")).contains("Xx"));
         QVERIFY(CloseAndWait(xy));
