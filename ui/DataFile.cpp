@@ -155,7 +155,7 @@ TDataText Utf8ToWindows1252(std::string_view utf8)
         if (Cp1252ToUtf8(Utf8ToCp1252(one)) != one)
             return {{},
                     QStringLiteral("ligne %1 du fichier : le caractère « %2 » (U+%3) n'existe pas en Windows-1252, "
-                                   "le codage des fichiers de données ; le fichier est en UTF-8")
+                                   "le codage des fichiers de données : remplacez-le")
                         .arg(LineOf(utf8, pos))
                         .arg(QString::fromUcs4(&code, 1))
                         .arg(QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'))};
