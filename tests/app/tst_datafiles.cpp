@@ -18,6 +18,7 @@
 #include "platform/qt/AnsiText.h"
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
+#include "ui/DataFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -321,6 +322,34 @@ private slots:
         QCOMPARE(Form1->Edit_NOM->text(), QString("Hydrogène"));
         DestroyApplicationWindows();
         QVERIFY(dir.Read() == content);
+    }
+
+    // The rows kept and the rows counted as ignored follow the engine's line
+    // rules: CR or CR LF ends a line, an empty line or a Ctrl-Z ends the
+    // table. Here with 2 rows wanted.
+    void rowsKeptAndIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<int>("ignored");
+        QTest::newRow("CR LF") << QByteArray("h\r\n1\r\n2\r\n3\r\n4\r\n") << QByteArray("h\r\n1\r\n2\r\n") << 2;
+        QTest::newRow("CR alone") << QByteArray("h\r1\r2\r3") << QByteArray("h\r1\r2\r") << 1;
+        QTest::newRow("no more rows") << QByteArray("h\r\n1\r\n2") << QByteArray("h\r\n1\r\n2") << 0;
+        QTest::newRow("fewer rows") << QByteArray("h\r\n1\r\n") << QByteArray("h\r\n1\r\n") << 0;
+        QTest::newRow("empty line ends the table")
+            << QByteArray("h\r\n1\r\n2\r\n\r\n3\r\n") << QByteArray("h\r\n1\r\n2\r\n") << 0;
+        QTest::newRow("Ctrl-Z inside a row") << QByteArray("h\r\n1\r\n2\r\n3\x1A" "4\r\n")
+                                             << QByteArray("h\r\n1\r\n2\r\n") << 1;
+        QTest::newRow("Ctrl-Z among the rows kept") << QByteArray("h\r\n1\x1A\r\n2\r\n3\r\n")
+                                                    << QByteArray("h\r\n1\x1A\r\n2\r\n3\r\n") << 0;
+    }
+    void rowsKeptAndIgnored()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, kept);
+        QFETCH(int, ignored);
+        QCOMPARE(KeepFirstRows(text, 2), ignored);
+        QCOMPARE(text, kept);
     }
 
     // Rows past the 103 elements are not read, and the user is told so once.
