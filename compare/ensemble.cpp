@@ -38,6 +38,7 @@ constexpr int kClientWidth = 419;
 constexpr int kClientHeight = 482;
 constexpr int kTopPanelHeight = 41;
 constexpr int kGridInset = 6;   // inside the lowered panel: 4-px border and bevel
+
 } // namespace
 
 TForm3::TForm3(const TElementData& data, QWidget* parent) : QWidget(parent, Qt::Window)
