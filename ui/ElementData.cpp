@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -114,12 +115,15 @@ QString UnusableNotice(const QString& fileName, const QString& found, const QStr
 
 QString ExtraRowsNotice(const QString& fileName, const QString& found, int ignored)
 {
+    // One substitution for all: a folder name holding "%4" stays as it is.
+    const QString count = ignored == 1 ? QStringLiteral("1 ligne de plus")
+                                       : QStringLiteral("%1 lignes de plus")
+                                             .arg(QLocale(QLocale::French).toString(ignored));
     return QStringLiteral("Le fichier de données « %1 » du dossier « %2 » a %3 après les %4 éléments, "
                           "de l'hydrogène au lawrencium.\n\nVantrel lit les %4 premières lignes et ignore %5.")
-        .arg(fileName, QDir::toNativeSeparators(QFileInfo(found).absolutePath()),
-             ignored == 1 ? QStringLiteral("1 ligne de plus") : QStringLiteral("%1 lignes de plus").arg(ignored))
-        .arg(kElementCount)
-        .arg(ignored == 1 ? QStringLiteral("la suivante") : QStringLiteral("les suivantes"));
+        .arg(fileName, QDir::toNativeSeparators(QFileInfo(found).absolutePath()), count,
+             QString::number(kElementCount),
+             ignored == 1 ? QStringLiteral("la suivante") : QStringLiteral("les suivantes"));
 }
 
 } // namespace
