@@ -169,7 +169,8 @@ private slots:
     void damagedFileIsToldOnceAndNeverWritten_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("kind");   // file, unreadable, folder, fifo, link to /dev/zero, large
+        // file, unreadable, folder, fifo, link to /dev/zero, dangling link, large
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("problem");
 
         const QByteArray shipped = ShippedData();
@@ -206,6 +207,9 @@ private slots:
         QTest::newRow("link to /dev/zero") << QByteArray() << "link to /dev/zero"
                                            << QStringLiteral("périphérique, pas un fichier ordinaire (lien "
                                                              "symbolique vers « /dev/zero »)");
+        QTest::newRow("dangling link") << QByteArray() << "dangling link"
+                                       << QStringLiteral("c'est un lien symbolique vers « /nonexistent/prop.yop », "
+                                                         "qui n'existe pas");
         QTest::newRow("over 16 MiB") << QByteArray() << "large" << QStringLiteral("trop gros : 16,5 Mio");
         // What cannot become Windows-1252 text.
         QTest::newRow("UTF-8 beyond Windows-1252")
@@ -234,6 +238,8 @@ private slots:
             QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         } else if (kind == "link to /dev/zero") {
             QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "dangling link") {
+            QVERIFY(QFile::link("/nonexistent/prop.yop", path));
         } else if (kind == "large") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kLarge));   // sparse: no disk used
@@ -277,6 +283,8 @@ private slots:
             QCOMPARE(after.size(), kLarge);
         } else if (kind == "link to /dev/zero") {
             QCOMPARE(after.symLinkTarget(), QString("/dev/zero"));
+        } else if (kind == "dangling link") {
+            QCOMPARE(after.symLinkTarget(), QString("/nonexistent/prop.yop"));
         } else if (kind == "fifo") {
             struct stat st {};
             QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
