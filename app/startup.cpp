@@ -2,22 +2,26 @@
 #include "app/startup.h"
 
 #include "app/about.h"
-#include "ui/ElementTable.h"
 #include "app/tabper.h"
 #include "charts/listgraph.h"
 #include "compare/ensemble.h"
 #include "compare/listensemble.h"
 #include "sheet/propr.h"
+#include "ui/ElementData.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 
 void CreateApplicationWindows()
 {
-    ResetDataFileNotice();
-    Form1 = new TForm1;
+    // The element data is read once, here; the user hears once of what
+    // went wrong with it. The main window keeps it for the session.
+    TElementData data = TElementData::Load();
+    if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
+    Form1 = new TForm1(std::move(data));
     AboutBox = new TAboutBox;
-    Form2 = new TForm2;
-    Form3 = new TForm3;
+    Form2 = new TForm2(Form1->ElementData());
+    Form3 = new TForm3(Form1->ElementData());
     Form4 = new TForm4(Form3, Form3);
     Formgr = new TFormgr;
 }

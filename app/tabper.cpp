@@ -173,7 +173,7 @@ void TMoveArea::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(TElementData data, QWidget* parent) : QMainWindow(parent), data_(std::move(data))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel par %1 (%2)")
@@ -197,11 +197,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(kLeft, kTop);
 
-    // The window's table opens as it is restored; then the panel's edits are
-    // linked to it.
-    std::vector<std::string_view> fieldsRead;
-    for (const TDBEdit* edit : Panel1->findChildren<TDBEdit*>()) fieldsRead.push_back(edit->DataField());
-    RestoreElementTable(Table1, fieldsRead);
+    // The window's table opens on the session's data; then the panel's edits
+    // are linked to it.
+    data_.OpenTable(Table1);
     DataSource1.SetDataSet(&Table1);
     for (TDBEdit* edit : Panel1->findChildren<TDBEdit*>()) edit->SetDataSource(&DataSource1);
 
@@ -589,14 +587,14 @@ void TForm1::GraphLC1Click()
 void TForm1::CreateXYChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new TForm5(this);
+    auto* w = new TForm5(data_, this);
     w->exec();
 }
 
 void TForm1::CreateLCChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new TForm6(this);
+    auto* w = new TForm6(data_, this);
     w->exec();
 }
 

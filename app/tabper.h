@@ -6,6 +6,7 @@
 
 #include "engine/TxtTable.h"
 #include "platform/DataSet.h"
+#include "ui/ElementData.h"
 #include "ui/SharedChoice.h"
 
 #include <QFrame>
@@ -84,8 +85,13 @@ protected:
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The window keeps the session's element data `data`: its own table is
+    // opened on it, and so is every chart window it creates.
+    explicit TForm1(TElementData data, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // The element data of the session, on which every window opens its table.
+    const TElementData& ElementData() const { return data_; }
 
     // The window's own element table and its link to the summary panel.
     TTextTable Table1{"Table1"};
@@ -174,6 +180,7 @@ private:
     void HighlightElement(int z);
     void RemoveHighlight();
 
+    TElementData data_;
     TMoveArea* client_ = nullptr;
     THeatMap* heatLegend_ = nullptr;
     QDialog* heatChooser_ = nullptr;

@@ -9,13 +9,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-std::vector<std::string_view> ChartFieldsRead()
-{
-    std::vector<std::string_view> fields = {"_SYMBOLE", "LIGNE", "COLONNE"};
-    for (const TChartProperty& p : kChartProperties) fields.push_back(p.field);
-    return fields;
-}
-
 TChartWindowParts LayOutChartWindow(QDialog& window, const std::vector<TChartPageDef>& pages, int clientWidth,
                                     int clientHeight)
 {

@@ -31,10 +31,6 @@ struct TChartWindowParts {
     std::vector<TChartView*> charts;    ///< one per page, in page order
 };
 
-/// The columns a chart window reads: _SYMBOLE, LIGNE, COLONNE and the 27
-/// chartable properties of the property selector.
-std::vector<std::string_view> ChartFieldsRead();
-
 /// Builds the toolbar, the panel below it and the pages of `window`, whose
 /// client area is `clientWidth` x `clientHeight` pixels, and shows the
 /// first page.

@@ -5,6 +5,7 @@
 #include "charts/ChartView.h"
 #include "charts/ChartWindow.h"
 #include "platform/qt/AnsiText.h"
+#include "ui/ElementData.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -53,7 +54,7 @@ QString IgnoredCellLine(const QString& symbol, const QString& column)
 
 } // namespace
 
-TForm5::TForm5(QWidget* parent) : QDialog(parent)
+TForm5::TForm5(const TElementData& data, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("graphique"));
@@ -67,7 +68,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
     DBChart3 = parts.charts[2];
     move(kPosition);
 
-    RestoreElementTable(T1, ChartFieldsRead());
+    data.OpenTable(T1);
 
     T2lab = &T2.AddField("lab", TFieldType::ftString, 5);
     T2propX = &T2.AddField("propX", TFieldType::ftFloat);

@@ -13,13 +13,15 @@
 class QTabWidget;
 class TChartToolbar;
 class TChartView;
+class TElementData;
 
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
-    /// Restores the window's element table T1 and opens the empty point set
-    /// T2 (fields lab, propX, propY). Deleted when closed.
-    explicit TForm5(QWidget* parent = nullptr);
+    /// Opens the window's element table T1 on the session's element data
+    /// `data` (no file is read) and the empty point set T2 (fields lab, propX, propY).
+    /// Deleted when closed.
+    explicit TForm5(const TElementData& data, QWidget* parent = nullptr);
     ~TForm5() override;
 
     /// On the first activation only: builds the point set from the axis

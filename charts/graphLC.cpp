@@ -5,6 +5,7 @@
 #include "charts/ChartView.h"
 #include "charts/ChartWindow.h"
 #include "platform/qt/AnsiText.h"
+#include "ui/ElementData.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -46,7 +47,7 @@ bool SetFromCell(TField& field, const TVariant& cell)
 
 } // namespace
 
-TForm6::TForm6(QWidget* parent) : QDialog(parent)
+TForm6::TForm6(const TElementData& data, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Graphique Ligne/Colonne"));
@@ -66,7 +67,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent)
     DBChart2->SetBottomTitle(QStringLiteral("Colonnes"));
     move(kPosition);
 
-    RestoreElementTable(T1, ChartFieldsRead());
+    data.OpenTable(T1);
 
     T2lab = &T2.AddField("lab", TFieldType::ftString, 5);
     T2propY = &T2.AddField("propY", TFieldType::ftFloat);

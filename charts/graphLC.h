@@ -12,13 +12,15 @@
 class QTabWidget;
 class TChartToolbar;
 class TChartView;
+class TElementData;
 
 class TForm6 : public QDialog {
     Q_OBJECT
 public:
-    /// Restores the window's element table T1 and opens the empty point set
-    /// T2 (fields lab, propY, prop ligne, prop colonne). Deleted when closed.
-    explicit TForm6(QWidget* parent = nullptr);
+    /// Opens the window's element table T1 on the session's element data
+    /// `data` (no file is read) and the empty point set T2 (fields lab, propY, prop ligne, prop colonne).
+    /// Deleted when closed.
+    explicit TForm6(const TElementData& data, QWidget* parent = nullptr);
     ~TForm6() override;
 
     /// On the first activation only: builds the point set from the chosen

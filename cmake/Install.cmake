@@ -14,9 +14,10 @@
 #   share/doc/vantrel/                              README, data notes, copyright
 #
 # and sets up CPack so that `cpack -G DEB` (the Makefile's `make package`)
-# builds vantrel_<version>_amd64.deb. The program finds its data through the
-# relative path from bin/ to share/vantrel/ (ui/ElementTable.cpp), so the
-# tree runs wherever it is installed.
+# builds vantrel_<version>_amd64.deb. The program finds its installed data
+# through the path from its bin folder to the data folder, generated here
+# from CMAKE_INSTALL_BINDIR and CMAKE_INSTALL_DATADIR: relative when both
+# are (the tree then runs wherever it is installed), absolute otherwise.
 include(GNUInstallDirs)
 
 # The reverse-DNS id of the desktop entry, the AppStream component and the icon.
@@ -33,6 +34,16 @@ if(NOT TARGET vantrel)
 endif()
 target_include_directories(vantrel_app PUBLIC "${CMAKE_BINARY_DIR}/generated")
 
+# Where the data is installed, and how the program finds it from its bin
+# folder (ui/ElementTable.cpp).
+set(VANTREL_INSTALL_DATA_FOLDER "${CMAKE_INSTALL_DATADIR}/vantrel")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_DATADIR}")
+  set(vantrel_data_from_bin "${CMAKE_INSTALL_FULL_DATADIR}/vantrel")
+else()
+  file(RELATIVE_PATH vantrel_data_from_bin "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${VANTREL_INSTALL_DATA_FOLDER}")
+endif()
+target_compile_definitions(vantrel_ui PRIVATE VANTREL_INSTALLED_DATA_FOLDER="${vantrel_data_from_bin}")
+
 # The installed program's global offset table read-only once loaded, as
 # Debian builds its packages.
 target_link_options(vantrel PRIVATE -Wl,-z,relro -Wl,-z,now)
@@ -42,7 +53,7 @@ add_subdirectory("${CMAKE_SOURCE_DIR}/packaging" "${CMAKE_BINARY_DIR}/packaging"
 
 set(VANTREL_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/vantrel")
 install(TARGETS vantrel RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(FILES "${VANTREL_DATA_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/vantrel")
+install(FILES "${VANTREL_DATA_FILE}" DESTINATION "${VANTREL_INSTALL_DATA_FOLDER}")
 install(FILES "${CMAKE_SOURCE_DIR}/data/README.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}"
         RENAME donnees.md)
 install(FILES "${CMAKE_SOURCE_DIR}/README.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}")

@@ -5,7 +5,7 @@
 #include "compare/listensemble.h"
 #include "platform/qt/DBGrid.h"
 #include "platform/qt/SaveFile.h"
-#include "ui/ElementTable.h"
+#include "ui/ElementData.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/SaveDialog.h"
@@ -42,13 +42,9 @@ constexpr int kClientHeight = 482;
 constexpr int kTopPanelHeight = 41;
 constexpr int kGridInset = 6;   // inside the lowered panel: 4-px border and bevel
 
-// The comparison window's copy of the data: the 53 property columns with
-// decimal points.
-constexpr const char* kCompareTableCopy = ":/stored/compare_table.vts";
-
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
+TForm3::TForm3(const TElementData& data, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Ensembles"));
@@ -83,10 +79,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(panel1);
     layout->addWidget(panel2);
 
-    // The table opens as it is restored, with the columns the chooser offers.
-    std::vector<std::string_view> fieldsRead;
-    for (const TCompareProperty& p : kCompareProperties) fieldsRead.push_back(p.field);
-    RestoreElementTable(Table1, fieldsRead, kCompareTableCopy);
+    // The table opens on the session's data, which holds every column the
+    // chooser offers.
+    data.OpenTable(Table1);
     DataSource1.SetDataSet(&Table1);
     DBGridEH1->SetDataSource(&DataSource1);
 

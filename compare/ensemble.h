@@ -13,12 +13,14 @@
 #include <string>
 
 class QPushButton;
+class TElementData;
 class TDBGrid;
 
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    /// Opens the window's table on the session's element data `data`.
+    explicit TForm3(const TElementData& data, QWidget* parent = nullptr);
     ~TForm3() override;
 
     /// Adds a column at the right end of the grid: title ("upper|lower"),

@@ -3,7 +3,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
-#include "ui/ElementTable.h"
+#include "ui/ElementData.h"
 #include "ui/Guard.h"
 #include "ui/SharedChoice.h"
 #include "platform/qt/DBEdit.h"
@@ -109,7 +109,7 @@ constexpr int kLabelDrop = 4;   // a label's text stands this much below its edi
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent)
+TForm2::TForm2(const TElementData& data, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Proprietes"));
@@ -173,10 +173,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
             kMicroTabOrder, 210, 216, TabSheet2, ScrollBox2);
     PageControl1->setCurrentIndex(0);
 
-    std::vector<std::string_view> fieldsRead;
-    for (const TSheetRow& row : kMacroRows) fieldsRead.push_back(row.field);
-    for (const TSheetRow& row : kMicroRows) fieldsRead.push_back(row.field);
-    RestoreElementTable(Table1, fieldsRead);
+    data.OpenTable(Table1);
     DataSource1.SetDataSet(&Table1);
 }
 

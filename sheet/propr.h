@@ -11,11 +11,12 @@
 class QScrollArea;
 class QTabWidget;
 class TDBEdit;
+class TElementData;
 
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit TForm2(const TElementData& data, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // The window's own element table, independent of every other window's.

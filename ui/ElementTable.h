@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The element tables of the windows. Each window restores its table from the
-// copy of the data stored with the program, opens it on prop.yop (from the
-// working folder, else from the copy installed with the program), and checks
-// that what it opened is the element table the window reads.
+// What makes a table the element table every window reads, and where the
+// data file is looked for.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -17,9 +14,17 @@ class TTextTable;
 // The number of elements, H to Lr: row n of an element table is element n.
 inline constexpr int kElementCount = 103;
 
-// The stored copy that most windows carry (the comparison window carries one
-// of its own).
-inline const char* const kElementTableCopy = ":/stored/prop_table.vts";
+// The 55 columns of the data file, in the file's order. Between them the
+// windows read every one, so the data of the session must hold them all.
+inline constexpr std::string_view kElementFields[] = {
+    "_NO_AT",     "_SYMBOLE",  "_NOM",       "_M__AT",    "_M__VOL",    "_ETAT_PHY", "_TF",       "_TEB",
+    "_0COND_ELE", "_1COND_THE", "_2H_AT",    "_3H_FUS",   "_4H_VAP",    "_5AB_COSM", "_6AB_TER",  "_7DECOUVER",
+    "_8SOURCE",   "_9STRUCTUR", "_0DURET_",  "_1COULEUR", "_2CARACT",   "_3APPL",    "_4TOXICIT_", "_5CANCER",
+    "_6R__AIR",   "_7R__EAU",  "_81R__HCL",  "_9R__HNO3", "_0R__NAOH",  "_1ISOTOPES", "_2CONFIG__", "_3EN",
+    "_4AE",       "_5POLARIS", "_6VOL_AT",   "_7R_AT",    "_8E_1ERE_I", "_9E_2EME_I", "_0E_3EME_I", "_1RI_1_",
+    "_2RI_1_",    "_4RI_2_",   "_3RI_2_",    "_5RI_3_",   "_6NO_TOTAL", "_7NO_COURA", "_8NO_MAXC",  "_9NO_MINC",
+    "_0NO_MAX",   "_1NO_MIN",  "_2DERIV__C", "_3D_RIV__H", "_4D_RIV__O", "LIGNE",    "COLONNE",
+};
 
 // What is wrong with `table` as an element table read through the columns
 // `fieldsRead`, in French ("colonne _TF absente", "31 lignes au lieu de
@@ -28,31 +33,19 @@ inline const char* const kElementTableCopy = ":/stored/prop_table.vts";
 QString ElementTableProblem(TTextTable& table, const std::vector<std::string_view>& fieldsRead);
 
 // The folders where the data file is looked for, in this order: the working
-// folder (a user runs on their own data by starting there), the data folder
-// installed with the program (share/vantrel beside the program's bin
-// folder), then vantrel/ in each XDG data folder (XDG_DATA_HOME, then each
-// of XDG_DATA_DIRS). Absolute and cleaned, each folder once.
+// folder (a user runs on their own data by starting there), the user's own
+// data folder (XDG_DATA_HOME, by default ~/.local/share, then vantrel/),
+// the data folder installed with the program (found from the program's bin
+// folder as the install rules lay it out), then vantrel/ in each of the
+// system's data folders (XDG_DATA_DIRS, by default /usr/local/share and
+// /usr/share). The program's own copy comes before the system's folders,
+// which may hold the data of another installed version. Relative XDG
+// folders are ignored. Absolute and cleaned, each folder once.
 QStringList DataFileFolders();
 
 // The path of `fileName` in the first of DataFileFolders() that holds an
-// entry of that name, or an empty text when none does. Whatever stands
-// there counts, a folder or an unreadable file too: it is reported rather
-// than passed over for a copy further down the list.
-QString FindDataFile(const QString& fileName);
-
-// Restores `table` (properties and stored copy `storedCopy`, a resource
-// path) and opens it on its file, found by FindDataFile. A file from the
-// working folder stays the table's file; an installed copy is only read
-// (the table keeps no file name, so it never writes to it). When no folder
-// holds the file, when it cannot be read, or when what it holds is not an
-// element table with the columns `fieldsRead` (see ElementTableProblem),
-// the table runs on its stored copy instead, with no file to write back to,
-// and the user is told once per start-up, naming the file, every folder
-// looked in and the problem. A stored copy that is itself not a valid
-// element table means the program is damaged: EFilerError.
-void RestoreElementTable(TTextTable& table, const std::vector<std::string_view>& fieldsRead,
-                         const char* storedCopy = kElementTableCopy);
-
-// Starts a new start-up: the next table that falls back on its copy tells
-// the user again.
-void ResetDataFileNotice();
+// entry of that name, or an empty text when none does; `tried` gets the
+// folders looked in, up to the one that holds it. Whatever stands there
+// counts, a folder, a device or an unreadable file too: it is reported
+// rather than passed over for a copy further down the list.
+QString FindDataFile(const QString& fileName, QStringList* tried = nullptr);

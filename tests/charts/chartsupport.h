@@ -7,6 +7,7 @@
 #include "testsupport.h"
 
 #include "charts/ChartView.h"
+#include "ui/ElementData.h"
 #include "ui/SharedChoice.h"
 
 #include <QDir>
@@ -104,12 +105,15 @@ inline void ChooseAxes(const QString& xCaption, const char* xField, const QStrin
     YField = yField;
 }
 
-// Creates a chart window and shows it (without a nested event loop): its
-// first showing builds the point set.
+// Creates a chart window on the element data read from the working folder
+// as at start-up (telling what start-up tells), and shows it (without a
+// nested event loop): its first showing builds the point set.
 template <typename Window>
 QPointer<Window> ShowChartWindow()
 {
-    QPointer<Window> w = new Window;
+    const TElementData data = TElementData::Load();
+    if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
+    QPointer<Window> w = new Window(data);
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) return nullptr;
     return w;

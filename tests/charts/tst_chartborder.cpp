@@ -3,6 +3,7 @@
 // the chart, on screen and in its metafiles as independent readers draw them.
 #include "chartsupport.h"
 
+#include "charts/ChartExport.h"
 #include "charts/graph.h"
 #include "charts/graphLC.h"
 #include "MetafileReader.h"
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(chart);
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(emf ? "Graphique1.emf" : "Graphique1.wmf");
-        chart->WriteMetafile(file, emf ? TMetafileDevice::TFormat::Emf : TMetafileDevice::TFormat::Wmf);
+        WriteChartMetafile(*chart, file, emf ? TMetafileDevice::TFormat::Emf : TMetafileDevice::TFormat::Wmf);
         const QSize size(chart->width() - 1, chart->height() - 1);
         const bool bordered = chart->BorderVisible();
         QVERIFY(CloseAndWait(w));

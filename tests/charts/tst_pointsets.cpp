@@ -119,7 +119,6 @@ private slots:
     void init()
     {
         Messages().clear();
-        ResetDataFileNotice();
     }
     void cleanup()
     {
@@ -289,8 +288,9 @@ private slots:
         QVERIFY(CloseAndWait(w));
     }
 
-    // Rows past the 103rd are not read; a row with a missing value leaves
-    // the pending record to be overwritten whole by the next row.
+    // Rows past the 103rd are not read (the user is told so); a row with a
+    // missing value leaves the pending record to be overwritten whole by
+    // the next row.
     void onlyTheFirst103RowsAreRead()
     {
         TempWorkingDir dir;
@@ -305,7 +305,9 @@ private slots:
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
         QPointer<TForm5> xy = ShowChartWindow<TForm5>();
         QVERIFY(xy);
-        QCOMPARE(xy->ElementTable().RecordCount(), 104);
+        QCOMPARE(Messages().size(), 1);   // the note on the ignored row, as at start-up
+        Messages().clear();
+        QCOMPARE(xy->ElementTable().RecordCount(), 103);
         QCOMPARE(Records(xy->PointSet(), "propX", "propY"), ExpectedXY(d, "_NO_AT", "_TF"));
         QVERIFY(!Labels(Chart(xy, "DBChart1")).contains("Xx"));
         QVERIFY(CloseAndWait(xy));
@@ -313,6 +315,7 @@ private slots:
         ChooseAxes(QStringLiteral("T fus (K)"), "_TF");
         QPointer<TForm6> lc = ShowChartWindow<TForm6>();
         QVERIFY(lc);
+        Messages().clear();
         QCOMPARE(Records(lc->PointSet(), "prop ligne", "propY"), ExpectedLC(d, "_TF", "LIGNE"));
         QVERIFY(!Labels(Chart(lc, "DBChart2")).contains("Xx"));
         QVERIFY(CloseAndWait(lc));

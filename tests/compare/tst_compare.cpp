@@ -470,7 +470,9 @@ private slots:
         QVERIFY(Messages().isEmpty());
     }
 
-    void unreadableFileRunsOnTheComparisonCopyWithOneMessage()
+    // No data file: one message, and the window shows the stored copy as
+    // every other window does, every column with its decimal comma.
+    void noDataFileRunsOnTheStoredCopyWithOneMessage()
     {
         DestroyApplicationWindows();
         QTemporaryDir dir;
@@ -481,9 +483,11 @@ private slots:
         QDir::setCurrent(previous);
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Form3->Table().RecordCount(), 103);
-        QCOMPARE(Form3->Table().FieldCount(), 53);   // the copy holds no LIGNE and COLONNE
+        QCOMPARE(Form3->Table().FieldCount(), 55);
         Form3->AppendColumn("M. At.|(g/mol)", "_M__AT", 45);
-        QCOMPARE(Cell(0, 3), QString("1.01"));   // the copy's decimal point
+        Form3->AppendColumn("T fus |(K)", "_TF", 45);
+        QCOMPARE(Cell(0, 3), QString("1,01"));
+        QCOMPARE(Cell(25, 4), QString("1810,00"));
         QCOMPARE(Cell(102, 2), QString("Lawrencium"));
     }
 };

@@ -179,38 +179,48 @@ private slots:
         // Where the data lies. A null content: no file there. The program is
         // the installed one, or a copy of it in a tree of its own (with
         // share/vantrel/prop.yop beside it when `beside` is not null).
+        // XDG_DATA_HOME is xdg-home, XDG_DATA_DIRS xdg.
         QTest::addColumn<bool>("installedProgram");
         QTest::addColumn<QByteArray>("inWorkingFolder");
+        QTest::addColumn<QByteArray>("inXdgHome");
         QTest::addColumn<QByteArray>("beside");
         QTest::addColumn<QByteArray>("inXdg");
         QTest::addColumn<QString>("ironName");      // the hovered name
-        QTest::addColumn<QStringList>("message");   // what the one message holds; empty: no message
+        QTest::addColumn<QStringList>("message");   // what the one message holds, in this order; empty: no message
 
         const QByteArray none;
         QTest::newRow("installed tree, unrelated folder")
-            << true << none << none << none << QStringLiteral("Fer") << QStringList();
+            << true << none << none << none << none << QStringLiteral("Fer") << QStringList();
         QTest::newRow("working folder first")
-            << true << WithIronNamed("Fer (dossier)") << none << none << QStringLiteral("Fer (dossier)")
+            << true << WithIronNamed("Fer (dossier)") << WithIronNamed("Fer (XDG home)") << none << none
+            << QStringLiteral("Fer (dossier)") << QStringList();
+        QTest::newRow("installed tree: the user's data folder first")
+            << true << none << WithIronNamed("Fer (XDG home)") << none << none << QStringLiteral("Fer (XDG home)")
             << QStringList();
-        QTest::newRow("beside the program before XDG")
-            << false << none << WithIronNamed("Fer (a cote)") << WithIronNamed("Fer (XDG)")
+        QTest::newRow("the user's data folder before the program's and XDG_DATA_DIRS")
+            << false << none << WithIronNamed("Fer (XDG home)") << WithIronNamed("Fer (a cote)")
+            << WithIronNamed("Fer (XDG)") << QStringLiteral("Fer (XDG home)") << QStringList();
+        QTest::newRow("beside the program before XDG_DATA_DIRS")
+            << false << none << none << WithIronNamed("Fer (a cote)") << WithIronNamed("Fer (XDG)")
             << QStringLiteral("Fer (a cote)") << QStringList();
         QTest::newRow("XDG data folder")
-            << false << none << none << WithIronNamed("Fer (XDG)") << QStringLiteral("Fer (XDG)") << QStringList();
-        QTest::newRow("nowhere: stored copy, every folder named")
-            << false << none << none << none << QStringLiteral("Fer")
-            << QStringList{"« prop.yop » est introuvable", "« {work} » (dossier de travail)", "« {beside} »",
-                           "« {xdg-home}/vantrel »", "« {xdg}/vantrel »"};
+            << false << none << none << none << WithIronNamed("Fer (XDG)") << QStringLiteral("Fer (XDG)")
+            << QStringList();
+        QTest::newRow("nowhere: stored copy, every folder named in order")
+            << false << none << none << none << none << QStringLiteral("Fer")
+            << QStringList{"« prop.yop » est introuvable", "« {work} » (dossier de travail)",
+                           "« {xdg-home}/vantrel »", "« {beside} »", "« {xdg}/vantrel »"};
         QTest::newRow("damaged installed copy: stored copy")
-            << false << none << HeaderOnly() << WithIronNamed("Fer (XDG)") << QStringLiteral("Fer")
+            << false << none << none << HeaderOnly() << WithIronNamed("Fer (XDG)") << QStringLiteral("Fer")
             << QStringList{"ne peut pas être lu dans le dossier « {beside} »", "Il n'était pas dans",
-                           "« {work} » (dossier de travail)", "0 ligne au lieu de 103"};
+                           "« {work} » (dossier de travail)", "« {xdg-home}/vantrel »", "0 ligne au lieu de 103"};
     }
 
     void findsItsData()
     {
         QFETCH(bool, installedProgram);
         QFETCH(QByteArray, inWorkingFolder);
+        QFETCH(QByteArray, inXdgHome);
         QFETCH(QByteArray, beside);
         QFETCH(QByteArray, inXdg);
         QFETCH(QString, ironName);
@@ -221,6 +231,7 @@ private slots:
         const QString work = base.filePath("work"), xdg = base.filePath("xdg"), xdgHome = base.filePath("xdg-home");
         QVERIFY(base.mkpath("work") && base.mkpath("xdg") && base.mkpath("xdg-home"));
         if (!inWorkingFolder.isNull()) QVERIFY(WriteFile(work + "/prop.yop", inWorkingFolder));
+        if (!inXdgHome.isNull()) QVERIFY(WriteFile(xdgHome + "/vantrel/prop.yop", inXdgHome));
         if (!inXdg.isNull()) QVERIFY(WriteFile(xdg + "/vantrel/prop.yop", inXdg));
         QString program = Installed("bin/vantrel");
         const QString besideFolder = installedProgram ? Installed("share/vantrel") : base.filePath("tree/share/vantrel");
@@ -249,10 +260,13 @@ private slots:
             QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
         } else {
             QCOMPARE(messages.size(), 1);
+            qsizetype from = 0;
             for (QString part : message) {
                 part.replace("{work}", work).replace("{beside}", besideFolder);
                 part.replace("{xdg-home}", xdgHome).replace("{xdg}", xdg);
-                QVERIFY2(messages.first().contains(part), qPrintable(part + "\n" + messages.first()));
+                const qsizetype at = messages.first().indexOf(part, from);
+                QVERIFY2(at >= 0, qPrintable(part + "\n" + messages.first()));
+                from = at + part.size();
             }
         }
         QVERIFY2(report.contains("symbol: Fe"), qPrintable(report.join('\n')));

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ElementData.h"
+
+#include "engine/TxtTable.h"
+#include "platform/Classes.h"
+#include "platform/SysUtils.h"
+#include "platform/qt/AnsiText.h"
+#include "ui/DataFile.h"
+#include "ui/ElementTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <sstream>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// The settings of every element table: ';' between cells, '"' around them,
+// Windows-1252 text.
+void ConfigureElementTable(TTextTable& table)
+{
+    table.SetDivChar(';');
+    table.SetSepChar('"');
+    table.SetWinText(true);
+}
+
+std::vector<std::string_view> AllFields()
+{
+    return {std::begin(kElementFields), std::end(kElementFields)};
+}
+
+// Text already in memory, offered to the engine (which reads a file by its
+// name) as an anonymous file of its own: the data file is never opened a
+// second time, so it cannot be swapped in between.
+class TMemoryFile {
+public:
+    explicit TMemoryFile(const QByteArray& bytes)
+    {
+        fd_ = ::memfd_create(kDataFileName, MFD_CLOEXEC);
+        if (fd_ >= 0) {
+            qsizetype done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += n;
+            }
+            if (done == bytes.size()) {
+                name_ = "/proc/self/fd/" + std::to_string(fd_);
+                if (::access(name_.c_str(), R_OK) == 0) return;
+            }
+            ::close(fd_);
+            fd_ = -1;
+            name_.clear();
+        }
+        // No anonymous file here (an old kernel, no /proc): a private
+        // temporary file, removed when done.
+        if (temp_.open() && temp_.write(bytes) == bytes.size() && temp_.flush())
+            name_ = QFile::encodeName(temp_.fileName()).toStdString();
+    }
+    ~TMemoryFile()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TMemoryFile(const TMemoryFile&) = delete;
+    TMemoryFile& operator=(const TMemoryFile&) = delete;
+
+    // The name to open it by, or empty when it could not be made.
+    const std::string& Name() const { return name_; }
+
+private:
+    int fd_ = -1;
+    std::string name_;
+    QTemporaryFile temp_;
+};
+
+QString FolderList(const QStringList& folders)
+{
+    const QString workingFolder = QDir::cleanPath(QDir::currentPath());
+    QStringList lines;
+    for (const QString& folder : folders)
+        lines << QStringLiteral("« %1 »%2").arg(QDir::toNativeSeparators(folder),
+                                               folder == workingFolder ? QStringLiteral(" (dossier de travail)")
+                                                                       : QString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Why the stored copy is shown. `found` is the file that was found and could
+// not be used (empty when none was found); `tried` the folders looked in up
+// to it.
+QString UnusableNotice(const QString& fileName, const QString& found, const QStringList& tried,
+                       const QString& problem)
+{
+    const QString fallback = QStringLiteral("Vantrel affiche les données de la copie enregistrée avec le programme.");
+    if (found.isEmpty())
+        return QStringLiteral("Le fichier de données « %1 » est introuvable. Vantrel l'a cherché dans ces dossiers :\n"
+                              "%2\n\n%3\n\n"
+                              "Pour utiliser vos propres données, placez un fichier %1 dans le dossier de travail.")
+            .arg(fileName, FolderList(tried), fallback);
+    const QString folder = QFileInfo(found).absolutePath();
+    QString text = QStringLiteral("Le fichier de données « %1 » ne peut pas être lu dans le dossier « %2 ».\n\n")
+                       .arg(fileName, QDir::toNativeSeparators(folder));
+    const QStringList before = tried.mid(0, tried.size() - 1);
+    if (!before.isEmpty()) text += QStringLiteral("Il n'était pas dans :\n%1\n\n").arg(FolderList(before));
+    return text + fallback + QStringLiteral("\n\nDétail : %1").arg(problem);
+}
+
+QString ExtraRowsNotice(const QString& fileName, const QString& found, int ignored)
+{
+    // One substitution for all: a folder name holding "%4" stays as it is.
+    const QString count = ignored == 1 ? QStringLiteral("1 ligne de plus")
+                                       : QStringLiteral("%1 lignes de plus")
+                                             .arg(QLocale(QLocale::French).toString(ignored));
+    return QStringLiteral("Le fichier de données « %1 » du dossier « %2 » a %3 après les %4 éléments, "
+                          "de l'hydrogène au lawrencium.\n\nVantrel lit les %4 premières lignes et ignore %5.")
+        .arg(fileName, QDir::toNativeSeparators(QFileInfo(found).absolutePath()), count,
+             QString::number(kElementCount),
+             ignored == 1 ? QStringLiteral("la suivante") : QStringLiteral("les suivantes"));
+}
+
+} // namespace
+
+void TElementData::Keep(TTextTable& table)
+{
+    // Closed with its rows kept and without a file: what is stored is the
+    // field names and the cells.
+    table.SetKeepData(true);
+    table.Close();
+    table.SetFileName({});
+    std::ostringstream out;
+    WriteComponent(out, table, "Table1");
+    stored_ = out.str();
+}
+
+TElementData TElementData::StoredCopy()
+{
+    QFile resource(QString::fromLatin1(kStoredElementTable));
+    if (!resource.open(QIODevice::ReadOnly))
+        throw EFilerError(Format("The stored element table %s is missing from the program", {kStoredElementTable}));
+    const QByteArray bytes = resource.readAll();
+    std::istringstream in(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    TTextTable table("Table1");
+    ReadComponent(in, table, false);
+    table.SetFileName({});
+    table.SetKeepData(true);
+    table.Open();
+    const QString problem = ElementTableProblem(table, AllFields());
+    if (!problem.isEmpty())
+        throw EFilerError(Format("The stored element table %s is damaged: %s",
+                                 {kStoredElementTable, problem.toStdString()}));
+    TElementData data;
+    data.Keep(table);
+    return data;
+}
+
+TElementData TElementData::Load()
+{
+    const QString fileName = QString::fromLatin1(kDataFileName);
+    QStringList tried;
+    const QString found = FindDataFile(fileName, &tried);
+    QString problem;
+    if (!found.isEmpty()) {
+        TDataText text = ReadDataFileBytes(found);
+        if (text.problem.isEmpty()) text = NormaliseDataText(text.bytes);
+        problem = text.problem;
+        if (problem.isEmpty()) {
+            // Only the 103 element rows are read; the user hears of the rest.
+            const int ignored = KeepFirstRows(text.bytes, kElementCount);
+            TTextTable table("Table1");
+            ConfigureElementTable(table);
+            try {
+                const TMemoryFile file(text.bytes);
+                if (file.Name().empty()) throw EInOutError("no room to read the data file in");
+                table.SetFileName(file.Name());
+                table.Open();
+                problem = ElementTableProblem(table, AllFields());
+            } catch (const std::exception& e) {
+                // The engine cannot make a table of it (field names, sizes).
+                problem = MessageToQString(e.what());
+            }
+            if (problem.isEmpty()) {
+                TElementData data;
+                data.Keep(table);
+                data.filePath_ = found;
+                if (ignored > 0) data.notice_ = ExtraRowsNotice(fileName, found, ignored);
+                return data;
+            }
+        }
+    }
+    TElementData data = StoredCopy();
+    data.notice_ = UnusableNotice(fileName, found, tried, problem);
+    return data;
+}
+
+void TElementData::OpenTable(TTextTable& table) const
+{
+    table.Close();
+    table.SetFileName({});
+    std::istringstream in(stored_);
+    ReadComponent(in, table, false);
+    table.SetKeepData(true);
+    table.Open();
+}
