@@ -2,16 +2,20 @@
 #include "charts/ChartToolbar.h"
 
 #include "charts/ChartView.h"
+#include "charts/PrintService.h"
 #include "platform/SysUtils.h"
 #include "ui/Guard.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -91,17 +95,20 @@ std::optional<TSaveChoice> RunRealDialog(QFileDialog& dialog, const QString& /*p
     return TSaveChoice{dialog.selectedFiles().first(), type == 0 ? proposedType : type};
 }
 
-QPrinterInfo RealDefaultPrinter()
-{
-    return QPrinterInfo::defaultPrinter();
-}
-
 TChartToolbar::TSaveDialogRunner g_saveDialogRunner = nullptr;
-TChartToolbar::TPrinterLookup g_printerLookup = nullptr;
+
+// The print service kept silent for the whole wait.
+[[noreturn]] void PrintServiceDoesNotAnswer(const QString& title)
+{
+    throw Exception(Format("Le service d'impression ne répond pas. Le graphique « %s » n'a pas été imprimé ; "
+                           "vérifiez que le service d'impression (CUPS) fonctionne puis recommencez.",
+                           {title.toStdString()}));
+}
 
 } // namespace
 
-TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window) : QFrame(window), pages_(pages)
+TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window)
+    : QFrame(window), pages_(pages), printTimeout_(kPrintServiceTimeout)
 {
     setObjectName(QStringLiteral("Panel1"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -126,6 +133,10 @@ TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window) : QFrame(window
     wire("Button3", &TChartToolbar::Button3Click);
     wire("Button4", &TChartToolbar::Button4Click);
     wire("Button5", &TChartToolbar::Button5Click);
+
+    printTimer_ = new QTimer(this);
+    printTimer_->setSingleShot(true);
+    connect(printTimer_, &QTimer::timeout, this, [this] { PrintServiceSilent(); });
 }
 
 QFileDialog* TChartToolbar::SaveDialog()
@@ -156,9 +167,19 @@ void TChartToolbar::SetSaveDialogRunner(TSaveDialogRunner runner)
     g_saveDialogRunner = runner;
 }
 
-void TChartToolbar::SetPrinterLookup(TPrinterLookup lookup)
+void TChartToolbar::SetPrintService(std::shared_ptr<TPrintService> service)
 {
-    g_printerLookup = lookup;
+    printService_ = std::move(service);
+}
+
+void TChartToolbar::SetPrintTimeout(std::chrono::milliseconds timeout)
+{
+    printTimeout_ = timeout;
+}
+
+bool TChartToolbar::IsPrinting() const
+{
+    return printing_;
 }
 
 TChartView* TChartToolbar::CurrentChart() const
@@ -194,12 +215,125 @@ void TChartToolbar::Button1Click()
 
 void TChartToolbar::Button2Click()
 {
+    // One print at a time: the button stays disabled until the first ends.
+    if (printing_) return;
     TChartView* chart = CurrentChart();
     if (!chart) return;
-    const QPrinterInfo info = g_printerLookup ? g_printerLookup() : RealDefaultPrinter();
-    if (info.isNull()) throw Exception("There is no default printer currently selected");
-    QPrinter printer(info, QPrinter::ScreenResolution);
-    chart->Print(printer);
+    if (!printService_) printService_ = SystemPrintService(printTimeout_);
+    printing_ = true;
+    printChart_ = chart;
+    printTitle_ = chart->objectName();
+    printerName_.clear();
+    window()->setCursor(Qt::BusyCursor);
+    if (auto* button = findChild<QPushButton*>(QStringLiteral("Button2"))) button->setEnabled(false);
+
+    // The print service may be slow or hung: ask it on a worker thread and
+    // go on handling events; the answer or the end of the wait comes later.
+    auto* watcher = new QFutureWatcher<TPrinterAnswer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        TPrinterAnswer answer{TPrinterAnswer::TState::NoAnswer, {}, {}};
+        if (watcher->future().resultCount() > 0) answer = watcher->result();
+        DropPrintWatcher();
+        bool submitted = false;
+        Guarded([&] { submitted = PrinterFound(answer); });
+        if (!submitted) EndPrinting(false);
+    });
+    watcher->setFuture(LookUpDefaultPrinter(printService_));
+    WaitForPrintService(watcher);
+}
+
+void TChartToolbar::WaitForPrintService(QObject* watcher)
+{
+    printWatcher_ = watcher;
+    printTimer_->start(printTimeout_);
+}
+
+void TChartToolbar::DropPrintWatcher()
+{
+    printTimer_->stop();
+    if (printWatcher_) {
+        // A late answer is dropped with its watcher.
+        printWatcher_->disconnect(this);
+        printWatcher_->deleteLater();
+    }
+    printWatcher_ = nullptr;
+}
+
+bool TChartToolbar::PrinterFound(const TPrinterAnswer& answer)
+{
+    if (answer.state == TPrinterAnswer::TState::NoAnswer) PrintServiceDoesNotAnswer(printTitle_);
+    if (answer.state == TPrinterAnswer::TState::None) throw Exception("There is no default printer currently selected");
+    // The window was closed meanwhile: nothing is left to print.
+    if (!printChart_) return false;
+    printerName_ = answer.name;
+
+    // The page is drawn here, into a PDF file on the printer's paper: that
+    // needs no print service. The worker that hands it over removes it.
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("vantrel-XXXXXX.pdf")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw Exception(Format("Impossible d'imprimer le graphique sur « %s » : le fichier temporaire « %s » ne peut "
+                               "pas être créé. Libérez de la place dans ce dossier puis recommencez.",
+                               {printerName_.toStdString(), file.fileTemplate().toStdString()}));
+    const QString pdf = file.fileName();
+    file.close();
+    try {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        if (answer.paper.isValid()) printer.setPageSize(answer.paper);
+        printChart_->Print(printer);
+    } catch (const Exception& e) {
+        QFile::remove(pdf);
+        throw Exception(Format("Impossible d'imprimer le graphique sur « %s » : %s",
+                               {printerName_.toStdString(), e.Message()}));
+    }
+
+    auto* watcher = new QFutureWatcher<TJobAnswer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        TJobAnswer answer{TJobAnswer::TState::NoAnswer, 0, {}};
+        if (watcher->future().resultCount() > 0) answer = watcher->result();
+        DropPrintWatcher();
+        bool printed = false;
+        Guarded([&] {
+            JobAnswered(answer);
+            printed = true;
+        });
+        EndPrinting(printed);
+    });
+    watcher->setFuture(SubmitPrintJob(printService_, printerName_, pdf, printTitle_));
+    WaitForPrintService(watcher);
+    return true;
+}
+
+void TChartToolbar::JobAnswered(const TJobAnswer& answer)
+{
+    switch (answer.state) {
+    case TJobAnswer::TState::Accepted: return;
+    case TJobAnswer::TState::NoAnswer: PrintServiceDoesNotAnswer(printTitle_);
+    case TJobAnswer::TState::Refused:
+        throw Exception(Format("L'imprimante « %s » a refusé le travail « %s » : %s. Le graphique n'a pas été "
+                               "imprimé ; choisissez une autre imprimante par défaut ou réessayez plus tard.",
+                               {printerName_.toStdString(), printTitle_.toStdString(), answer.reason.toStdString()}));
+    case TJobAnswer::TState::Failed: break;
+    }
+    throw Exception(Format("Le travail « %s » n'a pas été imprimé sur « %s » : %s.",
+                           {printTitle_.toStdString(), printerName_.toStdString(), answer.reason.toStdString()}));
+}
+
+void TChartToolbar::PrintServiceSilent()
+{
+    DropPrintWatcher();
+    Guarded([this] { PrintServiceDoesNotAnswer(printTitle_); });
+    EndPrinting(false);
+}
+
+void TChartToolbar::EndPrinting(bool printed)
+{
+    printing_ = false;
+    window()->unsetCursor();
+    if (auto* button = findChild<QPushButton*>(QStringLiteral("Button2"))) button->setEnabled(true);
+    emit printFinished(printed);
 }
 
 std::optional<TSaveChoice> TChartToolbar::AskFileName()

@@ -614,7 +614,10 @@ void TChartView::Print(QPrinter& printer)
         painter.setWindow(0, 0, w, h);
         painter.setMode(QCPPainter::pmVectorized);
         toPainter(&painter, w, h);
-        if (!painter.end()) PrintFailed(printer);
+        // A printer that failed while the page was drawn or sent says so
+        // only in its state.
+        if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+            PrintFailed(printer);
     } catch (...) {
         printer.abort();
         printer.setPageOrientation(former);
