@@ -11,7 +11,7 @@
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGuiApplication>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryFile>
@@ -103,6 +103,24 @@ TChartToolbar::TSaveDialogRunner g_saveDialogRunner = nullptr;
     throw Exception(Format("Le service d'impression ne répond pas. Le graphique « %s » n'a pas été imprimé ; "
                            "vérifiez que le service d'impression (CUPS) fonctionne puis recommencez.",
                            {title.toStdString()}));
+}
+
+// The page to print could not be written into the temporary file `path`.
+[[noreturn]] void NoRoomForThePage(const QString& printer, const QString& path)
+{
+    throw Exception(Format("Impossible d'imprimer le graphique sur « %s » : la page n'a pas pu être écrite dans le "
+                           "fichier temporaire « %s ». Libérez de la place dans ce dossier puis recommencez.",
+                           {printer.toStdString(), path.toStdString()}));
+}
+
+// True when the file `path` ends with a PDF end-of-file mark (followed by
+// line ends at most).
+bool EndsWithPdfEnd(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5) return false;
+    file.seek(std::max<qint64>(0, file.size() - 16));
+    return file.readAll().trimmed().endsWith("%%EOF");
 }
 
 } // namespace
@@ -269,24 +287,33 @@ bool TChartToolbar::PrinterFound(const TPrinterAnswer& answer)
 
     // The page is drawn here, into a PDF file on the printer's paper: that
     // needs no print service. The worker that hands it over removes it.
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("vantrel-XXXXXX.pdf")));
+    // (Qt gives an empty temporary folder when TMPDIR names a missing one:
+    // the page would land in the working folder.)
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty()) NoRoomForThePage(printerName_, qEnvironmentVariable("TMPDIR"));
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("vantrel-XXXXXX.pdf")));
     file.setAutoRemove(false);
-    if (!file.open())
-        throw Exception(Format("Impossible d'imprimer le graphique sur « %s » : le fichier temporaire « %s » ne peut "
-                               "pas être créé. Libérez de la place dans ce dossier puis recommencez.",
-                               {printerName_.toStdString(), file.fileTemplate().toStdString()}));
+    if (!file.open()) NoRoomForThePage(printerName_, file.fileTemplate());
     const QString pdf = file.fileName();
     file.close();
     try {
-        QPrinter printer(QPrinter::ScreenResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        if (answer.paper.isValid()) printer.setPageSize(answer.paper);
-        printChart_->Print(printer);
-    } catch (const Exception& e) {
+        // Not a QPrinter: making one asks the print service for the default
+        // printer, here in the window's thread, and would hang with it. At
+        // the screen's resolution the chart's text keeps its size.
+        QPdfWriter writer(pdf);
+        writer.setCreator(QStringLiteral("Vantrel"));
+        writer.setResolution(printChart_->logicalDpiY());
+        if (answer.paper.isValid()) writer.setPageSize(answer.paper);
+        printChart_->Print(writer);
+    } catch (const Exception&) {
         QFile::remove(pdf);
-        throw Exception(Format("Impossible d'imprimer le graphique sur « %s » : %s",
-                               {printerName_.toStdString(), e.Message()}));
+        NoRoomForThePage(printerName_, pdf);
+    }
+    // The PDF writer does not notice a full disk: a page cut short would be
+    // sent as if whole. A complete file ends with its end-of-file mark.
+    if (!EndsWithPdfEnd(pdf)) {
+        QFile::remove(pdf);
+        NoRoomForThePage(printerName_, pdf);
     }
 
     auto* watcher = new QFutureWatcher<TJobAnswer>(this);

@@ -12,12 +12,17 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 #include <type_traits>
 #include <utility>
 
 namespace {
+
+// How long a queued job is watched for an early failure, and how often.
+constexpr std::chrono::milliseconds kJobWatch{2000};
+constexpr std::chrono::milliseconds kJobPoll{200};
 
 // One connection to the scheduler. `timedOut` tells a read that gave up
 // from a plain "no" of the scheduler.
@@ -159,21 +164,34 @@ public:
             return {TJobAnswer::TState::Refused, 0, RefusalReason(cups.Http(), printer, status, text)};
         }
         // Qt's own print path does not look at the job at all. A job the
-        // scheduler cancels or aborts at once (no filter for the document,
-        // a queue set to abort on errors) never prints: say so.
+        // scheduler stops, cancels or aborts at once (a damaged document, a
+        // filter that fails, a queue set to abort on errors) never prints:
+        // watch it for a moment, while it waits or is being converted.
         char uri[HTTP_MAX_URI];
         httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+        const auto until = std::chrono::steady_clock::now() + std::min(kJobWatch, timeout_ / 2);
         int state = 0;
-        AskAttribute(cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-state", &state);
-        if (cups.TimedOut()) return {TJobAnswer::TState::NoAnswer, job, {}};
-        if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
-            QString why = AskAttribute(cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-state-reasons");
-            const QString message =
+        for (;;) {
+            state = 0;
+            AskAttribute(cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-state", &state);
+            if (cups.TimedOut()) return {TJobAnswer::TState::NoAnswer, job, {}};
+            if (state != IPP_JSTATE_PENDING && state != IPP_JSTATE_PROCESSING) break;
+            if (std::chrono::steady_clock::now() >= until) break;
+            std::this_thread::sleep_for(kJobPoll);
+        }
+        if (state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
+            // The printer's own words when it has some, else the reason
+            // keywords of the job.
+            QString why =
                 AskAttribute(cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-printer-state-message");
-            if (!message.isEmpty()) why += QStringLiteral(" (« %1 »)").arg(message);
-            return {TJobAnswer::TState::Failed, job,
-                    (state == IPP_JSTATE_CANCELED ? QStringLiteral("le travail a été annulé : ")
-                                                  : QStringLiteral("le travail a été abandonné : ")) + why};
+            if (why.isEmpty())
+                why = AskAttribute(cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-state-reasons");
+            const QString what = state == IPP_JSTATE_STOPPED    ? QStringLiteral("il a été arrêté")
+                                 : state == IPP_JSTATE_CANCELED ? QStringLiteral("il a été annulé")
+                                                                : QStringLiteral("il a été abandonné");
+            why = what + QStringLiteral(" par le service d'impression") +
+                  (why.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(why));
+            return {TJobAnswer::TState::Failed, job, why};
         }
         return {TJobAnswer::TState::Accepted, job, {}};
     }

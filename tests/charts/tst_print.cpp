@@ -162,9 +162,17 @@ private slots:
         toolbar->SetPrintTimeout(300ms);
         QSignalSpy finished(toolbar, &TChartToolbar::printFinished);
 
+        // When printing ends, the service must still be hanging, and the
+        // event loop must have run meanwhile.
         int ticks = 0;
+        int ticksAtEnd = -1;
+        bool serviceReturnedAtEnd = true;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        connect(toolbar, &TChartToolbar::printFinished, [&] {
+            ticksAtEnd = ticks;
+            serviceReturnedAtEnd = service->Returned();
+        });
         ticker.start(10);
         QTest::mouseClick(PrintButton(w), Qt::LeftButton);
         QVERIFY(toolbar->IsPrinting());
@@ -174,7 +182,8 @@ private slots:
         toolbar->Button2Click();
 
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-        QVERIFY2(ticks > 0, "the event loop stood still while the print service was asked");
+        QVERIFY2(ticksAtEnd > 0, "the event loop stood still while the print service was asked");
+        QVERIFY2(!serviceReturnedAtEnd, "the window waited for the print service");
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(Messages().size(), 1);
         QVERIFY2(Messages().first().text.startsWith(QStringLiteral("Le service d'impression ne répond pas.")),
@@ -215,7 +224,7 @@ private slots:
                                      << QStringList{"L'imprimante « Bureau » a refusé le travail « DBChart2 »",
                                                     "elle n'accepte pas de travaux (« maintenance »)"};
         QTest::newRow("job aborted") << int(P::Found) << int(J::Failed)
-                                     << QStringLiteral("le travail a été abandonné : job-canceled-at-device")
+                                     << QStringLiteral("il a été abandonné par le service d'impression (« job-canceled-at-device »)")
                                      << QStringList{"« DBChart2 » n'a pas été imprimé sur « Bureau »",
                                                     "job-canceled-at-device"};
         QTest::newRow("job taken") << int(P::Found) << int(J::Accepted) << QString() << QStringList{};
@@ -272,6 +281,49 @@ private slots:
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(PrintButton(w)->isEnabled());
         QVERIFY(w->isVisible());
+        QVERIFY(CloseAndWait(w));
+    }
+
+    // A page that cannot be written (the temporary folder is missing, or is
+    // a file) is reported naming the printer and the folder, and nothing is
+    // written elsewhere nor sent.
+    void pageThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("folderIsAFile");
+        QTest::newRow("missing folder") << false;
+        QTest::newRow("file in place of the folder") << true;
+    }
+    void pageThatCannotBeWritten()
+    {
+        QFETCH(bool, folderIsAFile);
+        QTemporaryDir dir;
+        const QString missing = QDir(dir.path()).filePath(QStringLiteral("absent"));
+        if (folderIsAFile) {
+            QFile file(missing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList workingFolder = QDir().entryList(QDir::Files);
+        const QByteArray former = qgetenv("TMPDIR");
+        qputenv("TMPDIR", missing.toUtf8());
+        auto service = std::make_shared<TScriptedService>();
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
+        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QVERIFY(w);
+        Toolbar(w)->SetPrintService(service);
+        QSignalSpy finished(Toolbar(w), &TChartToolbar::printFinished);
+        QTest::mouseClick(PrintButton(w), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+        if (former.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", former);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(Messages().size(), 1);
+        const QString text = Messages().first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Impossible d'imprimer le graphique sur « Bureau »")), qPrintable(text));
+        QVERIFY2(text.contains(missing), qPrintable(text));
+        Messages().clear();
+        QCOMPARE(service->Job().value(2), QString());
+        QCOMPARE(QFileInfo(missing).isFile(), folderIsAFile);
+        QCOMPARE(QDir().entryList(QDir::Files), workingFolder);
         QVERIFY(CloseAndWait(w));
     }
 
