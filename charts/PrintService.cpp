@@ -30,9 +30,14 @@ class TCupsConnection {
 public:
     explicit TCupsConnection(std::chrono::milliseconds timeout)
     {
+        const auto start = std::chrono::steady_clock::now();
         http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              static_cast<int>(timeout.count()), nullptr);
         if (http_) httpSetTimeout(http_, static_cast<double>(timeout.count()) / 1000.0, &GiveUp, this);
+        // A server that let the whole wait pass (a remote one that is down)
+        // does not answer; one that turns the connection away at once is
+        // not there.
+        else timedOut_ = std::chrono::steady_clock::now() - start >= timeout;
     }
     ~TCupsConnection()
     {
@@ -126,8 +131,10 @@ public:
     {
         TCupsConnection cups(timeout_);
         // No scheduler to talk to (none installed or none running): there
-        // is no printer, let alone a default one.
-        if (!cups.Http()) return {TPrinterAnswer::TState::None, {}, {}};
+        // is no printer, let alone a default one. One that is out of reach
+        // does not answer.
+        if (!cups.Http())
+            return {cups.TimedOut() ? TPrinterAnswer::TState::NoAnswer : TPrinterAnswer::TState::None, {}, {}};
         // The default destination, as the user set it (lpoptions, LPDEST,
         // PRINTER) or else as the scheduler has it.
         cups_dest_t* dest = cupsGetNamedDest(cups.Http(), nullptr, nullptr);
