@@ -302,6 +302,7 @@ bool TChartToolbar::PrinterFound(const TPrinterAnswer& answer)
         // the screen's resolution the chart's text keeps its size.
         QPdfWriter writer(pdf);
         writer.setCreator(QStringLiteral("Vantrel"));
+        writer.setTitle(printTitle_);
         writer.setResolution(printChart_->logicalDpiY());
         if (answer.paper.isValid()) writer.setPageSize(answer.paper);
         printChart_->Print(writer);

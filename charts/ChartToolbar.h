@@ -15,8 +15,8 @@
 class QFileDialog;
 class QPushButton;
 class QTabWidget;
-class TChartView;
 class QTimer;
+class TChartView;
 class TPrintService;
 struct TJobAnswer;
 struct TPrinterAnswer;

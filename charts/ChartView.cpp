@@ -600,13 +600,13 @@ void TChartView::Print(QPagedPaintDevice& page)
     const int h = height();
     try {
         page.setPageOrientation(QPageLayout::Landscape);
-        // The whole sheet is the page: the margins are the 15 % below.
+        // The whole sheet is the page: the margins are the 15 % below. (A
+        // PDF writer's document title is set by whoever writes it.)
         if (printer) {
             printer->setFullPage(true);
             printer->setDocName(objectName());
         } else {
             page.setPageMargins(QMarginsF(0, 0, 0, 0));
-            if (auto* pdf = dynamic_cast<QPdfWriter*>(&page)) pdf->setTitle(objectName());
         }
         QCPPainter painter;
         if (!painter.begin(&page))

@@ -102,10 +102,10 @@ public:
     /// Prints the chart on one landscape page of `page` (a QPrinter, or a
     /// QPdfWriter writing the page for the print service), scaled into the
     /// page less 15 % of its width on the left and right and 15 % of its
-    /// height at the top and bottom, keeping its proportions; the job (the
-    /// document's title) is named after the chart (its object name). The
-    /// page's orientation is restored afterwards, also when printing fails.
-    /// Throws Exception with the reason when the page cannot be printed.
+    /// height at the top and bottom, keeping its proportions; a printer's
+    /// job is named after the chart (its object name). The page's
+    /// orientation is restored afterwards, also when printing fails. Throws
+    /// Exception with the reason when the page cannot be printed.
     void Print(QPagedPaintDevice& page);
 
 signals:
