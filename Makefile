@@ -8,7 +8,7 @@ PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-transla
            libbenchmark-dev python3 \
            libwmf-bin fonts-urw-base35 emf2svg \
            librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian \
-           poppler-utils
+           poppler-utils libcups2-dev
 
 .PHONY: deps configure build run test test-san bench package clean
 

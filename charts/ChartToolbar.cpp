@@ -3,6 +3,7 @@
 
 #include "charts/ChartExport.h"
 #include "charts/ChartView.h"
+#include "charts/PrintService.h"
 #include "platform/SysUtils.h"
 #include "platform/qt/SaveFile.h"
 #include "ui/Guard.h"
@@ -11,10 +12,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QGuiApplication>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -108,17 +112,38 @@ std::optional<TSaveChoice> RunRealDialog(QFileDialog& dialog, const QString& /*p
     return TSaveChoice{dialog.selectedFiles().first(), type == 0 ? proposedType : type};
 }
 
-QPrinterInfo RealDefaultPrinter()
+TChartToolbar::TSaveDialogRunner g_saveDialogRunner = nullptr;
+
+// The print service kept silent for the whole wait.
+[[noreturn]] void PrintServiceDoesNotAnswer(const QString& title)
 {
-    return QPrinterInfo::defaultPrinter();
+    throw Exception(Format("Le service d'impression ne répond pas. Le graphique « %s » n'a pas été imprimé ; "
+                           "vérifiez que le service d'impression (CUPS) fonctionne puis recommencez.",
+                           {title.toStdString()}));
 }
 
-TChartToolbar::TSaveDialogRunner g_saveDialogRunner = nullptr;
-TChartToolbar::TPrinterLookup g_printerLookup = nullptr;
+// The page to print could not be written into the temporary file `path`.
+[[noreturn]] void NoRoomForThePage(const QString& printer, const QString& path)
+{
+    throw Exception(Format("Impossible d'imprimer le graphique sur « %s » : la page n'a pas pu être écrite dans le "
+                           "fichier temporaire « %s ». Libérez de la place dans ce dossier puis recommencez.",
+                           {printer.toStdString(), path.toStdString()}));
+}
+
+// True when the file `path` ends with a PDF end-of-file mark (followed by
+// line ends at most).
+bool EndsWithPdfEnd(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5) return false;
+    file.seek(std::max<qint64>(0, file.size() - 16));
+    return file.readAll().trimmed().endsWith("%%EOF");
+}
 
 } // namespace
 
-TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window) : QFrame(window), pages_(pages)
+TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window)
+    : QFrame(window), pages_(pages), printTimeout_(kPrintServiceTimeout)
 {
     setObjectName(QStringLiteral("Panel1"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -143,6 +168,10 @@ TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window) : QFrame(window
     wire("Button3", &TChartToolbar::Button3Click);
     wire("Button4", &TChartToolbar::Button4Click);
     wire("Button5", &TChartToolbar::Button5Click);
+
+    printTimer_ = new QTimer(this);
+    printTimer_->setSingleShot(true);
+    connect(printTimer_, &QTimer::timeout, this, [this] { PrintServiceSilent(); });
 }
 
 QFileDialog* TChartToolbar::SaveDialog()
@@ -171,9 +200,19 @@ void TChartToolbar::SetSaveDialogRunner(TSaveDialogRunner runner)
     g_saveDialogRunner = runner;
 }
 
-void TChartToolbar::SetPrinterLookup(TPrinterLookup lookup)
+void TChartToolbar::SetPrintService(std::shared_ptr<TPrintService> service)
 {
-    g_printerLookup = lookup;
+    printService_ = std::move(service);
+}
+
+void TChartToolbar::SetPrintTimeout(std::chrono::milliseconds timeout)
+{
+    printTimeout_ = timeout;
+}
+
+bool TChartToolbar::IsPrinting() const
+{
+    return printing_;
 }
 
 TChartView* TChartToolbar::CurrentChart() const
@@ -213,12 +252,135 @@ void TChartToolbar::Button1Click()
 
 void TChartToolbar::Button2Click()
 {
+    // One print at a time: the button stays disabled until the first ends.
+    if (printing_) return;
     TChartView* chart = CurrentChart();
     if (!chart) return;
-    const QPrinterInfo info = g_printerLookup ? g_printerLookup() : RealDefaultPrinter();
-    if (info.isNull()) throw Exception("There is no default printer currently selected");
-    QPrinter printer(info, QPrinter::ScreenResolution);
-    chart->Print(printer);
+    if (!printService_) printService_ = SystemPrintService(printTimeout_);
+    printing_ = true;
+    printChart_ = chart;
+    printTitle_ = chart->objectName();
+    printerName_.clear();
+    window()->setCursor(Qt::BusyCursor);
+    if (auto* button = findChild<QPushButton*>(QStringLiteral("Button2"))) button->setEnabled(false);
+
+    // The print service may be slow or hung: ask it on a worker thread and
+    // go on handling events; the answer or the end of the wait comes later.
+    auto* watcher = new QFutureWatcher<TPrinterAnswer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        TPrinterAnswer answer{TPrinterAnswer::TState::NoAnswer, {}, {}};
+        if (watcher->future().resultCount() > 0) answer = watcher->result();
+        DropPrintWatcher();
+        bool submitted = false;
+        Guarded([&] { submitted = PrinterFound(answer); });
+        if (!submitted) EndPrinting(false);
+    });
+    watcher->setFuture(LookUpDefaultPrinter(printService_));
+    WaitForPrintService(watcher);
+}
+
+void TChartToolbar::WaitForPrintService(QObject* watcher)
+{
+    printWatcher_ = watcher;
+    printTimer_->start(printTimeout_);
+}
+
+void TChartToolbar::DropPrintWatcher()
+{
+    printTimer_->stop();
+    if (printWatcher_) {
+        // A late answer is dropped with its watcher.
+        printWatcher_->disconnect(this);
+        printWatcher_->deleteLater();
+    }
+    printWatcher_ = nullptr;
+}
+
+bool TChartToolbar::PrinterFound(const TPrinterAnswer& answer)
+{
+    if (answer.state == TPrinterAnswer::TState::NoAnswer) PrintServiceDoesNotAnswer(printTitle_);
+    if (answer.state == TPrinterAnswer::TState::None) throw Exception("There is no default printer currently selected");
+    // The window was closed meanwhile: nothing is left to print.
+    if (!printChart_) return false;
+    printerName_ = answer.name;
+
+    // The page is drawn here, into a PDF file on the printer's paper: that
+    // needs no print service. The worker that hands it over removes it.
+    // (Qt gives an empty temporary folder when TMPDIR names a missing one:
+    // the page would land in the working folder.)
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty()) NoRoomForThePage(printerName_, qEnvironmentVariable("TMPDIR"));
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("vantrel-XXXXXX.pdf")));
+    file.setAutoRemove(false);
+    if (!file.open()) NoRoomForThePage(printerName_, file.fileTemplate());
+    const QString pdf = file.fileName();
+    file.close();
+    try {
+        // Not a QPrinter: making one asks the print service for the default
+        // printer, here in the window's thread, and would hang with it. At
+        // the screen's resolution the chart's text keeps its size.
+        QPdfWriter writer(pdf);
+        writer.setCreator(QStringLiteral("Vantrel"));
+        writer.setTitle(printTitle_);
+        writer.setResolution(printChart_->logicalDpiY());
+        if (answer.paper.isValid()) writer.setPageSize(answer.paper);
+        printChart_->Print(writer);
+    } catch (const Exception&) {
+        QFile::remove(pdf);
+        NoRoomForThePage(printerName_, pdf);
+    }
+    // The PDF writer does not notice a full disk: a page cut short would be
+    // sent as if whole. A complete file ends with its end-of-file mark.
+    if (!EndsWithPdfEnd(pdf)) {
+        QFile::remove(pdf);
+        NoRoomForThePage(printerName_, pdf);
+    }
+
+    auto* watcher = new QFutureWatcher<TJobAnswer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        TJobAnswer answer{TJobAnswer::TState::NoAnswer, 0, {}};
+        if (watcher->future().resultCount() > 0) answer = watcher->result();
+        DropPrintWatcher();
+        bool printed = false;
+        Guarded([&] {
+            JobAnswered(answer);
+            printed = true;
+        });
+        EndPrinting(printed);
+    });
+    watcher->setFuture(SubmitPrintJob(printService_, printerName_, pdf, printTitle_));
+    WaitForPrintService(watcher);
+    return true;
+}
+
+void TChartToolbar::JobAnswered(const TJobAnswer& answer)
+{
+    switch (answer.state) {
+    case TJobAnswer::TState::Accepted: return;
+    case TJobAnswer::TState::NoAnswer: PrintServiceDoesNotAnswer(printTitle_);
+    case TJobAnswer::TState::Refused:
+        throw Exception(Format("L'imprimante « %s » a refusé le travail « %s » : %s. Le graphique n'a pas été "
+                               "imprimé ; choisissez une autre imprimante par défaut ou réessayez plus tard.",
+                               {printerName_.toStdString(), printTitle_.toStdString(), answer.reason.toStdString()}));
+    case TJobAnswer::TState::Failed: break;
+    }
+    throw Exception(Format("Le travail « %s » n'a pas été imprimé sur « %s » : %s.",
+                           {printTitle_.toStdString(), printerName_.toStdString(), answer.reason.toStdString()}));
+}
+
+void TChartToolbar::PrintServiceSilent()
+{
+    DropPrintWatcher();
+    Guarded([this] { PrintServiceDoesNotAnswer(printTitle_); });
+    EndPrinting(false);
+}
+
+void TChartToolbar::EndPrinting(bool printed)
+{
+    printing_ = false;
+    window()->unsetCursor();
+    if (auto* button = findChild<QPushButton*>(QStringLiteral("Button2"))) button->setEnabled(true);
+    emit printFinished(printed);
 }
 
 std::optional<TSaveChoice> TChartToolbar::AskFileName()

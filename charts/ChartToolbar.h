@@ -5,15 +5,21 @@
 #pragma once
 
 #include <QFrame>
-#include <QPrinterInfo>
+#include <QPointer>
 #include <QString>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 class QFileDialog;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class TChartView;
+class TPrintService;
+struct TJobAnswer;
+struct TPrinterAnswer;
 
 /// What the save dialog returned: the file name as typed or chosen, and the
 /// file type shown (1 bitmap, 2 Windows metafile, 3 enhanced metafile, 4 PNG,
@@ -33,16 +39,21 @@ public:
     /// cancels. Tests put their own in place of the real dialog.
     using TSaveDialogRunner = std::optional<TSaveChoice> (*)(QFileDialog& dialog, const QString& proposedName,
                                                              int proposedType);
-    /// The printer the chart is printed on (null: there is none).
-    using TPrinterLookup = QPrinterInfo (*)();
 
     /// The toolbar of a window whose pages are `pages`; `window` is its parent.
     TChartToolbar(QTabWidget* pages, QWidget* window);
 
     /// Replaces how the save dialog is shown; null restores the real dialog.
     static void SetSaveDialogRunner(TSaveDialogRunner runner);
-    /// Replaces how the printer is found; null restores the default printer.
-    static void SetPrinterLookup(TPrinterLookup lookup);
+    /// Replaces the print service of this toolbar (tests put their own in
+    /// place); null restores the system's.
+    void SetPrintService(std::shared_ptr<TPrintService> service);
+    /// How long printing waits for each answer of the print service before
+    /// it says that the service does not answer (5 s unless changed).
+    void SetPrintTimeout(std::chrono::milliseconds timeout);
+    /// True from "Imprimer " until the print service answered or the wait
+    /// ended: the window shows a busy cursor, and the button is disabled.
+    bool IsPrinting() const;
 
     /// The name under which a chart of file type `type` is written when the
     /// dialog returned `fileName`: the name itself when its last component
@@ -65,8 +76,11 @@ public:
     /// "Echelle 100%": the chart shown returns to its full view.
     void Button1Click();
     /// "Imprimer ": prints the chart shown on the default printer, in
-    /// landscape, without a dialog. Throws Exception "There is no default
-    /// printer currently selected" when there is none.
+    /// landscape, without a dialog. The print service is asked on a worker
+    /// thread and the window goes on; the outcome comes later: nothing when
+    /// the printer took the job, else one message ("There is no default
+    /// printer currently selected", the service does not answer, the
+    /// printer refused the job), and printFinished() in every case.
     void Button2Click();
     /// "sauver ...": asks for a file name and type and writes the chart
     /// shown, whole or not at all. Throws EInOutError "Cannot create file
@@ -79,10 +93,33 @@ public:
     /// The window's save dialog, created when first needed.
     QFileDialog* SaveDialog();
 
+signals:
+    /// Printing started by "Imprimer " ended; `printed` when the printer
+    /// took the job (any failure has been shown before).
+    void printFinished(bool printed);
+
 private:
     std::optional<TSaveChoice> AskFileName();
+    void WaitForPrintService(QObject* watcher);
+    void DropPrintWatcher();
+    bool PrinterFound(const TPrinterAnswer& answer);
+    void JobAnswered(const TJobAnswer& answer);
+    void PrintServiceSilent();
+    void EndPrinting(bool printed);
 
     QTabWidget* pages_;
     QFileDialog* saveDialog_ = nullptr;
     int saveType_ = 1;
+
+    // Printing: the service asked, the chart and job name being printed, the
+    // watcher of the answer awaited (deleted when it comes or the wait ends,
+    // so that a late answer is dropped) and the timer of that wait.
+    std::shared_ptr<TPrintService> printService_;
+    std::chrono::milliseconds printTimeout_;
+    QPointer<TChartView> printChart_;
+    QString printTitle_;
+    QString printerName_;
+    bool printing_ = false;
+    QPointer<QObject> printWatcher_;
+    QTimer* printTimer_ = nullptr;
 };

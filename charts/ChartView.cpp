@@ -25,9 +25,11 @@ constexpr double kBarShare = 0.6;
 constexpr int kMinBarWidth = 2;
 constexpr int kMaxBarWidth = 16;
 
-[[noreturn]] void PrintFailed(const QPrinter& printer)
+[[noreturn]] void PrintFailed(const QPagedPaintDevice& page)
 {
-    const QString name = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
+    QString name;
+    if (const auto* printer = dynamic_cast<const QPrinter*>(&page))
+        name = printer->printerName().isEmpty() ? printer->outputFileName() : printer->printerName();
     throw Exception(Format("Impossible d'imprimer le graphique sur « %s ». Vérifiez l'imprimante puis recommencez.",
                            {name.toStdString()}));
 }
@@ -478,24 +480,31 @@ QPixmap TChartView::Snapshot()
     return pixmap;
 }
 
-void TChartView::Print(QPrinter& printer)
+void TChartView::Print(QPagedPaintDevice& page)
 {
     UpdateView();
-    const QPageLayout::Orientation former = printer.pageLayout().orientation();
+    auto* printer = dynamic_cast<QPrinter*>(&page);
+    const QPageLayout::Orientation former = page.pageLayout().orientation();
     const int w = width();
     const int h = height();
     try {
-        printer.setPageOrientation(QPageLayout::Landscape);
-        printer.setFullPage(true);
-        printer.setDocName(objectName());
+        page.setPageOrientation(QPageLayout::Landscape);
+        // The whole sheet is the page: the margins are the 15 % below. (A
+        // PDF writer's document title is set by whoever writes it.)
+        if (printer) {
+            printer->setFullPage(true);
+            printer->setDocName(objectName());
+        } else {
+            page.setPageMargins(QMarginsF(0, 0, 0, 0));
+        }
         QCPPainter painter;
-        if (!painter.begin(&printer))
-            PrintFailed(printer);
+        if (!painter.begin(&page))
+            PrintFailed(page);
         // The page less 15 % on each side, the chart keeping its proportions
         // and centred in it.
-        const QRect page = painter.viewport();
-        const QRectF area = QRectF(page).adjusted(page.width() * 0.15, page.height() * 0.15,
-                                                  -page.width() * 0.15, -page.height() * 0.15);
+        const QRect sheet = painter.viewport();
+        const QRectF area = QRectF(sheet).adjusted(sheet.width() * 0.15, sheet.height() * 0.15,
+                                                   -sheet.width() * 0.15, -sheet.height() * 0.15);
         const double scale = std::min(area.width() / w, area.height() / h);
         const QSizeF size(w * scale, h * scale);
         const QRectF target(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
@@ -503,13 +512,17 @@ void TChartView::Print(QPrinter& printer)
         painter.setWindow(0, 0, w, h);
         painter.setMode(QCPPainter::pmVectorized);
         toPainter(&painter, w, h);
-        if (!painter.end()) PrintFailed(printer);
+        // A printer that failed while the page was drawn or sent says so
+        // only in its state.
+        if (!painter.end() ||
+            (printer && (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted)))
+            PrintFailed(page);
     } catch (...) {
-        printer.abort();
-        printer.setPageOrientation(former);
+        if (printer) printer->abort();
+        page.setPageOrientation(former);
         ReplotAfterExport();
         throw;
     }
-    printer.setPageOrientation(former);
+    page.setPageOrientation(former);
     ReplotAfterExport();
 }

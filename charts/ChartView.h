@@ -16,7 +16,7 @@
 
 #include <vector>
 
-class QPrinter;
+class QPagedPaintDevice;
 class TChartBorder;
 
 class TChartView : public QCustomPlot {
@@ -90,13 +90,14 @@ public:
 
     /// The chart drawn at its on-screen size.
     QPixmap Snapshot();
-    /// Prints the chart on one landscape page of `printer`, scaled into the
+    /// Prints the chart on one landscape page of `page` (a QPrinter, or a
+    /// QPdfWriter writing the page for the print service), scaled into the
     /// page less 15 % of its width on the left and right and 15 % of its
-    /// height at the top and bottom, keeping its proportions; the job is
-    /// named after the chart (its object name). The printer's orientation is
-    /// restored afterwards, also when printing fails. Throws Exception with
-    /// the reason when the printer cannot print.
-    void Print(QPrinter& printer);
+    /// height at the top and bottom, keeping its proportions; a printer's
+    /// job is named after the chart (its object name). The page's
+    /// orientation is restored afterwards, also when printing fails. Throws
+    /// Exception with the reason when the page cannot be printed.
+    void Print(QPagedPaintDevice& page);
 
 signals:
     /// The animated zoom reached its target.

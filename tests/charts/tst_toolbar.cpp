@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chart windows as the user sees them: their layout, and the five
-// toolbar buttons acting on the page shown (labels, full view, print,
-// save, clipboard).
+// The chart windows as the user sees them: their layout, and the toolbar
+// buttons acting on the page shown (labels, full view, save, clipboard;
+// printing has tests of its own in tst_print.cpp).
 #include "chartsupport.h"
 #include "smalldisk.h"
 
@@ -94,11 +94,6 @@ struct SaveScript {
     }
 };
 
-QPrinterInfo NoPrinter()
-{
-    return {};
-}
-
 // Zooms the chart in and waits for the animation to end.
 void ZoomIn(TChartView* c)
 {
@@ -118,12 +113,10 @@ private slots:
         Messages().clear();
         SaveScript::Reset();
         TChartToolbar::SetSaveDialogRunner(&SaveScript::Run);
-        TChartToolbar::SetPrinterLookup(nullptr);
     }
     void cleanup()
     {
         TChartToolbar::SetSaveDialogRunner(nullptr);
-        TChartToolbar::SetPrinterLookup(nullptr);
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
     }
 
@@ -601,64 +594,6 @@ private slots:
         QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
                  bars->Snapshot().toImage().convertToFormat(QImage::Format_RGB32));
         QVERIFY(CloseAndWait(w));
-    }
-
-    void printWithoutAPrinterIsReported()
-    {
-        TChartToolbar::SetPrinterLookup(&NoPrinter);
-        ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
-        QVERIFY(w);
-        QTest::mouseClick(Button(w, "Button2"), Qt::LeftButton);
-        QCOMPARE(MessageTexts(), QStringList{"There is no default printer currently selected"});
-        Messages().clear();
-        QVERIFY(w->isVisible());
-        QVERIFY(CloseAndWait(w));
-    }
-
-    // Printing on the desktop's default printer. Needs CUPS with a PDF
-    // printer (printer-driver-cups-pdf) as the default queue: the job's
-    // PDF must hold one landscape page.
-    void printOnTheDefaultPrinter()
-    {
-        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-        if (printer.isNull()) QSKIP("no default printer (CUPS with a default queue is needed)");
-        if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
-        QStringList folders = {QDir::homePath() + "/PDF", "/var/spool/cups-pdf/ANONYMOUS"};
-        const QString user = qEnvironmentVariable("USER", "root");
-        folders << "/var/spool/cups-pdf/" + user;
-        auto pdfs = [&] {
-            QStringList out;
-            for (const QString& f : folders)
-                for (const QFileInfo& i : QDir(f).entryInfoList({"*.pdf"}, QDir::Files)) out << i.absoluteFilePath();
-            return out;
-        };
-        const QStringList before = pdfs();
-
-        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
-        QVERIFY(w);
-        Pages(w)->setCurrentIndex(2);
-        QTest::mouseClick(Button(w, "Button2"), Qt::LeftButton);
-        QVERIFY(w->isVisible());
-        QVERIFY(CloseAndWait(w));
-
-        QString job;
-        for (int waited = 0; waited < 30000 && job.isEmpty(); waited += 250) {
-            for (const QString& f : pdfs())
-                if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
-            if (job.isEmpty()) QTest::qWait(250);
-        }
-        if (job.isEmpty()) QSKIP("the default printer wrote no PDF named after the job (not a cups-pdf queue?)");
-        // The file appears before the printing system has finished it.
-        QImage page;
-        for (int waited = 0; waited < 30000 && page.isNull(); waited += 250) {
-            page = RenderPdfPage(job);
-            if (page.isNull()) QTest::qWait(250);
-        }
-        const QString problem = LandscapeProblem(page);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QFile::remove(job);
     }
 };
 
