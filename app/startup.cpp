@@ -8,8 +8,29 @@
 #include "compare/ensemble.h"
 #include "compare/listensemble.h"
 #include "sheet/propr.h"
+#include "ui/FirstPaint.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// For the start-up benchmark (bench/startup_bench): with VANTREL_EXIT_AFTER
+// set to `stage`, writes "vantrel: <stage>" on the standard output and ends
+// the program there, at once.
+void StartupMark(const char* stage)
+{
+    const char* wanted = std::getenv("VANTREL_EXIT_AFTER");
+    if (!wanted || std::strcmp(wanted, stage) != 0) return;
+    std::printf("vantrel: %s\n", stage);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace
 
 void CreateApplicationWindows()
 {
@@ -43,6 +64,7 @@ int RunApplication()
 {
     CreateApplicationWindows();
     Form1->show();
+    AfterFirstPaint(Form1, [] { StartupMark("paint"); });
     const int code = QApplication::exec();
     DestroyApplicationWindows();
     return code;
