@@ -34,13 +34,37 @@ void StartupMark(const char* stage)
 
 void CreateApplicationWindows()
 {
+    CreateMainWindow();
+    CreateOtherWindows();
+}
+
+void CreateMainWindow()
+{
     ResetDataFileNotice();
     Form1 = new TForm1;
-    AboutBox = new TAboutBox;
-    Form2 = new TForm2;
-    Form3 = new TForm3;
-    Form4 = new TForm4(Form3, Form3);
-    Formgr = new TFormgr;
+}
+
+bool CreateNextWindow()
+{
+    if (!AboutBox)
+        AboutBox = new TAboutBox;
+    else if (!Form2)
+        Form2 = new TForm2;
+    else if (!Form3)
+        Form3 = new TForm3;
+    else if (!Form4)
+        Form4 = new TForm4(Form3, Form3);
+    else if (!Formgr)
+        Formgr = new TFormgr;
+    else
+        return false;
+    return true;
+}
+
+void CreateOtherWindows()
+{
+    while (CreateNextWindow()) {
+    }
 }
 
 template <typename T>
@@ -62,9 +86,14 @@ void DestroyApplicationWindows()
 
 int RunApplication()
 {
-    CreateApplicationWindows();
+    CreateMainWindow();
     Form1->show();
-    AfterFirstPaint(Form1, [] { StartupMark("paint"); });
+    // The other windows are built once the main window is drawn, one per
+    // turn of the event loop; a command that needs one first builds them.
+    AfterFirstPaint(Form1, [] {
+        StartupMark("paint");
+        RunWhenIdle(Form1, [] { return CreateNextWindow(); }, [] { StartupMark("idle"); });
+    });
     const int code = QApplication::exec();
     DestroyApplicationWindows();
     return code;

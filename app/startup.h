@@ -7,9 +7,18 @@
 // table as it is created.
 void CreateApplicationWindows();
 
+// The same in two halves: the main window Form1 alone, which opens its
+// table; then the others (in the order above), all at once or one at a time
+// (CreateNextWindow returns false when none is left to make). A window that
+// exists already is kept.
+void CreateMainWindow();
+void CreateOtherWindows();
+bool CreateNextWindow();
+
 // Destroys every long-lived window with its table, in the reverse order.
 void DestroyApplicationWindows();
 
-// Creates the windows, shows Form1, runs the event loop until "Exit" or the
-// main window is closed, then destroys the windows. Returns the loop's code.
+// Creates and shows Form1, builds the other windows right after its first
+// paint, runs the event loop until "Exit" or the main window is closed, then
+// destroys the windows. Returns the loop's code.
 int RunApplication();

@@ -4,6 +4,7 @@
 #include "app/ElementSearch.h"
 #include "app/HeatMap.h"
 #include "app/about.h"
+#include "app/startup.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
 #include "charts/graph.h"
@@ -550,6 +551,7 @@ void TForm1::ShowElementSummary()
 
 void TForm1::ShowElementSheet()
 {
+    CreateOtherWindows();
     Form2->exec();
 }
 
@@ -568,6 +570,7 @@ void TForm1::Panel1MouseMove()
 void TForm1::GraphXY1Click()
 {
     ClearAxisChoice();
+    CreateOtherWindows();
     Formgr->setWindowTitle(QStringLiteral("Abscisse"));
     Formgr->exec();
     if (XField.empty()) return;
@@ -581,6 +584,7 @@ void TForm1::GraphLC1Click()
 {
     XCaption.clear();
     XField.clear();
+    CreateOtherWindows();
     Formgr->setWindowTitle(QStringLiteral("Proprieté"));
     Formgr->exec();
     if (!XField.empty()) CreateLCChartWindow();
@@ -602,6 +606,7 @@ void TForm1::CreateLCChartWindow()
 
 void TForm1::Ensemble1Click()
 {
+    CreateOtherWindows();
     Form3->show();
     Form3->raise();
     Form3->activateWindow();
@@ -609,6 +614,7 @@ void TForm1::Ensemble1Click()
 
 void TForm1::AboutClick()
 {
+    CreateOtherWindows();
     AboutBox->exec();
 }
 

@@ -277,11 +277,13 @@ private slots:
         QList<QPointer<QWidget>> windows;
         QStringList visibleAtStart;
         QTimer::singleShot(0, [&] {
-            windows = {Form1, AboutBox, Form2, Form3, Form4, Formgr};
-            for (QWidget* w : windows)
+            for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible()) visibleAtStart << w->objectName();
+            // The other windows may not all be built yet: the command
+            // builds what it needs.
             Form1->Ensemble1->trigger();
             QTimer::singleShot(0, [&] {
+                windows = {Form1, AboutBox, Form2, Form3, Form4, Formgr};
                 QVERIFY(Form3->isVisible());
                 if (viaExit)
                     Form1->exit->trigger();
@@ -294,6 +296,70 @@ private slots:
         QCOMPARE(windows.size(), 6);
         for (const auto& w : windows) QVERIFY(w.isNull());
         QVERIFY(!Form1 && !AboutBox && !Form2 && !Form3 && !Form4 && !Formgr);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    void otherWindowsAreBuiltOnceTheMainWindowIsDrawn()
+    {
+        // No command is given: the windows come by themselves, hidden.
+        Messages().clear();
+        QList<QPointer<QWidget>> windows;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            if (Formgr) {
+                poll.stop();
+                windows = {AboutBox, Form2, Form3, Form4, Formgr};
+                for (QWidget* w : windows) QVERIFY(w && !w->isVisible());
+                Form1->exit->trigger();
+            }
+        });
+        poll.start(1);
+        // Ends itself if the windows never come.
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
+        QCOMPARE(RunApplication(), 0);
+        QCOMPARE(windows.size(), 5);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    // Each command that shows one of the other windows builds them when the
+    // main window is there alone: a click before they are built works.
+    void commandsBuildTheWindowsTheyNeed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("element button") << "Fe_b" << "Form2";
+        QTest::newRow("Graph XY") << "GraphXY1" << "Formgr";
+        QTest::newRow("Graph L/C") << "GraphLC1" << "Formgr";
+        QTest::newRow("Ensembles") << "Ensemble1" << "Form3";
+        QTest::newRow("About") << "About" << "AboutBox";
+    }
+    void commandsBuildTheWindowsTheyNeed()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, shown);
+        Messages().clear();
+        CreateMainWindow();
+        Form1->show();
+        QVERIFY(!AboutBox && !Form2 && !Form3 && !Form4 && !Formgr);
+        QString seen;
+        QTimer closer;
+        closer.callOnTimeout([&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w && Form3 && Form3->isVisible()) w = Form3;
+            if (!w) return;
+            seen = w->objectName();
+            w->close();
+        });
+        closer.start(5);
+        if (auto* button = Form1->findChild<QPushButton*>(command))
+            button->click();
+        else
+            Form1->findChild<QAction*>(command)->trigger();
+        QTRY_VERIFY(!seen.isEmpty());
+        closer.stop();
+        QCOMPARE(seen, shown);
+        QVERIFY(AboutBox && Form2 && Form3 && Form4 && Formgr);
+        DestroyApplicationWindows();
         QVERIFY(Messages().isEmpty());
     }
 
