@@ -438,7 +438,6 @@ void TForm1::CreateDisplayAids()
     heatLegend_->setObjectName(QStringLiteral("HeatLegend"));
     heatLegend_->move(408, 8);
     heatLegend_->hide();
-    heatChooser_ = CreateHeatPropertyChooser(this);
 
     // The free strip of period 7, right of Ac.
     search_ = new TElementSearch(client_);
@@ -485,9 +484,15 @@ std::vector<std::string> TForm1::ColumnCells(std::string_view field) const
     return cells;
 }
 
+QDialog* TForm1::HeatChooser()
+{
+    if (!heatChooser_) heatChooser_ = CreateHeatPropertyChooser(this);
+    return heatChooser_;
+}
+
 void TForm1::CouleursPropriete1Click()
 {
-    if (heatChooser_->exec() != QDialog::Accepted) return;
+    if (HeatChooser()->exec() != QDialog::Accepted) return;
     const int property = ChosenHeatProperty(*heatChooser_);
     if (property >= 0) ShowHeatMap(property);
 }

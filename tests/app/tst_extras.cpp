@@ -270,14 +270,22 @@ private slots:
         YField = "_3EN";
         const QString pickCaption = PickCaption;
         const std::string pickField = PickField;
-        auto* chooser = Form1->findChild<QDialog*>("HeatChooser");
-        QVERIFY(chooser);
+        QVERIFY(!Form1->findChild<QDialog*>("HeatChooser"));   // built on first use
+        QDialog* chooser = Form1->HeatChooser();
+        QCOMPARE(Form1->findChild<QDialog*>("HeatChooser"), chooser);
         QAction* heat = Form1->findChild<QAction*>("CouleursPropriete1");
         QVERIFY(heat);
 
         DialogScript script(chooser);
         script
             .Then([](QDialog* d) {
+                // Plain buttons, without the icon theme's pictures.
+                QStringList texts;
+                for (const QPushButton* b : d->findChildren<QPushButton*>()) {
+                    texts << b->text();
+                    QVERIFY(b->icon().isNull());
+                }
+                QCOMPARE(texts, QStringList({"OK", "Annuler"}));
                 auto* list = d->findChild<QListWidget*>();
                 QCOMPARE(list->count(), 27);
                 for (int i = 0; i < 27; ++i)
