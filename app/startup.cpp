@@ -84,14 +84,15 @@ void DestroyApplicationWindows()
     Destroy(Form1);
 }
 
-int RunApplication()
+int RunApplication(const std::function<void()>& afterFirstPaint)
 {
     CreateMainWindow();
     Form1->show();
     // The other windows are built once the main window is drawn, one per
     // turn of the event loop; a command that needs one first builds them.
-    AfterFirstPaint(Form1, [] {
+    AfterFirstPaint(Form1, [afterFirstPaint] {
         StartupMark("paint");
+        if (afterFirstPaint) afterFirstPaint();
         RunWhenIdle(Form1, [] { return CreateNextWindow(); }, [] { StartupMark("idle"); });
     });
     const int code = QApplication::exec();

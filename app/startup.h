@@ -2,6 +2,8 @@
 // Start-up and end of the application's windows.
 #pragma once
 
+#include <functional>
+
 // Creates the long-lived windows, hidden, in this order: Form1, AboutBox,
 // Form2, Form3, Form4, Formgr. Each window that shows element data opens its
 // table as it is created.
@@ -18,7 +20,8 @@ bool CreateNextWindow();
 // Destroys every long-lived window with its table, in the reverse order.
 void DestroyApplicationWindows();
 
-// Creates and shows Form1, builds the other windows right after its first
-// paint, runs the event loop until "Exit" or the main window is closed, then
-// destroys the windows. Returns the loop's code.
-int RunApplication();
+// Creates and shows Form1; right after its first paint runs
+// `afterFirstPaint` (if any), then builds the other windows; runs the event
+// loop until "Exit" or the main window is closed, then destroys the windows.
+// Returns the loop's code.
+int RunApplication(const std::function<void()>& afterFirstPaint = {});
