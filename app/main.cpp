@@ -114,7 +114,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> code = ReadCommandLine(argc, argv)) return *code;
+    // Without arguments there is nothing to read: the program starts
+    // without a first application object for the command line.
+    if (argc > 1)
+        if (const std::optional<int> code = ReadCommandLine(argc, argv)) return *code;
 
     TVantrelApplication app(argc, argv);
     SetIdentity();
