@@ -22,6 +22,9 @@ public:
         : QObject(window), window_(window), action_(std::move(action))
     {
         QCoreApplication::instance()->installEventFilter(this);
+        // A window that is not drawn (started minimised, on a hidden
+        // desktop) does not hold the work back for ever.
+        QTimer::singleShot(kLatestMs, this, [this] { Seen(); });
     }
     ~TFirstPaintWatch() override
     {
@@ -31,9 +34,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (seen_ || event->type() != QEvent::Paint || !watched->isWidgetType() ||
-            static_cast<QWidget*>(watched)->window() != window_)
-            return false;
+        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_)
+            Seen();
+        return false;
+    }
+
+private:
+    static constexpr int kLatestMs = 2000;
+
+    void Seen()
+    {
+        if (seen_) return;
         seen_ = true;
         QCoreApplication::instance()->removeEventFilter(this);
         // The paint being delivered is one of a whole pass, which is then
@@ -42,10 +54,8 @@ protected:
             Guarded(action_);
             deleteLater();
         });
-        return false;
     }
 
-private:
     QWidget* window_;
     std::function<void()> action_;
     bool seen_ = false;

@@ -8,9 +8,10 @@ class QWidget;
 
 // Runs `action` once, from the event loop, right after `window` (a top-level
 // window) has been painted for the first time: the paint and its flush to the
-// screen are done when it runs. Nothing runs if the window is destroyed
-// first. `action` is guarded: an exception it throws goes to the central
-// handler.
+// screen are done when it runs; a window that is not drawn within 2 s
+// (started minimised) has it run then all the same. Nothing runs if the
+// window is destroyed first. `action` is guarded: an exception it throws goes
+// to the central handler.
 void AfterFirstPaint(QWidget* window, std::function<void()> action);
 
 // Runs the steps one per turn of the event loop, in order, so that input

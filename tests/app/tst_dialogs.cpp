@@ -10,6 +10,7 @@
 #include "compare/ensemble.h"
 #include "compare/listensemble.h"
 #include "sheet/propr.h"
+#include "ui/FirstPaint.h"
 
 #include <QDesktopServices>
 #include <QHelpEvent>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -361,6 +363,48 @@ private slots:
         QVERIFY(AboutBox && Form2 && Form3 && Form4 && Formgr);
         DestroyApplicationWindows();
         QVERIFY(Messages().isEmpty());
+    }
+
+    // The work after the first paint: after it, once; or, for a window
+    // that is not drawn, some time later all the same; never for a window
+    // destroyed before.
+    void afterFirstPaintRunsOnceAfterTheWindowIsDrawn()
+    {
+        struct Painted : QWidget {
+            int paints = 0;
+            void paintEvent(QPaintEvent*) override { ++paints; }
+        };
+        QWidget window;
+        window.resize(120, 80);
+        auto* cover = new Painted;   // covers the whole window
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(cover);
+        int runs = 0, paintsBefore = -1;
+        AfterFirstPaint(&window, [&] {
+            ++runs;
+            paintsBefore = cover->paints;
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
+        window.show();
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(paintsBefore >= 1);
+        cover->repaint();
+        QTest::qWait(30);
+        QCOMPARE(runs, 1);
+    }
+    void afterFirstPaintComesForAWindowNeverDrawnButNotForADestroyedOne()
+    {
+        int hiddenRuns = 0, destroyedRuns = 0;
+        QWidget hidden;
+        AfterFirstPaint(&hidden, [&] { ++hiddenRuns; });
+        {
+            QWidget destroyed;
+            AfterFirstPaint(&destroyed, [&] { ++destroyedRuns; });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hiddenRuns, 1, 10000);
+        QCOMPARE(destroyedRuns, 0);
     }
 
     void captionNamesTheAuthor()
