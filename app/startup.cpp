@@ -93,7 +93,16 @@ int RunApplication(const std::function<void()>& afterFirstPaint)
     AfterFirstPaint(Form1, [afterFirstPaint] {
         StartupMark("paint");
         if (afterFirstPaint) afterFirstPaint();
-        RunWhenIdle(Form1, [] { return CreateNextWindow(); }, [] { StartupMark("idle"); });
+        RunWhenIdle(
+            Form1,
+            [] {
+                if (CreateNextWindow()) return true;
+                // Last, the heat map's chooser (else built by its first use),
+                // so that its first opening is as quick as the others'.
+                Form1->HeatChooser();
+                return false;
+            },
+            [] { StartupMark("idle"); });
     });
     const int code = QApplication::exec();
     DestroyApplicationWindows();

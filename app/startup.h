@@ -21,7 +21,8 @@ bool CreateNextWindow();
 void DestroyApplicationWindows();
 
 // Creates and shows Form1; right after its first paint runs
-// `afterFirstPaint` (if any), then builds the other windows; runs the event
+// `afterFirstPaint` (if any), then builds the other windows and the heat
+// map's chooser, one per turn of the loop; runs the event
 // loop until "Exit" or the main window is closed, then destroys the windows.
 // Returns the loop's code.
 int RunApplication(const std::function<void()>& afterFirstPaint = {});

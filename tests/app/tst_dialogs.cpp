@@ -308,9 +308,9 @@ private slots:
         QList<QPointer<QWidget>> windows;
         QTimer poll;
         poll.callOnTimeout([&] {
-            if (Formgr) {
+            if (Formgr && Form1->findChild<QDialog*>("HeatChooser")) {
                 poll.stop();
-                windows = {AboutBox, Form2, Form3, Form4, Formgr};
+                windows = {AboutBox, Form2, Form3, Form4, Formgr, Form1->HeatChooser()};
                 for (QWidget* w : windows) QVERIFY(w && !w->isVisible());
                 Form1->exit->trigger();
             }
@@ -319,7 +319,7 @@ private slots:
         // Ends itself if the windows never come.
         QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
         QCOMPARE(RunApplication(), 0);
-        QCOMPARE(windows.size(), 5);
+        QCOMPARE(windows.size(), 6);
         QVERIFY(Messages().isEmpty());
     }
 
