@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QListWidget>
+#include <QProxyStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -271,7 +272,21 @@ private slots:
         const QString pickCaption = PickCaption;
         const std::string pickField = PickField;
         QVERIFY(!Form1->findChild<QDialog*>("HeatChooser"));   // built on first use
+        // Built under a style that puts icons on a dialog's standard buttons,
+        // as desktop themes do: its own buttons take none.
+        const QString styleName = QApplication::style()->name();
+        struct IconStyle : QProxyStyle {
+            using QProxyStyle::QProxyStyle;
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* data) const override
+            {
+                if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+                return QProxyStyle::styleHint(hint, option, widget, data);
+            }
+        };
+        QApplication::setStyle(new IconStyle(styleName));
         QDialog* chooser = Form1->HeatChooser();
+        QApplication::setStyle(styleName);
         QCOMPARE(Form1->findChild<QDialog*>("HeatChooser"), chooser);
         QAction* heat = Form1->findChild<QAction*>("CouleursPropriete1");
         QVERIFY(heat);
