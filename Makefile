@@ -59,6 +59,8 @@ package: configure
 
 bench: build
 	$(BUILD)/bench/txttable_bench
+	$(BUILD)/bench/startup_bench
+	if command -v xvfb-run >/dev/null; then xvfb-run -a $(BUILD)/bench/startup_bench; fi
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -72,30 +73,62 @@ std::optional<int> ReadCommandLine(int argc, char** argv)
 }
 
 // The program's icon, from the images rendered at build time: every window
-// that sets none of its own shows it.
+// that sets none of its own shows it. The two sizes that title bars and task
+// bars show: each size is decoded when the icon is handed to the windowing
+// system, and the larger ones cost more than the rest of the icon.
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (int size : {48, 64, 128, 256})
+    for (int size : {48, 64})
         icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(QLatin1String(kVantrelAppId)),
                      QSize(size, size));
     return icon;
 }
 
+// Sets the program's icon once: right after the main window's first paint
+// (Set()), or earlier as soon as a dialog is shown (a message about the data
+// file while the main window is being built), so that every window shows it.
+class TIconSetter : public QObject {
+public:
+    TIconSetter() { QCoreApplication::instance()->installEventFilter(this); }
+    void Set()
+    {
+        if (set_) return;
+        set_ = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        QApplication::setWindowIcon(ApplicationIcon());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched)) Set();
+        return false;
+    }
+
+private:
+    bool set_ = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> code = ReadCommandLine(argc, argv)) return *code;
+    // Without arguments there is nothing to read: the program starts
+    // without a first application object for the command line.
+    if (argc > 1)
+        if (const std::optional<int> code = ReadCommandLine(argc, argv)) return *code;
 
     TVantrelApplication app(argc, argv);
     SetIdentity();
     // Ties the windows to the desktop entry, whose icon and name the
     // desktop shows for them.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kVantrelAppId));
-    QApplication::setWindowIcon(ApplicationIcon());
     try {
-        return RunApplication();
+        // The icon is not part of the first frame: it is set once the main
+        // window is drawn, and the windows made after take it too.
+        TIconSetter icon;
+        return RunApplication([&icon] { icon.Set(); });
     } catch (...) {
         // Only a damaged program gets here (a window that cannot be built).
         ApplicationHandleException();

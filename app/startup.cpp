@@ -8,22 +8,67 @@
 #include "compare/listensemble.h"
 #include "sheet/propr.h"
 #include "ui/ElementData.h"
+#include "ui/FirstPaint.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// For the start-up benchmark (bench/startup_bench): with VANTREL_EXIT_AFTER
+// set to `stage`, writes "vantrel: <stage>" on the standard output and ends
+// the program there, at once.
+void StartupMark(const char* stage)
+{
+    const char* wanted = std::getenv("VANTREL_EXIT_AFTER");
+    if (!wanted || std::strcmp(wanted, stage) != 0) return;
+    std::printf("vantrel: %s\n", stage);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace
+
 void CreateApplicationWindows()
+{
+    CreateMainWindow();
+    CreateOtherWindows();
+}
+
+void CreateMainWindow()
 {
     // The element data is read once, here; the user hears once of what
     // went wrong with it. The main window keeps it for the session.
     TElementData data = TElementData::Load();
     if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
     Form1 = new TForm1(std::move(data));
-    AboutBox = new TAboutBox;
-    Form2 = new TForm2(Form1->ElementData());
-    Form3 = new TForm3(Form1->ElementData());
-    Form4 = new TForm4(Form3, Form3);
-    Formgr = new TFormgr;
+}
+
+bool CreateNextWindow()
+{
+    if (!AboutBox)
+        AboutBox = new TAboutBox;
+    else if (!Form2)
+        Form2 = new TForm2(Form1->ElementData());
+    else if (!Form3)
+        Form3 = new TForm3(Form1->ElementData());
+    else if (!Form4)
+        Form4 = new TForm4(Form3, Form3);
+    else if (!Formgr)
+        Formgr = new TFormgr;
+    else
+        return false;
+    return true;
+}
+
+void CreateOtherWindows()
+{
+    while (CreateNextWindow()) {
+    }
 }
 
 template <typename T>
@@ -43,10 +88,26 @@ void DestroyApplicationWindows()
     Destroy(Form1);
 }
 
-int RunApplication()
+int RunApplication(const std::function<void()>& afterFirstPaint)
 {
-    CreateApplicationWindows();
+    CreateMainWindow();
     Form1->show();
+    // The other windows are built once the main window is drawn, one per
+    // turn of the event loop; a command that needs one first builds them.
+    AfterFirstPaint(Form1, [afterFirstPaint] {
+        StartupMark("paint");
+        if (afterFirstPaint) afterFirstPaint();
+        RunWhenIdle(
+            Form1,
+            [] {
+                if (CreateNextWindow()) return true;
+                // Last, the heat map's chooser (else built by its first use),
+                // so that its first opening is as quick as the others'.
+                Form1->HeatChooser();
+                return false;
+            },
+            [] { StartupMark("idle"); });
+    });
     const int code = QApplication::exec();
     DestroyApplicationWindows();
     return code;

@@ -2,6 +2,8 @@
 // Start-up and end of the application's windows.
 #pragma once
 
+#include <functional>
+
 // Reads the element data of the session (TElementData::Load), tells the
 // user once when the data file could not be used as it stands, then creates
 // the long-lived windows, hidden, in this order: Form1, AboutBox, Form2,
@@ -9,9 +11,20 @@
 // data opens its table on it as it is created.
 void CreateApplicationWindows();
 
+// The same in two halves: the main window Form1 alone, which opens its
+// table; then the others (in the order above), all at once or one at a time
+// (CreateNextWindow returns false when none is left to make). A window that
+// exists already is kept.
+void CreateMainWindow();
+void CreateOtherWindows();
+bool CreateNextWindow();
+
 // Destroys every long-lived window with its table, in the reverse order.
 void DestroyApplicationWindows();
 
-// Creates the windows, shows Form1, runs the event loop until "Exit" or the
-// main window is closed, then destroys the windows. Returns the loop's code.
-int RunApplication();
+// Creates and shows Form1; right after its first paint runs
+// `afterFirstPaint` (if any), then builds the other windows and the heat
+// map's chooser, one per turn of the loop; runs the event
+// loop until "Exit" or the main window is closed, then destroys the windows.
+// Returns the loop's code.
+int RunApplication(const std::function<void()>& afterFirstPaint = {});

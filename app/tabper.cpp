@@ -4,6 +4,7 @@
 #include "app/ElementSearch.h"
 #include "app/HeatMap.h"
 #include "app/about.h"
+#include "app/startup.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
 #include "charts/graph.h"
@@ -435,7 +436,6 @@ void TForm1::CreateDisplayAids()
     heatLegend_->setObjectName(QStringLiteral("HeatLegend"));
     heatLegend_->move(408, 8);
     heatLegend_->hide();
-    heatChooser_ = CreateHeatPropertyChooser(this);
 
     // The free strip of period 7, right of Ac.
     search_ = new TElementSearch(client_);
@@ -482,9 +482,15 @@ std::vector<std::string> TForm1::ColumnCells(std::string_view field) const
     return cells;
 }
 
+QDialog* TForm1::HeatChooser()
+{
+    if (!heatChooser_) heatChooser_ = CreateHeatPropertyChooser(this);
+    return heatChooser_;
+}
+
 void TForm1::CouleursPropriete1Click()
 {
-    if (heatChooser_->exec() != QDialog::Accepted) return;
+    if (HeatChooser()->exec() != QDialog::Accepted) return;
     const int property = ChosenHeatProperty(*heatChooser_);
     if (property >= 0) ShowHeatMap(property);
 }
@@ -548,6 +554,7 @@ void TForm1::ShowElementSummary()
 
 void TForm1::ShowElementSheet()
 {
+    CreateOtherWindows();
     Form2->exec();
 }
 
@@ -566,6 +573,7 @@ void TForm1::Panel1MouseMove()
 void TForm1::GraphXY1Click()
 {
     ClearAxisChoice();
+    CreateOtherWindows();
     Formgr->setWindowTitle(QStringLiteral("Abscisse"));
     Formgr->exec();
     if (XField.empty()) return;
@@ -579,6 +587,7 @@ void TForm1::GraphLC1Click()
 {
     XCaption.clear();
     XField.clear();
+    CreateOtherWindows();
     Formgr->setWindowTitle(QStringLiteral("Proprieté"));
     Formgr->exec();
     if (!XField.empty()) CreateLCChartWindow();
@@ -600,6 +609,7 @@ void TForm1::CreateLCChartWindow()
 
 void TForm1::Ensemble1Click()
 {
+    CreateOtherWindows();
     Form3->show();
     Form3->raise();
     Form3->activateWindow();
@@ -607,6 +617,7 @@ void TForm1::Ensemble1Click()
 
 void TForm1::AboutClick()
 {
+    CreateOtherWindows();
     AboutBox->exec();
 }
 

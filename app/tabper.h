@@ -155,6 +155,8 @@ public:
     void ShowNormalColours();
     // The property of the heat map shown, -1 for the ordinary colours.
     int HeatProperty() const { return heatProperty_; }
+    // The chooser of the heat map's property, built on first use.
+    QDialog* HeatChooser();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

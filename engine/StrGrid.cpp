@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <string>
 #include <sys/mman.h>
@@ -51,7 +52,14 @@ constexpr std::uint64_t kMaxOffset = (std::uint64_t{1} << (64 - kLenBits)) - 1;
 // characters of a line are kept and the rest up to its end is skipped.
 class LineReader {
 public:
-    explicit LineReader(int fd) : fd_(fd), buf_(1 << 20) {}
+    // The buffer holds a whole regular file of up to 1 MiB (and one byte
+    // more, so that the end of the file is seen without a second buffer),
+    // else 1 MiB; it is not zero-filled, each read fills what it uses.
+    // `fileSize` is 0 when the size is not known (a pipe).
+    LineReader(int fd, std::size_t fileSize)
+        : fd_(fd),
+          size_(fileSize > 0 ? std::clamp(fileSize + 1, kMaxLine + 1, kMaxBuffer) : kMaxBuffer),
+          buf_(new char[size_]) {}
 
     bool Failed() const { return failed_; }
 
@@ -72,7 +80,7 @@ public:
         if (ctrlZ_) return !failed_;
         for (bool first = true;; first = false) {
             if (pos_ == end_ && !Fill()) return !failed_;
-            char* base = buf_.data();
+            char* base = buf_.get();
             char* stopLimit = base + zpos_;
             char* start = base + pos_;
             char* cr = static_cast<char*>(std::memchr(start, kCR, static_cast<std::size_t>(stopLimit - start)));
@@ -108,7 +116,7 @@ private:
     bool Fill() {
         if (eof_ || failed_) return false;
         for (;;) {
-            const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+            const ssize_t n = ::read(fd_, buf_.get(), size_);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 failed_ = true;
@@ -122,14 +130,17 @@ private:
             pos_ = 0;
             end_ = static_cast<std::size_t>(n);
             consumed_ += end_;
-            const void* z = std::memchr(buf_.data(), kCtrlZ, end_);
-            zpos_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - buf_.data()) : end_;
+            const void* z = std::memchr(buf_.get(), kCtrlZ, end_);
+            zpos_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - buf_.get()) : end_;
             return true;
         }
     }
 
+    static constexpr std::size_t kMaxBuffer = std::size_t{1} << 20;
+
     int fd_;
-    std::vector<char> buf_;
+    std::size_t size_;
+    std::unique_ptr<char[]> buf_;
     std::size_t pos_ = 0, end_ = 0, zpos_ = 0;
     std::size_t consumed_ = 0;
     bool eof_ = false, failed_ = false, ctrlZ_ = false;
@@ -589,7 +600,7 @@ bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept {
         // Cell texts never take more room than the file.
         d.arena.reserve(std::min<std::size_t>(fileSize, std::size_t{1} << 36));
 
-        LineReader reader(fd);
+        LineReader reader(fd, fileSize);
         std::vector<char> scratch(kMaxLine + 1);
         char* line = nullptr;
         std::size_t length = 0;

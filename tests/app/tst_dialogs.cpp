@@ -10,6 +10,7 @@
 #include "compare/ensemble.h"
 #include "compare/listensemble.h"
 #include "sheet/propr.h"
+#include "ui/FirstPaint.h"
 
 #include <QDesktopServices>
 #include <QHelpEvent>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -277,11 +279,13 @@ private slots:
         QList<QPointer<QWidget>> windows;
         QStringList visibleAtStart;
         QTimer::singleShot(0, [&] {
-            windows = {Form1, AboutBox, Form2, Form3, Form4, Formgr};
-            for (QWidget* w : windows)
+            for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible()) visibleAtStart << w->objectName();
+            // The other windows may not all be built yet: the command
+            // builds what it needs.
             Form1->Ensemble1->trigger();
             QTimer::singleShot(0, [&] {
+                windows = {Form1, AboutBox, Form2, Form3, Form4, Formgr};
                 QVERIFY(Form3->isVisible());
                 if (viaExit)
                     Form1->exit->trigger();
@@ -295,6 +299,112 @@ private slots:
         for (const auto& w : windows) QVERIFY(w.isNull());
         QVERIFY(!Form1 && !AboutBox && !Form2 && !Form3 && !Form4 && !Formgr);
         QVERIFY(Messages().isEmpty());
+    }
+
+    void otherWindowsAreBuiltOnceTheMainWindowIsDrawn()
+    {
+        // No command is given: the windows come by themselves, hidden.
+        Messages().clear();
+        QList<QPointer<QWidget>> windows;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            if (Formgr && Form1->findChild<QDialog*>("HeatChooser")) {
+                poll.stop();
+                windows = {AboutBox, Form2, Form3, Form4, Formgr, Form1->HeatChooser()};
+                for (QWidget* w : windows) QVERIFY(w && !w->isVisible());
+                Form1->exit->trigger();
+            }
+        });
+        poll.start(1);
+        // Ends itself if the windows never come.
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
+        QCOMPARE(RunApplication(), 0);
+        QCOMPARE(windows.size(), 6);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    // Each command that shows one of the other windows builds them when the
+    // main window is there alone: a click before they are built works.
+    void commandsBuildTheWindowsTheyNeed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("element button") << "Fe_b" << "Form2";
+        QTest::newRow("Graph XY") << "GraphXY1" << "Formgr";
+        QTest::newRow("Graph L/C") << "GraphLC1" << "Formgr";
+        QTest::newRow("Ensembles") << "Ensemble1" << "Form3";
+        QTest::newRow("About") << "About" << "AboutBox";
+    }
+    void commandsBuildTheWindowsTheyNeed()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, shown);
+        Messages().clear();
+        CreateMainWindow();
+        Form1->show();
+        QVERIFY(!AboutBox && !Form2 && !Form3 && !Form4 && !Formgr);
+        QString seen;
+        QTimer closer;
+        closer.callOnTimeout([&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w && Form3 && Form3->isVisible()) w = Form3;
+            if (!w) return;
+            seen = w->objectName();
+            w->close();
+        });
+        closer.start(5);
+        if (auto* button = Form1->findChild<QPushButton*>(command))
+            button->click();
+        else
+            Form1->findChild<QAction*>(command)->trigger();
+        QTRY_VERIFY(!seen.isEmpty());
+        closer.stop();
+        QCOMPARE(seen, shown);
+        QVERIFY(AboutBox && Form2 && Form3 && Form4 && Formgr);
+        DestroyApplicationWindows();
+        QVERIFY(Messages().isEmpty());
+    }
+
+    // The work after the first paint: after it, once; or, for a window
+    // that is not drawn, some time later all the same; never for a window
+    // destroyed before.
+    void afterFirstPaintRunsOnceAfterTheWindowIsDrawn()
+    {
+        struct Painted : QWidget {
+            int paints = 0;
+            void paintEvent(QPaintEvent*) override { ++paints; }
+        };
+        QWidget window;
+        window.resize(120, 80);
+        auto* cover = new Painted;   // covers the whole window
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(cover);
+        int runs = 0, paintsBefore = -1;
+        AfterFirstPaint(&window, [&] {
+            ++runs;
+            paintsBefore = cover->paints;
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
+        window.show();
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(paintsBefore >= 1);
+        cover->repaint();
+        QTest::qWait(30);
+        QCOMPARE(runs, 1);
+    }
+    void afterFirstPaintComesForAWindowNeverDrawnButNotForADestroyedOne()
+    {
+        int hiddenRuns = 0, destroyedRuns = 0;
+        QWidget hidden;
+        AfterFirstPaint(&hidden, [&] { ++hiddenRuns; });
+        {
+            QWidget destroyed;
+            AfterFirstPaint(&destroyed, [&] { ++destroyedRuns; });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hiddenRuns, 1, 10000);
+        QCOMPARE(destroyedRuns, 0);
     }
 
     void captionNamesTheAuthor()

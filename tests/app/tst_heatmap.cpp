@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProxyStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -329,14 +330,36 @@ private slots:
         YField = "_3EN";
         const QString pickCaption = PickCaption;
         const std::string pickField = PickField;
-        auto* chooser = Form1->findChild<QDialog*>("HeatChooser");
-        QVERIFY(chooser);
+        QVERIFY(!Form1->findChild<QDialog*>("HeatChooser"));   // built on first use
+        // Built under a style that puts icons on a dialog's standard buttons,
+        // as desktop themes do: its own buttons take none.
+        const QString styleName = QApplication::style()->name();
+        struct IconStyle : QProxyStyle {
+            using QProxyStyle::QProxyStyle;
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* data) const override
+            {
+                if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+                return QProxyStyle::styleHint(hint, option, widget, data);
+            }
+        };
+        QApplication::setStyle(new IconStyle(styleName));
+        QDialog* chooser = Form1->HeatChooser();
+        QApplication::setStyle(styleName);
+        QCOMPARE(Form1->findChild<QDialog*>("HeatChooser"), chooser);
         QAction* heat = Form1->findChild<QAction*>("CouleursPropriete1");
         QVERIFY(heat);
 
         DialogScript script(chooser);
         script
             .Then([](QDialog* d) {
+                // Plain buttons, without the icon theme's pictures.
+                QStringList texts;
+                for (const QPushButton* b : d->findChildren<QPushButton*>()) {
+                    texts << b->text();
+                    QVERIFY(b->icon().isNull());
+                }
+                QCOMPARE(texts, QStringList({"OK", "Annuler"}));
                 auto* list = d->findChild<QListWidget*>();
                 QCOMPARE(list->count(), 27);
                 for (int i = 0; i < 27; ++i)

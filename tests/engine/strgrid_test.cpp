@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <random>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -141,6 +143,69 @@ TEST(StrGridReadTest, TenMegabyteLineKeepsItsFirst4096CharactersAndTheNextLine)
     ASSERT_EQ(g.RowCount(), 3);
     EXPECT_EQ(g.Cell(0, 1), std::string(4096, 'y'));
     EXPECT_EQ(g.Cell(1, 2), "row");
+}
+
+// A file of more than 1 MiB is read in several reads: a line, or its CR LF,
+// may fall across the end of one. The file's rows are the same wherever that
+// end falls.
+TEST(StrGridReadTest, LinesAcrossReadBoundariesAreReadWhole)
+{
+    constexpr std::size_t kBoundary = std::size_t{1} << 20;
+    const std::string row = "12;" + std::string(95, 'v') + "\r\n";   // 100 bytes
+    // Where the boundary falls in the row that crosses it: in the text, on
+    // its CR, on its LF.
+    for (const std::size_t at : {std::size_t{50}, std::size_t{98}, std::size_t{99}}) {
+        SCOPED_TRACE(at);
+        TempDir dir;
+        const std::size_t rowsBefore = kBoundary / row.size() - 1;
+        const std::size_t pad = kBoundary - rowsBefore * row.size() - at - 5;
+        const std::string header = "a" + std::string(pad, 'h') + ";b\r\n";
+        std::string bytes = header;
+        for (std::size_t i = 0; i < rowsBefore + 3; ++i) bytes += row;
+        ASSERT_EQ(bytes.substr(kBoundary - at, 2), "12");
+        WriteBytes(dir.File("t.txt"), bytes);
+        TStrGrid g;
+        g.DivChar = ';';
+        g.LoadFromFile(dir.File("t.txt"));
+        ASSERT_EQ(g.RowCount(), static_cast<int>(rowsBefore + 4));
+        EXPECT_EQ(g.Cell(0, 0), "a" + std::string(pad, 'h'));
+        for (int r = 1; r < g.RowCount(); ++r) {
+            ASSERT_EQ(g.Cell(0, r), "12") << r;
+            ASSERT_EQ(g.Cell(1, r), std::string(95, 'v')) << r;
+        }
+    }
+}
+
+// A pipe has no size and hands the file over in pieces of any length: the
+// rows are those of the same bytes read from a file.
+TEST(StrGridReadTest, PipeReadInSmallPiecesGivesTheFilesRows)
+{
+    TempDir dir;
+    std::string bytes = "a;b;c\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += std::to_string(i) + ";\"q;" + std::to_string(i * 7) + "\";" + std::string(i % 13, 'w') + (i % 5 ? "\r\n" : "\r");
+    WriteBytes(dir.File("t.txt"), bytes);
+    TStrGrid fromFile;
+    fromFile.DivChar = ';';
+    fromFile.LoadFromFile(dir.File("t.txt"));
+    ASSERT_EQ(fromFile.RowCount(), 3001);
+
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        for (std::size_t at = 0; at < bytes.size(); at += 7) {
+            const std::size_t n = std::min<std::size_t>(7, bytes.size() - at);
+            if (::write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
+        }
+        ::close(fd);
+    });
+    TStrGrid fromPipe;
+    fromPipe.DivChar = ';';
+    fromPipe.LoadFromFile(fifo);
+    writer.join();
+    EXPECT_EQ(Content(fromPipe), Content(fromFile));
 }
 
 TEST(StrGridReadTest, OemFileIsConvertedToAnsi)

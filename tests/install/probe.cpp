@@ -4,6 +4,7 @@
 // saw to the file named by VANTREL_PROBE_REPORT, one "key: value" line each:
 //
 //   message: <text>      every message box shown (closed at once)
+//   message without icon a message box that shows no icon
 //   symbol: <text>       the summary panel's symbol and name after the mouse
 //   name: <text>         moved over iron's button
 //   icon sizes: 48 64 …  the sizes of the main window's icon
@@ -73,11 +74,14 @@ bool Look()
         auto* box = qobject_cast<QMessageBox*>(w);
         if (box && box->isVisible()) {
             Report() << QStringLiteral("message: ") + box->text().replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            if (box->windowIcon().isNull()) Report() << QStringLiteral("message without icon");
             box->done(QMessageBox::Ok);
         }
     }
     QWidget* main = TopLevel(QStringLiteral("Form1"));
     if (!main || !main->isVisible() || !main->windowHandle() || !main->windowHandle()->isExposed()) return false;
+    // The icon comes right after the window's first paint.
+    if (main->windowIcon().isNull()) return false;
 
     if (auto* iron = main->findChild<QPushButton*>(QStringLiteral("Fe_b"))) MoveMouse(iron);
     Report() << QStringLiteral("symbol: ") + EditText(main, "Edit_SYMBOLE")
@@ -95,7 +99,7 @@ bool Look()
 
 void StartProbe()
 {
-    // The program reads its command line under a QCoreApplication first; the
+    // The program reads a command line under a QCoreApplication first; the
     // probe waits for the application with windows.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     auto* timer = new QTimer(QCoreApplication::instance());

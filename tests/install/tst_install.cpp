@@ -271,8 +271,10 @@ private slots:
         }
         QVERIFY2(report.contains("symbol: Fe"), qPrintable(report.join('\n')));
         QVERIFY2(report.contains("name: " + ironName), qPrintable(report.join('\n')));
-        // The program's icon, in every size, on every window.
-        QVERIFY2(report.contains("icon sizes: 48 64 128 256"), qPrintable(report.join('\n')));
+        // The program's icon, in the sizes title bars show, on every window,
+        // message boxes too.
+        QVERIFY2(!report.contains("message without icon"), qPrintable(report.join('\n')));
+        QVERIFY2(report.contains("icon sizes: 48 64"), qPrintable(report.join('\n')));
         QVERIFY2(report.contains("iconless windows: 0"), qPrintable(report.join('\n')));
         // Finding the data moved nothing: file dialogs still start where the
         // user started the program, not in a read-only data folder.
