@@ -357,7 +357,7 @@ void TForm1::CreateSummaryPanel()
     NameSummaryEdit(Edit_EN, en);
     const QLabel* ae = label(QStringLiteral("A.E. :"), 144, 32, true);
     Edit_AE = edit("Edit_AE", "_4AE", 190, 32, 49, 19, SansFont(11));
-    NameSummaryEdit(Edit_AE, ae, label(QStringLiteral("(KJ/mol)"), 240, 32, false));
+    NameSummaryEdit(Edit_AE, ae, label(QStringLiteral("(kJ/mol)"), 240, 32, false));
     const QLabel* tf = label(QStringLiteral("Tfus :"), 144, 56, true);
     Edit_TF = edit("Edit_TF", "_TF", 190, 56, 43, 19, SansFont(11));
     NameSummaryEdit(Edit_TF, tf, label(QStringLiteral("(K)"), 240, 56, false));
@@ -581,7 +581,7 @@ void TForm1::GraphLC1Click()
 {
     XCaption.clear();
     XField.clear();
-    Formgr->setWindowTitle(QStringLiteral("Proprieté"));
+    Formgr->setWindowTitle(QStringLiteral("Propriété"));
     Formgr->exec();
     if (!XField.empty()) CreateLCChartWindow();
 }
