@@ -8,6 +8,7 @@
 #include "compare/ensemble.h"
 #include "compare/listensemble.h"
 #include "sheet/propr.h"
+#include "ui/Settings.h"
 
 #include <QApplication>
 
@@ -42,6 +43,8 @@ void DestroyApplicationWindows()
 int RunApplication()
 {
     CreateApplicationWindows();
+    // The heat map the user left on last time, if any.
+    Form1->ShowHeatMap(settings::HeatProperty(static_cast<int>(std::size(kChartProperties))));
     Form1->show();
     const int code = QApplication::exec();
     DestroyApplicationWindows();

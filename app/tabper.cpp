@@ -2,7 +2,9 @@
 #include "app/tabper.h"
 
 #include "app/ElementSearch.h"
+#include "app/DisplaySize.h"
 #include "app/HeatMap.h"
+#include "app/TableOutput.h"
 #include "app/about.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
@@ -14,6 +16,7 @@
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
 #include "ui/Guard.h"
+#include "ui/Settings.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -419,6 +422,8 @@ void TForm1::CreateMainMenu()
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
     connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
+    new TTableOutput(this, display);
+    AddDisplaySizeMenu(display, this);
 }
 
 void TForm1::NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit)
@@ -488,12 +493,15 @@ void TForm1::CouleursPropriete1Click()
 {
     if (heatChooser_->exec() != QDialog::Accepted) return;
     const int property = ChosenHeatProperty(*heatChooser_);
-    if (property >= 0) ShowHeatMap(property);
+    if (property < 0) return;
+    ShowHeatMap(property);
+    settings::SetHeatProperty(property);
 }
 
 void TForm1::CouleursNormales1Click()
 {
     ShowNormalColours();
+    settings::SetHeatProperty(-1);
 }
 
 void TForm1::ShowHeatMap(int property)

@@ -93,12 +93,14 @@ private:
 
     QString Installed(const QString& relative) const { return QDir(prefix_).filePath(relative); }
 
-    static QProcessEnvironment CleanEnvironment()
+    QProcessEnvironment CleanEnvironment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"LD_PRELOAD", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME",
                                  "XDG_DATA_DIRS", "VANTREL_PROBE_REPORT"})
             env.remove(QString::fromLatin1(name));
+        // The user's settings of the tester are not read.
+        env.insert("XDG_CONFIG_HOME", QDir(root_.path()).filePath(QStringLiteral("config")));
         return env;
     }
 
