@@ -16,6 +16,7 @@
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
 #include "ui/Guard.h"
+#include "ui/Screen.h"
 #include "ui/Settings.h"
 
 #include <QApplication>
@@ -199,6 +200,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(kLeft, kTop);
+    KeepOnScreen(this);   // enlarged for a projector, it may not fit there
 
     // The window's table opens as it is restored; then the panel's edits are
     // linked to it.

@@ -24,6 +24,8 @@ struct Measure {
     QSize deviceSize;    // the main window's client size in device pixels
     QSize grabSize;      // a picture of it
     int fontPixels = 0;  // its font's height in device pixels
+    bool onScreen = false;  // inside the screen's area, or from its corner
+    QPoint pos;             // where it stands
 };
 
 // Runs this program as a child at `percent`, with `scaleFactor` already in
@@ -44,11 +46,13 @@ Measure MeasureAt(int percent, const QString& scaleFactor = {})
         return m;
     }
     const QStringList f = QString::fromLatin1(child.readAllStandardOutput()).split(' ', Qt::SkipEmptyParts);
-    if (f.size() != 6) return m;
+    if (f.size() != 9) return m;
     m.ratio = f[0].toDouble();
     m.deviceSize = QSize(f[1].toInt(), f[2].toInt());
     m.grabSize = QSize(f[3].toInt(), f[4].toInt());
     m.fontPixels = f[5].toInt();
+    m.onScreen = f[6] == "1";
+    m.pos = QPoint(f[7].toInt(), f[8].toInt());
     return m;
 }
 
@@ -65,7 +69,14 @@ int RunChild(int argc, char** argv, int percent)
     const QSize device = (QSizeF(client->size()) * ratio).toSize();
     const QSize grab = client->grab().size();   // device pixels
     const int font = qRound(QFontInfo(client->font()).pixelSize() * ratio);
-    std::printf("%g %d %d %d %d %d\n", ratio, device.width(), device.height(), grab.width(), grab.height(), font);
+    const QRect area = Form1->screen()->availableGeometry();
+    // Inside the area, or from its top-left corner when larger than it.
+    const bool onScreen =
+        area.contains(Form1->pos()) &&
+        (Form1->width() > area.width() ? Form1->x() == area.x() : Form1->x() + Form1->width() <= area.right() + 1) &&
+        (Form1->height() > area.height() ? Form1->y() == area.y() : Form1->y() + Form1->height() <= area.bottom() + 1);
+    std::printf("%g %d %d %d %d %d %d %d %d\n", ratio, device.width(), device.height(), grab.width(), grab.height(),
+                font, onScreen ? 1 : 0, Form1->x(), Form1->y());
     DestroyApplicationWindows();
     return 0;
 }
@@ -101,6 +112,11 @@ private slots:
         QCOMPARE(large.deviceSize, normal.deviceSize * 2);
         QCOMPARE(large.grabSize, normal.grabSize * 2);
         QCOMPARE(large.fontPixels, normal.fontPixels * 2);
+        // At 100 % the window stands where it was drawn; enlarged, it is
+        // moved onto the screen (the offscreen screen is 800 x 600).
+        QCOMPARE(normal.pos, QPoint(161, 109));
+        QVERIFY(normal.onScreen);
+        QVERIFY(large.onScreen);
     }
 
     void otherSizes_data()
