@@ -10,9 +10,14 @@
 #include <QCommandLineParser>
 #include <QMenu>
 
+#include <optional>
+
 namespace {
 
 int sizeInEffect = 100;
+// The environment's own scale factor, while ours stands in for it.
+std::optional<QByteArray> savedScaleFactor;
+bool scaleFactorReplaced = false;
 
 QString SizesText()
 {
@@ -54,10 +59,22 @@ void ApplyDisplaySize(int percent)
     if (percent == 100) return;
     // A factor the user's environment sets already is kept and multiplied;
     // the screen's own device pixel ratio is applied by Qt on top of both.
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) savedScaleFactor = qgetenv("QT_SCALE_FACTOR");
     bool ok = false;
     double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     if (!ok || factor <= 0) factor = 1;
     qputenv("QT_SCALE_FACTOR", QByteArray::number(factor * percent / 100.0));
+    scaleFactorReplaced = true;
+}
+
+void RestoreScaleEnvironment()
+{
+    if (!scaleFactorReplaced) return;
+    if (savedScaleFactor)
+        qputenv("QT_SCALE_FACTOR", *savedScaleFactor);
+    else
+        qunsetenv("QT_SCALE_FACTOR");
+    scaleFactorReplaced = false;
 }
 
 int DisplaySizeInEffect()

@@ -30,6 +30,12 @@ std::optional<int> DisplaySizeFromCommandLine(const QCommandLineParser& parser, 
 /// made; remembers the size as the one in effect.
 void ApplyDisplaySize(int percent);
 
+/// Gives the environment back the scale factor it had before
+/// ApplyDisplaySize, once the application object has read it: the programs
+/// Vantrel starts (the mail program of the about box's link) keep their own
+/// size.
+void RestoreScaleEnvironment();
+
 /// The size in effect in this run (100 when none was applied).
 int DisplaySizeInEffect();
 

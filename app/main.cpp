@@ -100,6 +100,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> code = ReadCommandLine(argc, argv)) return *code;
 
     TVantrelApplication app(argc, argv);
+    RestoreScaleEnvironment();
     SetIdentity();
     // Ties the windows to the desktop entry, whose icon and name the
     // desktop shows for them.

@@ -59,8 +59,12 @@ Measure MeasureAt(int percent, const QString& scaleFactor = {})
 // The child: the program's own start, then the measures on stdout.
 int RunChild(int argc, char** argv, int percent)
 {
+    const QByteArray before = qgetenv("QT_SCALE_FACTOR");
     ApplyDisplaySize(percent);
     TVantrelApplication app(argc, argv);
+    RestoreScaleEnvironment();
+    // What the program starts gets the environment's own factor back.
+    if (qgetenv("QT_SCALE_FACTOR") != before) return 4;
     CreateApplicationWindows();
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1)) return 3;
