@@ -49,13 +49,13 @@ test-san: deps $(BUILD_SAN)/build.ninja
 	cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 # The Debian package, vantrel_<version>_amd64.deb, in this folder; lintian
-# checks it (errors fail, warnings are shown).
+# checks it: an error or a warning fails.
 package: configure
 	$(CMAKE) --build $(BUILD) --target vantrel vantrel_documents
 	rm -f $(BUILD)/package/vantrel_*.deb
 	cd $(BUILD) && cpack -G DEB
 	cp $(BUILD)/package/vantrel_*.deb .
-	lintian --fail-on error vantrel_*.deb
+	lintian --fail-on error,warning vantrel_*.deb
 
 bench: build
 	$(BUILD)/bench/txttable_bench

@@ -64,8 +64,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     ProductName->setFont(SansFont(11, true));
     ProductName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProductName->setText(QString(16, QLatin1Char(' ')) + QStringLiteral("VANTREL\n\n") +
-                         QStringLiteral("Tableau périodique des élements\n") +
-                         QString(3, QLatin1Char(' ')) + QStringLiteral("Proprietés des corps simples"));
+                         QStringLiteral("Tableau périodique des éléments\n") +
+                         QString(3, QLatin1Char(' ')) + QStringLiteral("Propriétés des corps simples"));
     ProductName->setGeometry(72, 16, 188, 52);
 
     auto* notice1 = new QLabel(QStringLiteral("DE L'HYDROGÈNE AU LAWRENCIUM"), Panel1);

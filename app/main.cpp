@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Vantrel: an interactive periodic table of the elements, in French.
+#include "app/DisplaySize.h"
 #include "app/application.h"
 #include "app/startup.h"
 #include "app/version.h"
 
 #include "platform/SysUtils.h"
+#include "ui/Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,6 +51,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv)
                                      QStringLiteral("Affiche la version de Vantrel et quitte."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(DisplaySizeOption());
 
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "vantrel : %s\nEssayez « vantrel --help » pour la liste des options.\n",
@@ -69,6 +72,14 @@ std::optional<int> ReadCommandLine(int argc, char** argv)
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), kVantrelVersion);
         return 0;
     }
+    QString sizeError;
+    const std::optional<int> size = DisplaySizeFromCommandLine(parser, sizeError);
+    if (!sizeError.isEmpty()) {
+        std::fprintf(stderr, "vantrel : %s\n", qPrintable(sizeError));
+        return 2;
+    }
+    // Before the application object is made: Qt reads its scale factor then.
+    ApplyDisplaySize(size ? *size : settings::DisplaySize());
     return std::nullopt;
 }
 
@@ -120,6 +131,7 @@ int main(int argc, char** argv)
         if (const std::optional<int> code = ReadCommandLine(argc, argv)) return *code;
 
     TVantrelApplication app(argc, argv);
+    RestoreScaleEnvironment();
     SetIdentity();
     // Ties the windows to the desktop entry, whose icon and name the
     // desktop shows for them.

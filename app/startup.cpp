@@ -10,6 +10,7 @@
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
 #include "ui/Messages.h"
+#include "ui/Settings.h"
 
 #include <QApplication>
 
@@ -91,6 +92,8 @@ void DestroyApplicationWindows()
 int RunApplication(const std::function<void()>& afterFirstPaint)
 {
     CreateMainWindow();
+    // The heat map the user left on last time, if any.
+    Form1->ShowHeatMap(settings::HeatProperty(static_cast<int>(std::size(kChartProperties))));
     Form1->show();
     // The other windows are built once the main window is drawn, one per
     // turn of the event loop; a command that needs one first builds them.

@@ -2,7 +2,9 @@
 #include "app/tabper.h"
 
 #include "app/ElementSearch.h"
+#include "app/DisplaySize.h"
 #include "app/HeatMap.h"
+#include "app/TableOutput.h"
 #include "app/about.h"
 #include "app/startup.h"
 #include "ui/Fonts.h"
@@ -15,6 +17,8 @@
 #include "platform/qt/DBEdit.h"
 #include "sheet/propr.h"
 #include "ui/Guard.h"
+#include "ui/Screen.h"
+#include "ui/Settings.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -197,6 +201,7 @@ TForm1::TForm1(TElementData data, QWidget* parent) : QMainWindow(parent), data_(
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(kLeft, kTop);
+    KeepOnScreen(this);   // enlarged for a projector, it may not fit there
 
     // The window's table opens on the session's data; then the panel's edits
     // are linked to it.
@@ -356,7 +361,7 @@ void TForm1::CreateSummaryPanel()
     NameSummaryEdit(Edit_EN, en);
     const QLabel* ae = label(QStringLiteral("A.E. :"), 144, 32, true);
     Edit_AE = edit("Edit_AE", "_4AE", 190, 32, 49, 19, SansFont(11));
-    NameSummaryEdit(Edit_AE, ae, label(QStringLiteral("(KJ/mol)"), 240, 32, false));
+    NameSummaryEdit(Edit_AE, ae, label(QStringLiteral("(kJ/mol)"), 240, 32, false));
     const QLabel* tf = label(QStringLiteral("Tfus :"), 144, 56, true);
     Edit_TF = edit("Edit_TF", "_TF", 190, 56, 43, 19, SansFont(11));
     NameSummaryEdit(Edit_TF, tf, label(QStringLiteral("(K)"), 240, 56, false));
@@ -418,6 +423,8 @@ void TForm1::CreateMainMenu()
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
     connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
+    new TTableOutput(this, display);
+    AddDisplaySizeMenu(display, this);
 }
 
 void TForm1::NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit)
@@ -492,12 +499,15 @@ void TForm1::CouleursPropriete1Click()
 {
     if (HeatChooser()->exec() != QDialog::Accepted) return;
     const int property = ChosenHeatProperty(*heatChooser_);
-    if (property >= 0) ShowHeatMap(property);
+    if (property < 0) return;
+    ShowHeatMap(property);
+    settings::SetHeatProperty(property);
 }
 
 void TForm1::CouleursNormales1Click()
 {
     ShowNormalColours();
+    settings::SetHeatProperty(-1);
 }
 
 void TForm1::ShowHeatMap(int property)
@@ -588,7 +598,7 @@ void TForm1::GraphLC1Click()
     XCaption.clear();
     XField.clear();
     CreateOtherWindows();
-    Formgr->setWindowTitle(QStringLiteral("Proprieté"));
+    Formgr->setWindowTitle(QStringLiteral("Propriété"));
     Formgr->exec();
     if (!XField.empty()) CreateLCChartWindow();
 }

@@ -56,7 +56,7 @@ struct TFileType {
 constexpr std::array<TFileType, 6> kFileTypes = {{
     {"Bitmap (*.bmp)", "*.bmp", "bmp"},
     {"Windows Metafile (*.wmf)", "*.wmf", "wmf"},
-    {"Enchanced Metafile (*emf)", "*.emf", "emf"},
+    {"Enhanced Metafile (*emf)", "*.emf", "emf"},
     // Today's formats, after the three classic ones.
     {"PNG (*.png)", "*.png", "png"},
     {"SVG (*.svg)", "*.svg", "svg"},

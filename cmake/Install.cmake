@@ -11,7 +11,9 @@
 #   share/icons/hicolor/{scalable,NxN}/apps/<app id>.{svg,png}
 #   share/metainfo/<app id>.metainfo.xml            the AppStream metadata
 #   share/man/man1/vantrel.1.gz                     the manual page
-#   share/doc/vantrel/                              README, data notes, copyright
+#   share/doc/vantrel/README.md                     the user's guide, in French
+#   share/doc/vantrel/data/README.md                the data's sources and conventions
+#   share/doc/vantrel/{copyright,changelog.gz}      the package's copyright and changelog
 #
 # and sets up CPack so that `cpack -G DEB` (the Makefile's `make package`)
 # builds vantrel_<version>_amd64.deb. The program finds its installed data
@@ -21,11 +23,9 @@
 include(GNUInstallDirs)
 
 # The reverse-DNS id of the desktop entry, the AppStream component and the icon.
-set(VANTREL_APP_ID "org.vantrel.Vantrel")
+set(VANTREL_APP_ID "org.vantrel.vantrel")
 # The date of the release that PROJECT_VERSION names, for the AppStream release list.
 set(VANTREL_RELEASE_DATE "2026-12-15")
-set(VANTREL_HOMEPAGE "https://vantrel.example.org" CACHE STRING
-    "Project home page, named in the AppStream metadata and the Debian package")
 
 # The version header: app/version.h, seen by the app layer and above.
 configure_file("${CMAKE_SOURCE_DIR}/app/version.h.in" "${CMAKE_BINARY_DIR}/generated/app/version.h" @ONLY)
@@ -54,9 +54,11 @@ add_subdirectory("${CMAKE_SOURCE_DIR}/packaging" "${CMAKE_BINARY_DIR}/packaging"
 set(VANTREL_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/vantrel")
 install(TARGETS vantrel RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${VANTREL_DATA_FILE}" DESTINATION "${VANTREL_INSTALL_DATA_FOLDER}")
-install(FILES "${CMAKE_SOURCE_DIR}/data/README.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}"
-        RENAME donnees.md)
-install(FILES "${CMAKE_SOURCE_DIR}/README.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}")
+# The user's guide (the sources' README.md is the developers'), and the
+# data's notes under their own name.
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/LISEZMOI.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}"
+        RENAME README.md)
+install(FILES "${CMAKE_SOURCE_DIR}/data/README.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}/data")
 
 # ---- the Debian package
 set(CPACK_GENERATOR DEB)
@@ -90,5 +92,5 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "along periods and groups.\n"
   ".\n"
   "The sources, units and conventions of every value are described in\n"
-  "/usr/share/doc/vantrel/donnees.md.")
+  "/usr/share/doc/vantrel/data/README.md.")
 include(CPack)

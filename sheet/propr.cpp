@@ -27,27 +27,27 @@ struct TSheetRow {
 };
 
 const TSheetRow kMacroRows[] = {
-    {"Numero Atomique", "_NO_AT", 6},
+    {"Numéro Atomique", "_NO_AT", 6},
     {"Symbole", "_SYMBOLE", 28},
     {"Nom", "_NOM", 50},
     {"Masse Atomique (g/mol)", "_M__AT", 72},
-    {"Masse Volumique (Kg/L)", "_M__VOL", 94},
+    {"Masse Volumique (kg/L)", "_M__VOL", 94},
     {"Etat Physique", "_ETAT_PHY", 116},
     {"Point de Fusion (K)", "_TF", 138},
-    {"Point d'ebullition (K)", "_TEB", 160},
+    {"Point d'ébullition (K)", "_TEB", 160},
     {"Conductivité Electrique (MS/m)", "_0COND_ELE", 182},
-    {"Conductivité Thermique (W/(m/K)", "_1COND_THE", 204},
-    {"Enthaplie d'Atomisation (KJ/mol)", "_2H_AT", 226},
-    {"Enthalpie de Fusion (KJ/mol)", "_3H_FUS", 248},
-    {"Enthalpie de Vaporisation (KJ/mol)", "_4H_VAP", 270},
+    {"Conductivité Thermique (W/(m·K))", "_1COND_THE", 204},
+    {"Enthalpie d'Atomisation (kJ/mol)", "_2H_AT", 226},
+    {"Enthalpie de Fusion (kJ/mol)", "_3H_FUS", 248},
+    {"Enthalpie de Vaporisation (kJ/mol)", "_4H_VAP", 270},
     {"Abondance Cosmique (log)", "_5AB_COSM", 292},
     {"Abondance Terrestre (log)", "_6AB_TER", 314},
-    {"Dureté (echelle Mhos)", "_0DURET_", 336},
-    {"Annee de la Découverte", "_7DECOUVER", 358},
+    {"Dureté (échelle de Mohs)", "_0DURET_", 336},
+    {"Année de la Découverte", "_7DECOUVER", 358},
     {"Source", "_8SOURCE", 380},
     {"Structure Cristalline", "_9STRUCTUR", 402},
     {"Couleur", "_1COULEUR", 424},
-    {"Caracteristiques", "_2CARACT", 446},
+    {"Caractéristiques", "_2CARACT", 446},
     {"Applications", "_3APPL", 468},
     {"Toxicité", "_4TOXICIT_", 490},
     {"Action Cancérigène", "_5CANCER", 512},
@@ -60,18 +60,18 @@ const TSheetRow kMacroRows[] = {
 
 // Ionic radii rows follow the captions, not the column order of the file.
 const TSheetRow kMicroRows[] = {
-    {"Numero Atomique", "_NO_AT", 3},
+    {"Numéro Atomique", "_NO_AT", 3},
     {"Symbole", "_SYMBOLE", 25},
     {"Nom", "_NOM", 46},
     {"Nombre d'Isotopes", "_1ISOTOPES", 68},
     {"Electronegativité", "_3EN", 90},
-    {"Affinité Electronique (KJ/mol)", "_4AE", 111},
+    {"Affinité Electronique (kJ/mol)", "_4AE", 111},
     {"Polarisabilité (a**3)", "_5POLARIS", 133},
     {"Volume Atomique (mL/mol)", "_6VOL_AT", 155},
     {"Rayon Atomique (pm)", "_7R_AT", 177},
-    {"Energie de 1ere Ionisation (KJ/mol)", "_8E_1ERE_I", 198},
-    {"Energie de 2eme Ionisation (KJ/mol)", "_9E_2EME_I", 220},
-    {"Energie de 3eme Ionisation (KJ/mol)", "_0E_3EME_I", 242},
+    {"Energie de 1ère Ionisation (kJ/mol)", "_8E_1ERE_I", 198},
+    {"Energie de 2ème Ionisation (kJ/mol)", "_9E_2EME_I", 220},
+    {"Energie de 3ème Ionisation (kJ/mol)", "_0E_3EME_I", 242},
     {"Rayon Ionique (ion 1-) (pm)", "_1RI_1_", 263},
     {"Rayon Ionique (ion 1+) (pm)", "_2RI_1_", 285},
     {"Rayon Ionique (ion 2-) (pm)", "_3RI_2_", 307},
@@ -112,7 +112,7 @@ constexpr int kLabelDrop = 4;   // a label's text stands this much below its edi
 TForm2::TForm2(const TElementData& data, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Proprietes"));
+    setWindowTitle(QStringLiteral("Propriétés"));
     setFont(SansFont(11));
     setSizeGripEnabled(false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -157,7 +157,7 @@ TForm2::TForm2(const TElementData& data, QWidget* parent) : QDialog(parent)
             label->setFont(SansFont(11, true));
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
             label->adjustSize();
-            // "Masse Volumique (Kg/L)" alone ends 4 px further right.
+            // "Masse Volumique (kg/L)" alone ends 4 px further right.
             const int right = labelRight + (std::string_view(row.field) == "_M__VOL" ? 4 : 0);
             label->move(right - label->width(), row.y + kLabelDrop);
             bottom = std::max(bottom, row.y + kEditHeight);

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 void CenterOnScreen(QWidget* w)
 {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
@@ -14,4 +16,15 @@ void CenterOnScreen(QWidget* w)
     // client size stands in for it.
     const QSize outer = w->frameGeometry().size().expandedTo(w->size());
     w->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void KeepOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = w->frameGeometry().size().expandedTo(w->size());
+    const int x = std::max(area.left(), std::min(w->x(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(w->y(), area.bottom() + 1 - outer.height()));
+    if (x != w->x() || y != w->y()) w->move(x, y);
 }

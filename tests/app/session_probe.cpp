@@ -234,7 +234,7 @@ void BuildSession()
 
     // "Graph L/C": melting point along the periods and down the groups.
     Add("graph L/C", [] { Trigger("GraphLC1"); }, [] { return true; });
-    AddSelectorChoice(QStringLiteral("Proprieté"), 3);
+    AddSelectorChoice(QStringLiteral("Propriété"), 3);
     Add("L/C window", [] {}, [] { return Shown("Form6") != nullptr; });
     AddChartPages("Form6", QStringLiteral("lc"), 2);
 

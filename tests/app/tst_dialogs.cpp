@@ -138,7 +138,7 @@ private slots:
             QTest::keyClick(d, Qt::Key_Escape);
         });
         Form1->GraphLC1->trigger();
-        QCOMPARE(script.titles, QStringList({"Proprieté"}));
+        QCOMPARE(script.titles, QStringList({"Propriété"}));
         QVERIFY(XField.empty());
         QCOMPARE(PickCaption, QString("Ab. terr. (log)"));
     }
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(YCaption, QString("RI (ion3+)(pm)"));
         QCOMPARE(YField, std::string("_5RI_3_"));
         Form1->GraphLC1->trigger();
-        QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée", "Proprieté"}));
+        QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée", "Propriété"}));
         QCOMPARE(XCaption, QString("E.N."));
         QCOMPARE(XField, std::string("_3EN"));
         QCOMPARE(YCaption, QString("RI (ion3+)(pm)"));

@@ -132,7 +132,7 @@ private slots:
             DialogScript sheet(Form2);
             sheet.Then([](QDialog* d) { d->close(); });
             QTest::mouseClick(Button("Fe"), Qt::LeftButton);
-            QCOMPARE(sheet.titles, QStringList({"Proprietes"}));
+            QCOMPARE(sheet.titles, QStringList({"Propriétés"}));
         }
 
         // The menu is reached by the mouse, as the user reaches it.
@@ -163,7 +163,7 @@ private slots:
             DialogScript sheet(Form2);
             sheet.Then([](QDialog* d) { d->close(); });
             QTest::mouseClick(Button("Fe"), Qt::LeftButton);
-            QCOMPARE(sheet.titles, QStringList({"Proprietes"}));
+            QCOMPARE(sheet.titles, QStringList({"Propriétés"}));
         }
         Form2->Table1.AfterScroll = nullptr;
         QCOMPARE(Messages().size(), 2);

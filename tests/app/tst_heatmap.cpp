@@ -27,8 +27,8 @@
 namespace {
 
 constexpr int kMeltingPoint = 3;       // "T fus (K)": 14,06 to 3820,00
-constexpr int kConductivity = 8;       // "Cond. elec. (MS/m)": 0,00 and 0,07 to 63,05
-constexpr int kElectronAffinity = 18;  // "A.E.(KJ/mol)": negative values too
+constexpr int kConductivity = 8;       // "Cond. élec. (MS/m)": 0,00 and 0,07 to 63,05
+constexpr int kElectronAffinity = 18;  // "A.E.(kJ/mol)": negative values too
 
 TElementButton* ButtonOf(int z)
 {

@@ -115,7 +115,7 @@ private slots:
         QTest::newRow("group 3") << "3" << false;
         QTest::newRow("group 18") << "18" << false;
         QTest::newRow("panel label E.N.") << "E.N. :" << true;
-        QTest::newRow("panel label (KJ/mol)") << "(KJ/mol)" << true;
+        QTest::newRow("panel label (kJ/mol)") << "(kJ/mol)" << true;
     }
     void labelsLeaveThePanelAsItIs()
     {
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(SheetElement, 103);
         QTest::mouseClick(Button("H"), Qt::LeftButton);
         QCOMPARE(SheetElement, 1);
-        QCOMPARE(script.titles, QStringList({"Proprietes", "Proprietes"}));
+        QCOMPARE(script.titles, QStringList({"Propriétés", "Propriétés"}));
         QCOMPARE(script.unscripted, 0);
         QVERIFY(!Form2->isVisible());
     }
@@ -312,7 +312,7 @@ private slots:
 
     void sheetLayout()
     {
-        QCOMPARE(Form2->windowTitle(), QString("Proprietes"));
+        QCOMPARE(Form2->windowTitle(), QString("Propriétés"));
         QCOMPARE(Form2->PageControl1->tabText(0), QString("Macro"));
         QCOMPARE(Form2->PageControl1->tabText(1), QString("Micro"));
         QCOMPARE(Form2->EditOf(0, "_NO_AT")->geometry(), QRect(208, 6, 265, 21));

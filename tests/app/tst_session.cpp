@@ -72,6 +72,9 @@ private slots:
         const QString reportFile = base.filePath("report.txt");
         env.insert("VANTREL_SESSION_REPORT", reportFile);
         env.insert("VANTREL_SESSION_OUT", out);
+        // The settings the session writes (the heat map chosen) stay in its
+        // own folder.
+        env.insert("XDG_CONFIG_HOME", base.filePath("config"));
 
         QProcess program;
         program.setWorkingDirectory(work);

@@ -201,7 +201,7 @@ private slots:
     // A value of zero is a value: the noble gases stand at Y = 0.
     void zeroIsAValue()
     {
-        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("H At.(KJ/mol)"), "_2H_AT");
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("H At.(kJ/mol)"), "_2H_AT");
         QPointer<TForm5> w = ShowChartWindow<TForm5>();
         QVERIFY(w);
         QStringList atZero;

@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(SaveScript::proposedNames, QStringList(4, "Graphique1"));
         QCOMPARE(SaveScript::proposedTypes, QList<int>({1, 3, 3, 2}));
         QCOMPARE(SaveScript::shownFilters,
-                 QStringList({"Bitmap (*.bmp)", "Enchanced Metafile (*emf)", "Enchanced Metafile (*emf)",
+                 QStringList({"Bitmap (*.bmp)", "Enhanced Metafile (*emf)", "Enhanced Metafile (*emf)",
                               "Windows Metafile (*.wmf)"}));
         QCOMPARE(FilesIn(dir.Path()), QStringList({"a.emf", "b.wmf", "c.bmp"}));
 
@@ -524,7 +524,7 @@ private slots:
                 d->reject();
             });
         QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
-        QCOMPARE(shownTypes, QStringList({"Bitmap (*.bmp)", "Windows Metafile (*.wmf)", "Enchanced Metafile (*emf)",
+        QCOMPARE(shownTypes, QStringList({"Bitmap (*.bmp)", "Windows Metafile (*.wmf)", "Enhanced Metafile (*emf)",
                                           "PNG (*.png)", "SVG (*.svg)", "PDF (*.pdf)"}));
         QCOMPARE(typeAtShow, QString("Bitmap (*.bmp)"));
         QCOMPARE(proposed, QString("Graphique1"));
@@ -533,7 +533,7 @@ private slots:
         QCOMPARE(FormatOf(dir.FilePath("graph.emf")), QString("emf"));
 
         QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
-        QCOMPARE(typeAtShow, QString("Enchanced Metafile (*emf)"));
+        QCOMPARE(typeAtShow, QString("Enhanced Metafile (*emf)"));
         QCOMPARE(proposed, QString("Graphique1"));
         QCOMPARE(FilesIn(dir.Path()), QStringList{"graph.emf"});
         QVERIFY(CloseAndWait(w));

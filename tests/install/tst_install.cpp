@@ -93,12 +93,14 @@ private:
 
     QString Installed(const QString& relative) const { return QDir(prefix_).filePath(relative); }
 
-    static QProcessEnvironment CleanEnvironment()
+    QProcessEnvironment CleanEnvironment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"LD_PRELOAD", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME",
                                  "XDG_DATA_DIRS", "VANTREL_PROBE_REPORT"})
             env.remove(QString::fromLatin1(name));
+        // The user's settings of the tester are not read.
+        env.insert("XDG_CONFIG_HOME", QDir(root_.path()).filePath(QStringLiteral("config")));
         return env;
     }
 
@@ -122,7 +124,8 @@ private slots:
         for (const QString& file :
              {"share/applications/" + id + ".desktop", "share/metainfo/" + id + ".metainfo.xml",
               "share/icons/hicolor/scalable/apps/" + id + ".svg", QStringLiteral("share/man/man1/vantrel.1.gz"),
-              QStringLiteral("share/doc/vantrel/donnees.md"), QStringLiteral("share/doc/vantrel/copyright")})
+              QStringLiteral("share/doc/vantrel/README.md"), QStringLiteral("share/doc/vantrel/data/README.md"),
+              QStringLiteral("share/doc/vantrel/copyright")})
             QVERIFY2(QFileInfo(Installed(file)).size() > 0, qPrintable(file));
         // Each PNG stands in the folder of its size, at that size.
         for (int size : {48, 64, 128, 256}) {
@@ -138,6 +141,30 @@ private slots:
         // The metadata names the release of this version.
         QVERIFY(ReadFile(Installed("share/metainfo/" + id + ".metainfo.xml"))
                     .contains("<release version=\"" VANTREL_PROJECT_VERSION "\""));
+    }
+
+    // The package's documents: the data's licence notice ships; the guide
+    // is the user's, in French, and names only files that are installed.
+    void documentsForTheUser()
+    {
+        const QString copyright = QString::fromUtf8(ReadFile(Installed("share/doc/vantrel/copyright")));
+        for (const char* text : {"Files: data/prop.yop", "2015 Lukasz Mentel", "License: MIT",
+                                 "Permission is hereby granted, free of charge",
+                                 "THE SOFTWARE IS PROVIDED \"AS IS\"", "License: GPL-3.0-or-later"})
+            QVERIFY2(copyright.contains(QString::fromUtf8(text)), text);
+        QVERIFY(!copyright.contains(QStringLiteral("@VANTREL")));
+
+        const QString guide = QString::fromUtf8(ReadFile(Installed("share/doc/vantrel/README.md")));
+        QVERIFY(guide.contains(QStringLiteral("Travailler sur ses propres données")));
+        QVERIFY(guide.contains(QStringLiteral("prop.yop")));
+        // No link into the sources: every /usr/share/doc/vantrel/ path it
+        // names is installed.
+        QVERIFY(!guide.contains(QStringLiteral("](")));
+        const QRegularExpression docPath(QStringLiteral("/usr/share/doc/vantrel/([\\w./-]+\\w)"));
+        for (auto it = docPath.globalMatch(guide); it.hasNext();) {
+            const QString file = it.next().captured(1);
+            QVERIFY2(QFileInfo::exists(Installed("share/doc/vantrel/" + file)), qPrintable(file));
+        }
     }
 
     void commandLine_data()

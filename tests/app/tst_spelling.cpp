@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The French of what users read: every caption of the long-lived windows
+// (labels, buttons, menus, titles, tabs, lists) and the captions of the
+// chart and comparison properties are free of the misspellings and wrong
+// unit symbols they once carried, and the corrected captions are there.
+#include "testsupport.h"
+
+#include "app/about.h"
+#include "app/startup.h"
+#include "app/tabper.h"
+#include "charts/listgraph.h"
+#include "compare/ensemble.h"
+#include "compare/listensemble.h"
+#include "sheet/propr.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+// Every text a user can read in `window` and its children.
+QStringList TextsOf(QWidget* window)
+{
+    QStringList texts{window->windowTitle()};
+    for (const QLabel* l : window->findChildren<QLabel*>()) texts << l->text();
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) texts << b->text();
+    for (const QAction* a : window->findChildren<QAction*>()) texts << a->text();
+    for (const QTabWidget* t : window->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+    for (const QListWidget* list : window->findChildren<QListWidget*>())
+        for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList AllTexts()
+{
+    QStringList texts;
+    for (QWidget* w : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(AboutBox),
+                       static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3),
+                       static_cast<QWidget*>(Form4), static_cast<QWidget*>(Formgr)})
+        texts << TextsOf(w);
+    for (const TChartProperty& p : kChartProperties)
+        texts << QString::fromUtf8(p.listText) << QString::fromUtf8(p.caption);
+    for (const TCompareProperty& p : kCompareProperties)
+        texts << QString::fromUtf8(p.listText) << QString::fromUtf8(p.title);
+    return texts;
+}
+
+} // namespace
+
+class SpellingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { CreateApplicationWindows(); }
+    void cleanupTestCase() { DestroyApplicationWindows(); }
+
+    void noMisspelling_data()
+    {
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("Enthaplie") << "Enthaplie";
+        QTest::newRow("ebullition") << "d'ebullition";
+        QTest::newRow("echelle") << "echelle";
+        QTest::newRow("Mhos") << "Mhos";
+        QTest::newRow("KJ/mol") << "KJ/mol";
+        QTest::newRow("Kg/L") << "Kg/L";
+        QTest::newRow("W/(m/K)") << "W/(m/K)";
+        QTest::newRow("Proprietes") << "Proprietes";
+        QTest::newRow("Proprietés") << "Proprietés";
+        QTest::newRow("Proprieté") << "Proprieté";
+        QTest::newRow("élements") << "élements";
+        QTest::newRow("vapororisation") << "vapororisation";
+        QTest::newRow("electronique") << "electronique";
+        QTest::newRow("Numero") << "Numero";
+        QTest::newRow("Annee") << "Annee";
+        QTest::newRow("Caracteristiques") << "Caracteristiques";
+        QTest::newRow("Decouverte") << "Decouverte";
+        QTest::newRow("elec.") << "elec.";
+        QTest::newRow("1ere") << "1ere";
+        QTest::newRow("2eme") << "2eme";
+    }
+    void noMisspelling()
+    {
+        QFETCH(QString, wrong);
+        QStringList found;
+        for (const QString& text : AllTexts())
+            if (text.contains(wrong)) found << text;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(" | "))));
+    }
+
+    void correctedCaptionsShown_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("sheet title") << "Propriétés";
+        QTest::newRow("boiling point") << "Point d'ébullition (K)";
+        QTest::newRow("atomisation") << "Enthalpie d'Atomisation (kJ/mol)";
+        QTest::newRow("hardness") << "Dureté (échelle de Mohs)";
+        QTest::newRow("panel unit") << "(kJ/mol)";
+        QTest::newRow("thermal conductivity") << "Conductivité Thermique (W/(m·K))";
+        QTest::newRow("vaporisation") << "Enthalpie de vaporisation";
+    }
+    void correctedCaptionsShown()
+    {
+        QFETCH(QString, caption);
+        QVERIFY2(AllTexts().contains(caption), qPrintable(caption));
+    }
+
+    void aboutBoxProductName()
+    {
+        const auto* name = AboutBox->findChild<QLabel*>(QStringLiteral("ProductName"));
+        QVERIFY(name);
+        QVERIFY(name->text().contains(QStringLiteral("Tableau périodique des éléments")));
+        QVERIFY(name->text().contains(QStringLiteral("Propriétés des corps simples")));
+    }
+};
+
+VANTREL_TEST_MAIN(SpellingTest)
+#include "tst_spelling.moc"
