@@ -124,8 +124,7 @@ private slots:
     void menuCommandsSave()
     {
         CreateApplicationWindows();
-        QDialog* chooser = Form1->findChild<QDialog*>("HeatChooser");
-        QVERIFY(chooser);
+        QDialog* chooser = Form1->HeatChooser();
         DialogScript script(chooser);
         script.Then([](QDialog* d) {
             d->findChild<QListWidget*>("HeatChooserList")->setCurrentRow(4);
