@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Exploring the elements from the periodic-table window: the selection by
+// criteria (criteria -> filter expression -> elements, checked against the
+// data file read here on its own), the dimmed buttons and the line that
+// states the criteria, values refused in French, and the state of matter at
+// a temperature.
+#include "testsupport.h"
+
+#include "app/CriteriaDialog.h"
+#include "app/HeatMap.h"
+#include "app/TemperatureView.h"
+#include "app/startup.h"
+#include "app/tabper.h"
+#include "ui/Selection.h"
+
+#include <QButtonGroup>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+// The data file read on its own: one map of field name to cell per element,
+// cells decoded from Windows-1252.
+struct DataFile {
+    std::vector<std::map<QString, QString>> rows;   // rows[z - 1]
+
+    DataFile()
+    {
+        QFile file(QStringLiteral("prop.yop"));
+        if (!file.open(QIODevice::ReadOnly)) return;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QList<QByteArray> names = lines.value(0).trimmed().split(';');
+        for (qsizetype r = 1; r < lines.size() && r <= 103; ++r) {
+            const QList<QByteArray> cells = lines[r].split(';');
+            std::map<QString, QString> row;
+            for (qsizetype c = 0; c < names.size(); ++c)
+                row[QString::fromLatin1(names[c])] = QString::fromLatin1(cells.value(c).trimmed());
+            rows.push_back(row);
+        }
+    }
+    std::optional<double> Number(int z, const QString& field) const
+    {
+        QString cell = rows[static_cast<std::size_t>(z - 1)].at(field);
+        bool ok = false;
+        const double v = cell.replace(',', '.').toDouble(&ok);
+        return ok && !cell.isEmpty() ? std::optional<double>(v) : std::nullopt;
+    }
+    QString Text(int z, const QString& field) const { return rows[static_cast<std::size_t>(z - 1)].at(field); }
+    std::vector<int> Where(const std::function<bool(int)>& test) const
+    {
+        std::vector<int> out;
+        for (int z = 1; z <= static_cast<int>(rows.size()); ++z)
+            if (test(z)) out.push_back(z);
+        return out;
+    }
+};
+
+const DataFile& Data()
+{
+    static const DataFile data;
+    return data;
+}
+
+TElementButton* ButtonOf(int z) { return static_cast<TElementButton*>(Form1->ElementButtons->button(z)); }
+
+QByteArray DataFileHash()
+{
+    QFile file(QStringLiteral("prop.yop"));
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+struct Condition {
+    const char* field;
+    TCriterionOp op;
+    QString value;
+};
+using Conditions = QList<Condition>;
+using ElementTest = std::function<bool(int)>;
+Q_DECLARE_METATYPE(Conditions)
+Q_DECLARE_METATYPE(ElementTest)
+
+class ExploreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Messages().clear();
+        ElementSelection().Clear();
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+    void cleanup()
+    {
+        ElementSelection().Clear();
+        DestroyApplicationWindows();
+        QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+    }
+
+    // Typical questions: the expression the dialog shows, and the elements
+    // the table's filter picks, compared with the data file evaluated here.
+    void criteriaPickWhatTheDataSay_data()
+    {
+        QTest::addColumn<Conditions>("conditions");
+        QTest::addColumn<bool>("anyOf");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<ElementTest>("expected");
+        const DataFile& d = Data();
+        QTest::newRow("metals melting above 1500 K that conduct well")
+            << Conditions{{"_TF", TCriterionOp::Greater, "1500"}, {"_0COND_ELE", TCriterionOp::GreaterOrEqual, "10"}}
+            << false << "_TF > '1500' AND _0COND_ELE >= '10'"
+            << ElementTest([&d](int z) {
+                   return d.Number(z, "_TF") > 1500.0 && d.Number(z, "_0COND_ELE") >= 10.0;
+               });
+        QTest::newRow("liquid or gas by the state column")
+            << Conditions{{"_ETAT_PHY", TCriterionOp::Equal, "Liquide"}, {"_ETAT_PHY", TCriterionOp::Equal, "Gaz"}}
+            << true << "_ETAT_PHY = 'Liquide' OR _ETAT_PHY = 'Gaz'"
+            << ElementTest([&d](int z) {
+                   return d.Text(z, "_ETAT_PHY") == "Liquide" || d.Text(z, "_ETAT_PHY") == "Gaz";
+               });
+        QTest::newRow("a point for the comma, negative values, thousands blank")
+            << Conditions{{"_4AE", TCriterionOp::Less, "-0.5"}, {"_8E_1ERE_I", TCriterionOp::LessOrEqual, "1 000"}}
+            << false << "_4AE < '-0,5' AND _8E_1ERE_I <= '1000'"
+            << ElementTest([&d](int z) {
+                   return d.Number(z, "_4AE") && *d.Number(z, "_4AE") < -0.5 && d.Number(z, "_8E_1ERE_I") &&
+                          *d.Number(z, "_8E_1ERE_I") <= 1000;
+               });
+        QTest::newRow("contains, letter case and accents ignored")
+            << Conditions{{"_2CARACT", TCriterionOp::Contains, "FERROMAGNÉTIQUE"}} << false
+            << "_2CARACT = '*FERROMAGNÉTIQUE*'"
+            << ElementTest([&d](int z) {
+                   return d.Text(z, "_2CARACT").contains(QStringLiteral("ferromagnétique"), Qt::CaseInsensitive);
+               });
+        QTest::newRow("not equal leaves out elements without a value")
+            << Conditions{{"_1RI_1_", TCriterionOp::NotEqual, "0"}} << false << "_1RI_1_ <> '0'"
+            << ElementTest([&d](int z) { return d.Number(z, "_1RI_1_").has_value(); });
+        QTest::newRow("nothing matches")
+            << Conditions{{"_TF", TCriterionOp::Greater, "99999"}} << false << "_TF > '99999'"
+            << ElementTest([](int) { return false; });
+    }
+    void criteriaPickWhatTheDataSay()
+    {
+        QFETCH(Conditions, conditions);
+        QFETCH(bool, anyOf);
+        QFETCH(QString, expression);
+        QFETCH(ElementTest, expected);
+        QVERIFY(Data().rows.size() == 103);
+
+        TCriteriaDialog dialog(Form1);
+        for (int i = 0; i < conditions.size(); ++i)
+            dialog.SetCondition(i, conditions[i].field, conditions[i].op, conditions[i].value);
+        dialog.SetAnyOf(anyOf);
+        QVERIFY(dialog.Valid());
+        QCOMPARE(dialog.findChild<QLineEdit*>("CriteriaExpression")->text(), expression);
+        const std::vector<int> want = Data().Where(expected);
+        QCOMPARE(dialog.Matching(), want);
+        QCOMPARE(dialog.findChild<QLabel*>("CriteriaCount")->text(), ElementCountText(static_cast<int>(want.size())));
+        if (want.empty()) QCOMPARE(ElementCountText(0), QStringLiteral("aucun élément"));
+    }
+
+    // Applying through the menu: the buttons outside the selection are
+    // dimmed over the heat colours, the line under the table states the
+    // count and the criteria, and "Tout afficher" clears it all.
+    void applyingDimsTheOthersAndTheLineClearsIt()
+    {
+        Form1->ShowHeatMap(3);   // melting point
+        const QColor ironFill = ButtonOf(26)->Fill();
+        // The dialog is created on first use: drive it from a timer.
+        QTimer::singleShot(0, [] {
+            auto* dialog = Form1->findChild<TCriteriaDialog*>("CriteriaDialog");
+            QVERIFY(dialog);
+            dialog->SetCondition(0, "_ETAT_PHY", TCriterionOp::Equal, "Liquide");
+            QTest::keyClick(dialog, Qt::Key_Return);   // Enter applies
+        });
+        Form1->SelectionCriteres1Click();
+        QVERIFY(ElementSelection().Active());
+        QCOMPARE(ElementSelection().Elements(), (std::vector<int>{35, 80}));
+        for (int z = 1; z <= 103; ++z) QCOMPARE(ButtonOf(z)->Dimmed(), z != 35 && z != 80);
+        QCOMPARE(ButtonOf(26)->Fill(), ironFill);   // the heat colour stays under the dimming
+        auto* line = Form1->findChild<QLabel*>("SelectionText");
+        QVERIFY(line->isVisible());
+        QVERIFY2(line->text().startsWith(QStringLiteral("2 éléments\n")), qPrintable(line->text()));
+        QVERIFY(line->text().contains(QStringLiteral("Etat Physique = « Liquide »")));
+        QTest::mouseClick(Form1->findChild<QPushButton*>("SelectionClear"), Qt::LeftButton);
+        QVERIFY(!ElementSelection().Active());
+        QVERIFY(!line->isVisible());
+        for (int z = 1; z <= 103; ++z) QVERIFY(!ButtonOf(z)->Dimmed());
+    }
+
+    // A value that is no number, or none, is refused in the dialog with a
+    // French message beside the field; the selection is left as it was.
+    void badValuesAreRefusedBesideTheirField_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two commas") << "12,3,4" << "« 12,3,4 » n'est pas un nombre";
+        QTest::newRow("empty") << "" << "Valeur manquante";
+        QTest::newRow("letters") << "mille" << "« mille » n'est pas un nombre";
+    }
+    void badValuesAreRefusedBesideTheirField()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TCriteriaDialog dialog(Form1);
+        dialog.SetCondition(0, "_TF", TCriterionOp::Greater, value);
+        dialog.show();
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!ElementSelection().Active());
+        auto* error = dialog.findChild<QLabel*>("CriteriaError1");
+        QVERIFY(error->isVisible());
+        QVERIFY2(error->text().startsWith(message), qPrintable(error->text()));
+        QCOMPARE(dialog.focusWidget(), dialog.findChild<QLineEdit*>("CriteriaValue1"));
+        QVERIFY(!error->text().contains(QStringLiteral("filter"), Qt::CaseInsensitive));
+    }
+
+    // The state at a few temperatures, against the melting and boiling
+    // points of the data file; at 300 K, Br and Hg are liquid and the gases
+    // are the elements the state column calls gases.
+    void statesAtTemperatures()
+    {
+        const DataFile& d = Data();
+        Form1->EtatTemperature1Click();
+        TTemperatureDialog* view = Form1->TemperatureView();
+        QVERIFY(view && view->isVisible());
+        for (int kelvin : {0, 300, 1000, 3900, 4200, 6000}) {
+            view->SetKelvin(kelvin);
+            for (int z = 1; z <= 103; ++z) {
+                const std::optional<double> tf = d.Number(z, "_TF"), teb = d.Number(z, "_TEB");
+                TPhase want = TPhase::Unknown;
+                if (teb && kelvin >= *teb) want = TPhase::Gas;
+                else if (tf && teb && *teb <= *tf) want = TPhase::Solid;   // sublimes
+                else if (tf && kelvin < *tf) want = TPhase::Solid;
+                else if (tf && teb) want = TPhase::Liquid;
+                QCOMPARE(view->Phase(z), want);
+                QCOMPARE(ButtonOf(z)->Fill(), PhaseFill(want));
+                QCOMPARE(ButtonOf(z)->Hatched(), want == TPhase::Unknown);
+            }
+        }
+        view->SetKelvin(300);
+        QCOMPARE(Data().Where([&](int z) { return view->Phase(z) == TPhase::Liquid; }), (std::vector<int>{35, 80}));
+        QCOMPARE(Data().Where([&](int z) { return view->Phase(z) == TPhase::Gas; }),
+                 Data().Where([&](int z) { return d.Text(z, "_ETAT_PHY") == "Gaz"; }));
+        QCOMPARE(Data().Where([&](int z) { return view->Phase(z) == TPhase::Gas; }).size(), std::size_t{11});
+        // Arsenic sublimes at its boiling figure; carbon is liquid between
+        // its two figures, as the file gives them.
+        view->SetKelvin(1000);
+        QCOMPARE(view->Phase(33), TPhase::Gas);
+        view->SetKelvin(3900);
+        QCOMPARE(view->Phase(6), TPhase::Liquid);
+    }
+
+    // The keyboard moves the slider (arrows 1 K, Page Up/Down 100 K) and the
+    // buttons follow at once; closing gives back the heat map shown before.
+    void sliderKeysRecolourAndClosingRestores()
+    {
+        Form1->ShowHeatMap(3);
+        const QColor ironHeat = ButtonOf(26)->Fill();
+        Form1->EtatTemperature1Click();
+        TTemperatureDialog* view = Form1->TemperatureView();
+        auto* slider = view->findChild<QSlider*>("TemperatureSlider");
+        auto* field = view->findChild<QSpinBox*>("TemperatureField");
+        view->SetKelvin(330);
+        QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Liquid));   // Br boils at 331,95 K
+        QTest::keyClick(slider, Qt::Key_Right);
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(view->Kelvin(), 332);
+        QCOMPARE(field->value(), 332);
+        QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Gas));
+        QTest::keyClick(slider, Qt::Key_PageDown);
+        QCOMPARE(view->Kelvin(), 232);
+        QCOMPARE(ButtonOf(80)->Fill(), PhaseFill(TPhase::Solid));   // Hg melts at 234,33 K
+        QCOMPARE(view->findChild<QLabel*>("TemperatureCelsius")->text(), QStringLiteral("= -41,15 °C"));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->isVisible());
+        QCOMPARE(ButtonOf(26)->Fill(), ironHeat);
+        QCOMPARE(Form1->HeatProperty(), 3);
+        Form1->ShowNormalColours();
+        QVERIFY(!ButtonOf(26)->HasFill());
+    }
+
+    // Nothing here writes the data file.
+    void nothingWritesTheDataFile()
+    {
+        const QByteArray before = DataFileHash();
+        {
+            TCriteriaDialog dialog(Form1);
+            dialog.SetCondition(0, "_NOM", TCriterionOp::Contains, "ium");
+            dialog.accept();
+        }
+        Form1->EtatTemperature1Click();
+        Form1->TemperatureView()->SetKelvin(5000);
+        DestroyApplicationWindows();
+        QCOMPARE(DataFileHash(), before);
+        CreateApplicationWindows();
+    }
+};
+
+
+VANTREL_TEST_MAIN(ExploreTest)
+#include "tst_explore.moc"
