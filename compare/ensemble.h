@@ -12,6 +12,7 @@
 
 #include <string>
 
+class QCheckBox;
 class QPushButton;
 class TDBGrid;
 
@@ -38,6 +39,11 @@ public:
     /// their on-screen order, as a CSV file.
     void ExportClick();
 
+    /// "Sélection seulement": the grid shows the rows of the elements
+    /// selected by criteria only (all rows while no selection is in force),
+    /// through the table's filter; the CSV export writes what is shown.
+    void SelectionOnlyClick();
+
     /// Asks for the name of the CSV file to write; empty when cancelled.
     /// Tests put a function of their own in its place.
     static QString (*AskExportFileName)(QWidget* parent);
@@ -50,6 +56,7 @@ private:
     TDataSource DataSource1;
     QPushButton* Button1 = nullptr;
     QPushButton* ExportButton = nullptr;
+    QCheckBox* SelectionOnly = nullptr;
     TDBGrid* DBGridEH1 = nullptr;
 };
 

@@ -45,3 +45,15 @@ QString ElementCountText(int count)
     if (count <= 0) return QStringLiteral("aucun élément");
     return count == 1 ? QStringLiteral("1 élément") : QStringLiteral("%1 éléments").arg(count);
 }
+
+std::string ElementNumberFilter(const std::vector<int>& elements)
+{
+    // The number column is never empty: "= NULL" passes no row.
+    if (elements.empty()) return "_NO_AT = NULL";
+    std::string filter;
+    for (int z : elements) {
+        if (!filter.empty()) filter += " OR ";
+        filter += "_NO_AT = '" + std::to_string(z) + "'";
+    }
+    return filter;
+}

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class TElementSelection : public QObject {
@@ -42,6 +43,11 @@ private:
 
 /// The one selection of the session.
 TElementSelection& ElementSelection();
+
+/// A filter expression of the text table that passes the rows of the
+/// elements `elements` (by `_NO_AT`): "_NO_AT = '35' OR _NO_AT = '80'";
+/// with no element, one that passes no row.
+std::string ElementNumberFilter(const std::vector<int>& elements);
 
 /// "14 éléments", "1 élément", "aucun élément".
 QString ElementCountText(int count);

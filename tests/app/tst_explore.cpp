@@ -11,9 +11,13 @@
 #include "app/TemperatureView.h"
 #include "app/startup.h"
 #include "app/tabper.h"
+#include "compare/ensemble.h"
+#include "platform/qt/DBGrid.h"
 #include "ui/Selection.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QTemporaryDir>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
@@ -291,6 +295,44 @@ private slots:
         QCOMPARE(Form1->HeatProperty(), 3);
         Form1->ShowNormalColours();
         QVERIFY(!ButtonOf(26)->HasFill());
+    }
+
+    // "Sélection seulement" in the comparison window: the selected rows
+    // only, the frozen columns and the titles as they were, and the CSV
+    // export writes what is shown; a selection that matches nothing shows
+    // no row, and clearing it shows all 103 again.
+    void comparisonWindowShowsTheSelectionOnly()
+    {
+        Form1->Ensemble1Click();
+        TDBGrid* grid = Form3->Grid();
+        auto* only = Form3->findChild<QCheckBox*>("SelectionOnly");
+        QVERIFY(only && only->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 103);
+        ElementSelection().Set({35, 80}, "Etat Physique = « Liquide »", "");
+        QCOMPARE(grid->model()->rowCount(), 103);   // not yet asked for
+        only->click();
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->FrozenCols(), 2);
+        QCOMPARE(grid->Column(0).title, QStringLiteral("N° At."));
+
+        QTemporaryDir dir;
+        static QString target;
+        target = dir.filePath("choix.csv");
+        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        Form3->ExportClick();
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().mid(3).split('\n');
+        QCOMPARE(lines.size(), 4);   // titles, two rows, the final line break
+        QVERIFY(lines[1].startsWith("35;Br;"));
+        QVERIFY(lines[2].startsWith("80;Hg;"));
+
+        ElementSelection().Set({}, "", "");
+        QCOMPARE(grid->model()->rowCount(), 0);
+        ElementSelection().Clear();
+        QCOMPARE(grid->model()->rowCount(), 103);
+        only->click();
+        QCOMPARE(grid->model()->rowCount(), 103);
     }
 
     // Nothing here writes the data file.
