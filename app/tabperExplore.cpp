@@ -53,6 +53,9 @@ void TForm1::CreateExploreAids(QMenu* display)
     selectionBar_->hide();
     connect(all, &QPushButton::clicked, this, GuardedSlot([] { ElementSelection().Clear(); }));
     connect(&ElementSelection(), &TElementSelection::changed, this, GuardedSlot([this] { ShowSelection(); }));
+    // A double-click on a chart's point opens that element's sheet, as a
+    // click on its button does.
+    connect(&ElementRequests(), &TElementRequests::sheetRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));
     ShowSelection();
 }
 

@@ -40,6 +40,12 @@ TElementSelection& ElementSelection()
     return selection;
 }
 
+TElementRequests& ElementRequests()
+{
+    static TElementRequests requests;
+    return requests;
+}
+
 QString ElementCountText(int count)
 {
     if (count <= 0) return QStringLiteral("aucun élément");

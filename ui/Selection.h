@@ -41,6 +41,17 @@ private:
     QString expression_;
 };
 
+/// Requests that windows below the main window make of it: a chart asks
+/// for the property sheet of the element whose point was double-clicked.
+class TElementRequests : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void sheetRequested(int z);
+};
+TElementRequests& ElementRequests();
+
 /// The one selection of the session.
 TElementSelection& ElementSelection();
 

@@ -11,7 +11,12 @@
 #include "app/TemperatureView.h"
 #include "app/startup.h"
 #include "app/tabper.h"
+#include "charts/ChartPointPicker.h"
+#include "charts/ChartView.h"
+#include "charts/graph.h"
 #include "compare/ensemble.h"
+#include "sheet/propr.h"
+#include "ui/SharedChoice.h"
 #include "platform/qt/DBGrid.h"
 #include "ui/Selection.h"
 
@@ -25,6 +30,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolTip>
 
 #include <functional>
 #include <map>
@@ -82,6 +88,26 @@ QByteArray DataFileHash()
     QFile file(QStringLiteral("prop.yop"));
     file.open(QIODevice::ReadOnly);
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A new "Graph XY" of the melting point against the atomic number, shown
+// (not modal) and built.
+TForm5* ShowMeltingChart()
+{
+    ClearAxisChoice();
+    XCaption = QStringLiteral("N° At");
+    XField = "_NO_AT";
+    YCaption = QStringLiteral("T fus (K)");
+    YField = "_TF";
+    auto* w = new TForm5(Form1);
+    w->show();
+    QTest::qWaitForWindowExposed(w);
+    return w;
+}
+
+QPoint PixelOf(const TChartView* chart, double x, double y)
+{
+    return QPointF(chart->xAxis->coordToPixel(x), chart->yAxis->coordToPixel(y)).toPoint();
 }
 
 } // namespace
@@ -333,6 +359,70 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 103);
         only->click();
         QCOMPARE(grid->model()->rowCount(), 103);
+    }
+
+    // With a selection, the charts draw the selected elements as usual and
+    // the others in grey, without labels, beneath them.
+    void chartsDrawTheOthersInGrey()
+    {
+        ElementSelection().Set({26, 80}, "", "");
+        TForm5* w = ShowMeltingChart();
+        for (const char* name : {"DBChart1", "DBChart2", "DBChart3"}) {
+            auto* chart = w->findChild<TChartView*>(name);
+            QVERIFY(chart && chart->DimmedSeries());
+            const auto& points = chart->Points();
+            const auto dimmed = std::count_if(points.begin(), points.end(), [](const TChartPoint& p) { return p.dimmed; });
+            QCOMPARE(points.size() - static_cast<std::size_t>(dimmed), std::size_t{2});
+            for (const TChartPoint& p : points) QCOMPARE(p.dimmed, p.label != "Fe" && p.label != "Hg");
+            chart->replot();
+            QCOMPARE(chart->Series()->interface1D()->dataCount(), 2);
+            // The line page keeps the whole trend in grey.
+            QCOMPARE(chart->DimmedSeries()->interface1D()->dataCount(),
+                     QString(name) == "DBChart3" ? static_cast<int>(points.size()) : static_cast<int>(dimmed));
+        }
+        w->close();
+    }
+
+    // Hover and double-click through the real chart window, after a zoom
+    // and a pan: the tooltip names the element with both values, a point
+    // 7 px away is not found, the nearest of two wins, and a double-click
+    // opens the element's sheet (the same window the table opens).
+    void tooltipAndDoubleClickAfterZoom()
+    {
+        TForm5* w = ShowMeltingChart();
+        auto* chart = w->findChild<TChartView*>("DBChart1");
+        chart->ZoomTo(PixelOf(chart, 20, 2200), PixelOf(chart, 32, 1000));
+        QTRY_VERIFY(!chart->IsZoomAnimating());
+        QVERIFY(!chart->IsFullView());
+        const QPoint iron = PixelOf(chart, 26, 1810);
+        QCOMPARE(chart->PointAt(iron + QPoint(4, 4)), chart->PointAt(iron));
+        QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(iron))].label, QStringLiteral("Fe"));
+        QCOMPARE(chart->PointAt(iron + QPoint(7, 0)), -1);
+        // Between Fe and Co (1768 K) the nearer one wins.
+        const QPoint cobalt = PixelOf(chart, 27, 1768);
+        const QPoint nearCobalt = cobalt + (iron - cobalt) / 4;
+        if ((nearCobalt - cobalt).manhattanLength() <= 6)
+            QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(nearCobalt))].label, QStringLiteral("Co"));
+
+        MoveMouse(chart, iron + QPoint(2, 1));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Fer (Fe)\nN° At : 26\nT fus (K) : 1810"));
+
+        // A pan with the right button, then the same point found again.
+        QTest::mousePress(chart, Qt::RightButton, {}, QPoint(200, 200));
+        QTest::mouseMove(chart, QPoint(230, 210));
+        QTest::mouseRelease(chart, Qt::RightButton, {}, QPoint(230, 210));
+        const QPoint moved = PixelOf(chart, 26, 1810);
+        QVERIFY(moved != iron);
+        QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(moved))].label, QStringLiteral("Fe"));
+
+        DialogScript sheet(Form2);
+        int opened = 0;
+        sheet.Then([&opened](QDialog* d) { opened = SheetElement; d->reject(); });
+        QTest::mouseDClick(chart, Qt::LeftButton, {}, moved);
+        QTRY_COMPARE(opened, 26);
+        QVERIFY(!chart->IsFullView());   // the double-click kept the zoom
+        w->close();
     }
 
     // Nothing here writes the data file.
