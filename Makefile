@@ -59,6 +59,7 @@ package: configure
 
 bench: build
 	$(BUILD)/bench/txttable_bench
+	cd data && QT_QPA_PLATFORM=offscreen $(abspath $(BUILD))/bench/explore_bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)
