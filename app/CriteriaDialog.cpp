@@ -108,6 +108,9 @@ void TCriteriaDialog::AddRow()
     row.op = new QComboBox(row.box);
     row.value = new QLineEdit(row.box);
     row.value->setPlaceholderText(QStringLiteral("valeur"));
+    // The filter keeps the first 256 characters of a literal: a longer
+    // text would lose its end (and a "contient" its closing *).
+    row.value->setMaxLength(200);
     row.error = new QLabel(row.box);
     QPalette red = row.error->palette();
     red.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
