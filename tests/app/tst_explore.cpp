@@ -20,6 +20,7 @@
 #include "platform/qt/DBGrid.h"
 #include "ui/Selection.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QTemporaryDir>
@@ -101,7 +102,7 @@ TForm5* ShowMeltingChart()
     YField = "_TF";
     auto* w = new TForm5(Form1);
     w->show();
-    QTest::qWaitForWindowExposed(w);
+    if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;
 }
 
@@ -423,6 +424,41 @@ private slots:
         QTRY_COMPARE(opened, 26);
         QVERIFY(!chart->IsFullView());   // the double-click kept the zoom
         w->close();
+    }
+
+    // Keyboard and names: every control of the two new windows that takes
+    // the focus has a French name; the mnemonics lead to the first
+    // condition and the temperature field; Escape leaves the selection as
+    // it was.
+    void dialogsCanBeUsedFromTheKeyboard()
+    {
+        TCriteriaDialog criteria(Form1);
+        Form1->EtatTemperature1Click();
+        for (QDialog* dialog : {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Form1->TemperatureView())}) {
+            for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                if (!(w->focusPolicy() & Qt::TabFocus) || (w->inherits("QLineEdit") && w->parent()->inherits("QSpinBox")))
+                    continue;
+                const QString name = w->accessibleName().isEmpty() && w->inherits("QAbstractButton")
+                                         ? static_cast<QAbstractButton*>(w)->text()
+                                         : w->accessibleName();
+                QVERIFY2(!name.isEmpty(), qPrintable(dialog->objectName() + "/" + w->objectName()));
+            }
+        }
+        criteria.show();
+        QVERIFY(QTest::qWaitForWindowActive(&criteria));
+        QTest::keyClick(criteria.windowHandle(), Qt::Key_V, Qt::AltModifier);
+        QCOMPARE(criteria.focusWidget(), criteria.findChild<QLineEdit*>("CriteriaValue1"));
+        QTest::keyClicks(criteria.focusWidget(), "2000");
+        QTest::keyClick(criteria.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!criteria.isVisible());
+        QVERIFY(!ElementSelection().Active());
+
+        TTemperatureDialog* view = Form1->TemperatureView();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTest::keyClick(view->windowHandle(), Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(view->focusWidget(), view->findChild<QSpinBox*>("TemperatureField"));
+        view->close();
     }
 
     // Nothing here writes the data file.
