@@ -61,6 +61,7 @@ bench: build
 	$(BUILD)/bench/txttable_bench
 	$(BUILD)/bench/startup_bench
 	if command -v xvfb-run >/dev/null; then xvfb-run -a $(BUILD)/bench/startup_bench; fi
+	cd data && QT_QPA_PLATFORM=offscreen $(abspath $(BUILD))/bench/explore_bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

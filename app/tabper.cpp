@@ -107,6 +107,13 @@ void TElementButton::ClearFill()
     update();
 }
 
+void TElementButton::SetDimmed(bool dimmed)
+{
+    if (dimmed == dimmed_) return;
+    dimmed_ = dimmed;
+    update();
+}
+
 void TElementButton::keyPressEvent(QKeyEvent* event)
 {
     // The arrows are left to the window, which follows the table's rows and
@@ -156,6 +163,7 @@ void TElementButton::paintEvent(QPaintEvent* event)
         QPainter p(this);
         PaintHeatButton(p, *this);
     }
+    if (dimmed_) QPainter(this).fillRect(rect(), QColor(0x00, 0x00, 0x80, 180));   // towards the navy
     if (HasKeyboardFocus()) {
         // Yellow and black, seen on the grey face and on every heat colour.
         QPainter p(this);
@@ -423,6 +431,7 @@ void TForm1::CreateMainMenu()
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
     connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
+    CreateExploreAids(display);
     new TTableOutput(this, display);
     AddDisplaySizeMenu(display, this);
 }
@@ -514,6 +523,7 @@ void TForm1::ShowHeatMap(int property)
 {
     if (property < 0 || property >= static_cast<int>(std::size(kChartProperties))) return;
     const TChartProperty& p = kChartProperties[property];
+    CloseTemperatureView();
     heatLegend_->SetProperty(QString::fromUtf8(p.caption), ColumnCells(p.field));
     heatLegend_->ColourButtons(*ElementButtons);
     heatLegend_->show();
@@ -522,6 +532,7 @@ void TForm1::ShowHeatMap(int property)
 
 void TForm1::ShowNormalColours()
 {
+    CloseTemperatureView();
     THeatMap::ClearButtons(*ElementButtons);
     heatLegend_->hide();
     heatProperty_ = -1;

@@ -25,8 +25,10 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class TDBEdit;
+class TCriteriaDialog;
 class TElementSearch;
 class THeatMap;
+class TTemperatureDialog;
 
 // A push button that reports every mouse move over it, whatever the mouse
 // buttons, and keeps the move from reaching the window behind it. It leaves
@@ -46,6 +48,9 @@ public:
     QColor Fill() const { return fill_; }
     QColor FillText() const { return fillText_; }
     bool Hatched() const { return hatched_; }
+    // Outside the selection by criteria: drawn dimmed, over whatever fill.
+    void SetDimmed(bool dimmed);
+    bool Dimmed() const { return dimmed_; }
     // The button has the focus, and it came from the keyboard (shown).
     bool HasKeyboardFocus() const { return hasFocus() && keyboardFocus_; }
     // Takes the focus as from the keyboard, also when it has it already.
@@ -65,6 +70,7 @@ private:
     QColor fill_;
     QColor fillText_;
     bool hatched_ = false;
+    bool dimmed_ = false;
     bool keyboardFocus_ = false;
 };
 
@@ -158,6 +164,17 @@ public:
     // The chooser of the heat map's property, built on first use.
     QDialog* HeatChooser();
 
+    // "Affichage": the selection by criteria (the dialog, modally) and the
+    // state of matter at a temperature (its window, not modal; while it is
+    // shown the buttons take the colours of the states, and closing it gives
+    // back the heat map or the ordinary colours).
+    void SelectionCriteres1Click();
+    void EtatTemperature1Click();
+    // Dims the buttons outside the session's selection and shows or hides
+    // the line that states the criteria (app/tabperExplore.cpp).
+    void ShowSelection();
+    TTemperatureDialog* TemperatureView() const { return temperature_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Typing finds an element, the arrows move along the table, Enter opens
@@ -174,6 +191,8 @@ private:
     void CreateXYChartWindow();
     void CreateLCChartWindow();
     void CreateDisplayAids();
+    void CreateExploreAids(QMenu* display);
+    void CloseTemperatureView();
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
 
     // The cells of column `field` for elements 1 to 103, as stored.
@@ -188,6 +207,10 @@ private:
     QDialog* heatChooser_ = nullptr;
     TElementSearch* search_ = nullptr;
     int heatProperty_ = -1;
+    TCriteriaDialog* criteria_ = nullptr;
+    TTemperatureDialog* temperature_ = nullptr;
+    QWidget* selectionBar_ = nullptr;
+    QLabel* selectionText_ = nullptr;
     // The summary panel was shown by the keyboard (search or arrows), not by
     // the mouse: clearing the search hides it again.
     bool keyboardShowsPanel_ = false;

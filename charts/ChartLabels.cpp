@@ -61,7 +61,7 @@ void TChartLabels::draw(QCPPainter* painter)
     for (const TChartPoint& point : *points_) {
         const QPointF at(keyAxis_->coordToPixel(point.x), valueAxis_->coordToPixel(point.y));
         // Only the points shown have their label drawn.
-        if (!area.contains(at)) continue;
+        if (!area.contains(at) || point.dimmed) continue;
         painter->drawText(LabelRect(point, metrics), Qt::AlignCenter | Qt::TextDontClip, point.label);
     }
 }

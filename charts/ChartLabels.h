@@ -15,6 +15,8 @@ struct TChartPoint {
     double x = 0;
     double y = 0;
     QString label;
+    /// Outside the selection by criteria: drawn light grey, without label.
+    bool dimmed = false;
 };
 
 /// Draws the labels of a list of points on a layer of their own, so that

@@ -7,6 +7,7 @@
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 
+#include <QApplication>
 #include <QPrinter>
 
 #include <algorithm>
@@ -103,6 +104,9 @@ TChartView::TChartView(TSeriesKind kind, QWidget* parent) : QCustomPlot(parent),
     labels_->SetPoints(&points_);
     labels_->SetBelowForNegative(kind_ == TSeriesKind::Bar);
 
+    clickFullView_.setSingleShot(true);
+    clickFullView_.setInterval(QApplication::doubleClickInterval());
+    connect(&clickFullView_, &QTimer::timeout, this, GuardedSlot([this] { ShowFullView(); }));
     zoomTimer_.setInterval(kZoomStepMs);
     connect(&zoomTimer_, &QTimer::timeout, this, GuardedSlot([this] { ZoomStep(); }));
     connect(selectionRect(), &QCPSelectionRect::accepted, this,
@@ -135,7 +139,7 @@ void TChartView::AddPoint(double x, double y, const QString& label)
 {
     const auto at = std::upper_bound(points_.begin(), points_.end(), x,
                                      [](double value, const TChartPoint& p) { return value < p.x; });
-    points_.insert(at, TChartPoint{x, y, label});
+    points_.insert(at, TChartPoint{x, y, label, highlight_ && !highlight_->contains(label)});
     seriesDirty_ = true;
     if (fullView_) viewDirty_ = true;
     Invalidate();
@@ -176,7 +180,16 @@ void TChartView::SyncSeries() const
     QVector<double> values;
     keys.reserve(static_cast<int>(points_.size()));
     values.reserve(static_cast<int>(points_.size()));
+    QVector<double> greyKeys;
+    QVector<double> greyValues;
     for (const TChartPoint& p : points_) {
+        // With a selection drawn, the grey series takes the others (the
+        // whole trend on the line page).
+        if (others_ && (p.dimmed || kind_ == TSeriesKind::Line)) {
+            greyKeys.append(p.x);
+            greyValues.append(p.y);
+        }
+        if (others_ && p.dimmed) continue;
         keys.append(p.x);
         values.append(p.y);
     }
@@ -184,6 +197,8 @@ void TChartView::SyncSeries() const
         bars_->setData(keys, values, true);
     else
         graph_->setData(keys, values, true);
+    if (auto* greyBars = qobject_cast<QCPBars*>(others_)) greyBars->setData(greyKeys, greyValues, true);
+    if (auto* greyGraph = qobject_cast<QCPGraph*>(others_)) greyGraph->setData(greyKeys, greyValues, true);
 }
 
 void TChartView::SetLabelsVisible(bool visible)
@@ -385,10 +400,14 @@ void TChartView::EndRectangle(const QRect& rect, QMouseEvent* /*event*/)
     // point (bottom right), not normalised.
     const QPoint from = rect.topLeft();
     const QPoint to = rect.bottomRight();
-    if (to.x() > from.x() && to.y() > from.y())
+    if (to.x() > from.x() && to.y() > from.y()) {
         ZoomTo(from, to);
-    else
+    } else if (from == to && PointAt(from) >= 0) {
+        clickedPoint_ = PointAt(from);
+        clickFullView_.start();
+    } else {
         ShowFullView();
+    }
 }
 
 void TChartView::mousePressEvent(QMouseEvent* event)
@@ -431,6 +450,7 @@ void TChartView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     QCustomPlot::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton) emit pointHovered(PointAt(event->position()), event->pos());
 }
 
 void TChartView::mouseReleaseEvent(QMouseEvent* event)

@@ -11,9 +11,11 @@
 #include <qcustomplot.h>
 
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -48,6 +50,21 @@ public:
     void ClearPoints();
     /// The points in series order (ascending X, equal X in adding order).
     const std::vector<TChartPoint>& Points() const;
+
+    /// With `labels`, the points whose label is in it keep the usual style
+    /// and the others are drawn light grey, without label, beneath them
+    /// (the line page keeps the whole trend as a grey line and marks the
+    /// selected points); nothing: every point as usual
+    /// (charts/ChartSelection.cpp).
+    void SetHighlight(const std::optional<QSet<QString>>& labels);
+    /// The point nearest to `pos` (widget pixels) within kPickDistance
+    /// pixels, as the chart is shown (zoomed or panned): its index in
+    /// Points(), or -1 when none is that near (charts/ChartPointPicker.cpp).
+    static constexpr double kPickDistance = 6;
+    int PointAt(QPointF pos) const;
+
+    /// The series of the grey points, or none while no selection is drawn.
+    QCPAbstractPlottable* DimmedSeries() const { return others_; }
 
     void SetLabelsVisible(bool visible);
     bool LabelsVisible() const;
@@ -102,11 +119,17 @@ public:
 signals:
     /// The animated zoom reached its target.
     void zoomFinished();
+    /// The mouse, no button held, moved to `pos`, over point `index` (-1:
+    /// over none).
+    void pointHovered(int index, QPoint pos);
+    /// A double-click on point `index`.
+    void pointDoubleClicked(int index);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -127,6 +150,8 @@ private:
     TChartLabels* labels_ = nullptr;
     TChartBorder* border_ = nullptr;
     std::vector<TChartPoint> points_;
+    std::optional<QSet<QString>> highlight_;
+    QCPAbstractPlottable* others_ = nullptr;
 
     mutable bool seriesDirty_ = false;
     bool replotPending_ = true;
@@ -139,6 +164,12 @@ private:
     int zoomStep_ = 0;
     QCPRange zoomFromX_, zoomFromY_, zoomToX_, zoomToY_;
     QTimer zoomTimer_;
+
+    // A click on a point goes back to the full view once the double-click
+    // time has passed without a second click, so that a double-click on a
+    // point of a zoomed chart finds the point where the user saw it.
+    QTimer clickFullView_;
+    int clickedPoint_ = -1;
 
     bool panning_ = false;
     QPoint panStart_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/graph.h"
 
+#include "charts/ChartPointPicker.h"
+#include "charts/ChartSelection.h"
 #include "charts/ChartToolbar.h"
 #include "charts/ChartView.h"
 #include "charts/ChartWindow.h"
@@ -152,6 +154,8 @@ void TForm5::FormActivate()
     if (activated_) return;
     activated_ = true;
     BuildPointSet();
+    ShowSelectionInCharts(T1, {DBChart1, DBChart2, DBChart3});
+    LinkChartsToTable(T1, {DBChart1, DBChart2, DBChart3});
 }
 
 bool TForm5::event(QEvent* e)

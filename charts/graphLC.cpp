@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/graphLC.h"
 
+#include "charts/ChartPointPicker.h"
+#include "charts/ChartSelection.h"
 #include "charts/ChartToolbar.h"
 #include "charts/ChartView.h"
 #include "charts/ChartWindow.h"
@@ -161,6 +163,8 @@ void TForm6::FormActivate()
     if (activated_) return;
     activated_ = true;
     BuildPointSet();
+    ShowSelectionInCharts(T1, {DBChart1, DBChart2});
+    LinkChartsToTable(T1, {DBChart1, DBChart2});
 }
 
 bool TForm6::event(QEvent* e)

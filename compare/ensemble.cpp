@@ -10,8 +10,10 @@
 #include "ui/Guard.h"
 #include "ui/SaveDialog.h"
 #include "ui/Screen.h"
+#include "ui/Selection.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFrame>
 #include <QPushButton>
@@ -63,6 +65,9 @@ TForm3::TForm3(const TElementData& data, QWidget* parent) : QWidget(parent, Qt::
     ExportButton->setObjectName(QStringLiteral("ExportButton"));
     ExportButton->setGeometry(161, 8, 81, 25);
     ExportButton->setAutoDefault(false);
+    SelectionOnly = new QCheckBox(QStringLiteral("&Sélection seulement"), panel1);
+    SelectionOnly->setObjectName(QStringLiteral("SelectionOnly"));
+    SelectionOnly->setGeometry(250, 8, 165, 25);
 
     auto* panel2 = new QFrame(this);
     panel2->setObjectName(QStringLiteral("Panel2"));
@@ -107,6 +112,8 @@ TForm3::TForm3(const TElementData& data, QWidget* parent) : QWidget(parent, Qt::
 
     connect(Button1, &QPushButton::clicked, this, GuardedSlot([this] { Button1Click(); }));
     connect(ExportButton, &QPushButton::clicked, this, GuardedSlot([this] { ExportClick(); }));
+    connect(SelectionOnly, &QCheckBox::toggled, this, GuardedSlot([this] { SelectionOnlyClick(); }));
+    connect(&ElementSelection(), &TElementSelection::changed, this, GuardedSlot([this] { SelectionOnlyClick(); }));
     FormCreate();
 }
 
@@ -141,6 +148,18 @@ void TForm3::ExportClick()
     if (chosen.isEmpty()) return;
     // A bare name gets ".csv", as a chart picture gets its type's extension.
     SaveWholeFile(WithDefaultExtension(chosen, QStringLiteral("csv")), GridToCsv(*DBGridEH1));
+}
+
+void TForm3::SelectionOnlyClick()
+{
+    const TElementSelection& selection = ElementSelection();
+    if (!SelectionOnly->isChecked() || !selection.Active()) {
+        Table1.SetFiltered(false);
+        return;
+    }
+    Table1.SetFiltered(false);
+    Table1.SetFilterText(ElementNumberFilter(selection.Elements()));
+    Table1.SetFiltered(true);
 }
 
 void TForm3::setVisible(bool visible)

@@ -12,6 +12,7 @@
 
 #include <string>
 
+class QCheckBox;
 class QPushButton;
 class TElementData;
 class TDBGrid;
@@ -41,6 +42,11 @@ public:
     /// without an extension gets ".csv".
     void ExportClick();
 
+    /// "Sélection seulement": the grid shows the rows of the elements
+    /// selected by criteria only (all rows while no selection is in force),
+    /// through the table's filter; the CSV export writes what is shown.
+    void SelectionOnlyClick();
+
     /// Asks for the name of the CSV file to write; empty when cancelled.
     /// Tests put a function of their own in its place.
     static QString (*AskExportFileName)(QWidget* parent);
@@ -53,6 +59,7 @@ private:
     TDataSource DataSource1;
     QPushButton* Button1 = nullptr;
     QPushButton* ExportButton = nullptr;
+    QCheckBox* SelectionOnly = nullptr;
     TDBGrid* DBGridEH1 = nullptr;
 };
 

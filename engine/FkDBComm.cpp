@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -492,11 +493,53 @@ bool Holds(TExprOperator op, int c) {
     }
 }
 
-bool TestComparison(const TExprNode* n, const std::function<std::string_view(int)>& cell) {
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// A text constant read as a number, with a decimal comma or point.
+bool ConstantNumber(std::string_view text, double& value) {
+    text = Trimmed(text);
+    return TryStrToFloat(text, value, ',') || TryStrToFloat(text, value, '.');
+}
+
+// The comparisons that the two extra filter options give a cell and a text
+// constant (see foNumericCompare and foContainsPattern). Returns nothing
+// when neither applies, and the classic text comparison decides.
+std::optional<bool> TestExtended(const TExprNode* n, const Value& a, const Value& b, TFilterOptions options) {
+    const bool leftIsCell = n->Left->Kind == TExprNodeKind::enField;
+    const bool rightIsCell = n->Right->Kind == TExprNodeKind::enField;
+    if (leftIsCell == rightIsCell) return std::nullopt;   // two cells or two constants
+    const std::string_view cellText = leftIsCell ? a.text : b.text;
+    const std::string_view constant = leftIsCell ? b.text : a.text;
+    if ((options & foContainsPattern) && constant.size() >= 2 && constant.front() == '*' && constant.back() == '*' &&
+        (n->Operator == TExprOperator::coEQ || n->Operator == TExprOperator::coNE)) {
+        const std::string needle = AnsiLowerCase(constant.substr(1, constant.size() - 2));
+        const bool found = AnsiLowerCase(cellText).find(needle) != std::string::npos;
+        return n->Operator == TExprOperator::coEQ ? found : !found;
+    }
+    double number = 0;
+    if ((options & foNumericCompare) && ConstantNumber(constant, number)) {
+        double value = 0;
+        // A cell without a number (empty, "Inconnue") passes no comparison
+        // with a number, <> included.
+        if (!TryStrToFloat(Trimmed(cellText), value, ',')) return false;
+        const double x = leftIsCell ? value : number;
+        const double y = leftIsCell ? number : value;
+        return Holds(n->Operator, x < y ? -1 : x > y ? 1 : 0);
+    }
+    return std::nullopt;
+}
+
+bool TestComparison(const TExprNode* n, const std::function<std::string_view(int)>& cell, TFilterOptions options) {
     const Value a = ValueOf(n->Left, cell);
     const Value b = ValueOf(n->Right, cell);
     if (a.kind == Value::Expression || b.kind == Value::Expression)
         throw EVariantError("Invalid variant type conversion");
+    if ((options & (foNumericCompare | foContainsPattern)) && a.kind == Value::Text && b.kind == Value::Text)
+        if (const std::optional<bool> result = TestExtended(n, a, b, options)) return *result;
     if (a.kind == Value::Null || b.kind == Value::Null) {
         // = NULL holds for an empty cell, <> NULL for a non-empty one.
         const Value& other = a.kind == Value::Null ? b : a;
@@ -551,7 +594,7 @@ bool TFakeExprParser::Evaluate(const std::function<std::string_view(int column)>
             }
             break;
         default:
-            result = TestComparison(n, cell);
+            result = TestComparison(n, cell, d_->Expr.Options());
             frames.pop_back();
             break;
         }

@@ -43,6 +43,14 @@ constexpr TLocateOptions loPartialKey = 2;
 using TFilterOptions = unsigned;
 constexpr TFilterOptions foCaseInsensitive = 1;
 constexpr TFilterOptions foNoPartialCompare = 2;
+// Beyond the two classic options, which the text table does not apply:
+// comparisons of a cell with a text constant that reads as a number (decimal
+// comma or point) compare numbers, and a cell that holds no number then
+// passes no such comparison.
+constexpr TFilterOptions foNumericCompare = 4;
+// A text constant written '*text*' compared with = (or <>) tests whether the
+// cell contains `text`, letter case ignored.
+constexpr TFilterOptions foContainsPattern = 8;
 
 using TRecordBuffer = char*;
 // A bookmark: the bytes the record set stores for a record (empty: none).

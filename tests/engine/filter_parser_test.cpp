@@ -281,4 +281,45 @@ TEST_F(FilterParserTest, LongChainsAreParsedValidatedAndTestedWithoutRecursion)
     EXPECT_EQ(ErrorOf(ands + " AND _NOM"), "Field '_NOM' is not of type Boolean");
 }
 
+// The two extra options: numbers compared as numbers (decimal comma in the
+// cells, comma or point in the constant), cells without a number passing
+// no such comparison, and '*text*' as "contains", letter case ignored.
+// Without the options the same texts compare as texts.
+TEST_F(FilterParserTest, ExtraOptionsCompareNumbersAndFindContainedText)
+{
+    struct Case {
+        const char* text;
+        const char* cell;   // _NOM, column 2
+        TFilterOptions options;
+        bool passes;
+    };
+    const TFilterOptions num = foNumericCompare, has = foContainsPattern;
+    const Case cases[] = {
+        {"_NOM > '1500'", "1810,00", num, true},
+        {"_NOM > '1500'", "302,92", num, false},     // as texts '3' > '1'
+        {"_NOM > '1500'", "302,92", 0, true},
+        {"_NOM >= '1810,00'", "1810,00", num, true},
+        {"_NOM = '1810'", "1810,00", num, true},
+        {"_NOM < '1500.5'", "1500,49", num, true},   // a point in the constant
+        {"'1500' < _NOM", "1810,00", num, true},     // constant on the left
+        {"_NOM < '0'", "-241,00", num, true},
+        {"_NOM < '1500'", "", num, false},           // empty: never
+        {"_NOM <> '1500'", "", num, false},
+        {"_NOM < '1500'", "Inconnue", num, false},
+        {"_NOM = 'Gaz'", "Gaz", num, true},          // no number: text compare
+        {"_NOM = '*MAGN*'", "ductile, ferromagn\xE9tique", has, true},
+        {"_NOM = '*\xC9TIQUE*'", "ferromagn\xE9tique", has, true},   // accented capitals
+        {"_NOM <> '*magn*'", "ductile", has, true},
+        {"_NOM = '*magn*'", "ductile, ferromagn\xE9tique", 0, false},
+        {"_NOM = '*15*'", "1500,00", num | has, true},
+    };
+    for (const Case& c : cases) {
+        TFakeExprParser parser(table, c.text, c.options);
+        const std::vector<std::string> row = {"", "", c.cell, "", ""};
+        EXPECT_EQ(parser.Evaluate([&](int column) { return std::string_view(row.at(static_cast<std::size_t>(column))); }),
+                  c.passes)
+            << c.text << " on '" << c.cell << "', options " << c.options;
+    }
+}
+
 } // namespace

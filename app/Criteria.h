@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Selection by criteria: conditions on the element properties, turned into
+// the text table's filter expression and evaluated by the table's filter.
+#pragma once
+
+#include "platform/DataSet.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class TTextTable;
+
+enum class TCriterionOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
+
+/// A property that conditions can test: its caption in the property
+/// catalogue, its field name, and whether its cells are numbers.
+struct TCriterionProperty {
+    const char* label;
+    const char* field;
+    bool numeric;
+};
+
+/// The 53 properties of the catalogue, in the data file's order; the 27
+/// that the charts offer are the numeric ones.
+const std::vector<TCriterionProperty>& CriterionProperties();
+
+/// The operators offered for a property: = ≠ < ≤ > ≥ for numbers, =, ≠
+/// and "contient" for texts.
+std::vector<TCriterionOp> OperatorsFor(const TCriterionProperty& property);
+/// "=", "≠", "<", "≤", ">", "≥" or "contient".
+QString OperatorText(TCriterionOp op);
+
+struct TCriterion {
+    int property = 0;   // index in CriterionProperties()
+    TCriterionOp op = TCriterionOp::Equal;
+    QString value;      // as typed
+};
+
+/// What a typed value gives: the filter constant (Windows-1252, without the
+/// quotes) and the value as shown, or a French message saying what is wrong.
+struct TCriterionValue {
+    std::string constant;
+    QString shown;
+    QString error;
+};
+/// A number for a numeric property (a decimal comma or point, blanks between
+/// thousands allowed: "1 500,5", "1500.5"), a text for the others.
+TCriterionValue ReadCriterionValue(const TCriterionProperty& property, TCriterionOp op, const QString& text);
+
+/// The filter options under which the expressions below mean what they say:
+/// numbers compared as numbers, '*text*' as "contains".
+inline constexpr TFilterOptions kCriteriaFilterOptions = foNumericCompare | foContainsPattern;
+
+/// The filter expression of `criteria` joined by AND (or OR when `anyOf`):
+/// "_TF > '1500' AND _0COND_ELE >= '10'". Every value must read (see
+/// ReadCriterionValue); a criterion whose value does not is left out.
+std::string CriteriaFilter(const std::vector<TCriterion>& criteria, bool anyOf);
+/// The criteria in words: "Point de Fusion (K) > 1500 et ...".
+QString CriteriaDescription(const std::vector<TCriterion>& criteria, bool anyOf);
+
+/// The atomic numbers of the elements whose rows of `table` pass `filter`
+/// under kCriteriaFilterOptions (read from `_NO_AT`), ascending. The filter
+/// is set on the table and dropped again; its errors (EDatabaseError) go to
+/// the caller.
+std::vector<int> ElementsMatching(TTextTable& table, const std::string& filter);
+

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The periodic-table window's exploration aids: the selection by criteria
+// (the dialog, the dimmed buttons and the line that states the criteria) and
+// the state of matter at a temperature.
+#include "app/CriteriaDialog.h"
+#include "app/HeatMap.h"
+#include "app/TemperatureView.h"
+#include "app/tabper.h"
+#include "ui/Fonts.h"
+#include "ui/Guard.h"
+#include "ui/Selection.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+void TForm1::CreateExploreAids(QMenu* display)
+{
+    display->addSeparator();
+    QAction* criteria = display->addAction(QStringLiteral("&Sélection par critères..."));
+    criteria->setObjectName(QStringLiteral("SelectionCriteres1"));
+    QAction* temperature = display->addAction(QStringLiteral("État à une &température..."));
+    temperature->setObjectName(QStringLiteral("EtatTemperature1"));
+    connect(criteria, &QAction::triggered, this, GuardedSlot([this] { SelectionCriteres1Click(); }));
+    connect(temperature, &QAction::triggered, this, GuardedSlot([this] { EtatTemperature1Click(); }));
+
+    // The line that states the criteria: in the free strip of period 7,
+    // right of the search field, under the main block.
+    selectionBar_ = new QWidget(centralWidget());
+    selectionBar_->setObjectName(QStringLiteral("SelectionBar"));
+    selectionBar_->setGeometry(292, 288, 313, 32);
+    QPalette white = selectionBar_->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    selectionBar_->setPalette(white);
+    auto* layout = new QHBoxLayout(selectionBar_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    selectionText_ = new QLabel(selectionBar_);
+    selectionText_->setObjectName(QStringLiteral("SelectionText"));
+    selectionText_->setFont(SansFont(11));
+    selectionText_->setWordWrap(false);
+    auto* all = new QPushButton(QStringLiteral("Tout &afficher"), selectionBar_);
+    all->setObjectName(QStringLiteral("SelectionClear"));
+    all->setAccessibleName(QStringLiteral("Tout afficher"));
+    all->setAutoDefault(false);
+    // Reached by Alt+A; H stays the table's only tab stop.
+    all->setFocusPolicy(Qt::ClickFocus);
+    layout->addWidget(selectionText_, 1);
+    layout->addWidget(all);
+    selectionBar_->hide();
+    connect(all, &QPushButton::clicked, this, GuardedSlot([] { ElementSelection().Clear(); }));
+    connect(&ElementSelection(), &TElementSelection::changed, this, GuardedSlot([this] { ShowSelection(); }));
+    // A double-click on a chart's point opens that element's sheet, as a
+    // click on its button does.
+    connect(&ElementRequests(), &TElementRequests::sheetRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));
+    ShowSelection();
+}
+
+void TForm1::SelectionCriteres1Click()
+{
+    // Created on first use: it opens an element table of its own.
+    if (!criteria_) criteria_ = new TCriteriaDialog(ElementData(), this);
+    criteria_->exec();
+}
+
+void TForm1::ShowSelection()
+{
+    const TElementSelection& selection = ElementSelection();
+    for (QAbstractButton* b : ElementButtons->buttons()) {
+        auto* button = static_cast<TElementButton*>(b);
+        const bool dimmed = !selection.Contains(ElementButtons->id(b));
+        button->SetDimmed(dimmed);
+        button->setWhatsThis(dimmed ? QStringLiteral("hors de la sélection") : QString());
+    }
+    if (!selection.Active()) {
+        selectionBar_->hide();
+        return;
+    }
+    const QString count = ElementCountText(static_cast<int>(selection.Elements().size()));
+    const QString line = QStringLiteral("%1 : %2").arg(count, selection.Description());
+    const int width = selectionBar_->width() - 90;
+    // Two lines: the count, then the criteria, cut with an ellipsis when
+    // too long (the whole text is in the tooltip).
+    selectionText_->setText(count + QLatin1Char('\n') +
+                            selectionText_->fontMetrics().elidedText(selection.Description(), Qt::ElideRight, width));
+    selectionText_->setToolTip(line + QStringLiteral("\n") + selection.Expression());
+    selectionText_->setAccessibleName(QStringLiteral("Sélection : ") + line);
+    selectionBar_->show();
+}
+
+void TForm1::EtatTemperature1Click()
+{
+    if (!temperature_) {
+        temperature_ = new TTemperatureDialog(this);
+        temperature_->SetPoints(ColumnCells("_TF"), ColumnCells("_TEB"));
+        connect(temperature_, &TTemperatureDialog::temperatureChanged, this,
+                GuardedSlot([this] { temperature_->ColourButtons(*ElementButtons); }));
+        connect(temperature_, &TTemperatureDialog::closed, this, GuardedSlot([this] {
+            if (heatProperty_ >= 0)
+                ShowHeatMap(heatProperty_);
+            else
+                ShowNormalColours();
+        }));
+    }
+    heatLegend_->hide();
+    temperature_->ColourButtons(*ElementButtons);
+    temperature_->show();
+    temperature_->raise();
+    temperature_->activateWindow();
+}
+
+void TForm1::CloseTemperatureView()
+{
+    if (!temperature_ || !temperature_->isVisible()) return;
+    // Closed for another colouring: that colouring follows, not a restore.
+    const QSignalBlocker block(temperature_);
+    temperature_->reject();
+}

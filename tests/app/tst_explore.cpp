@@ -1,0 +1,483 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Exploring the elements from the periodic-table window: the selection by
+// criteria (criteria -> filter expression -> elements, checked against the
+// data file read here on its own), the dimmed buttons and the line that
+// states the criteria, values refused in French, and the state of matter at
+// a temperature.
+#include "testsupport.h"
+
+#include "app/CriteriaDialog.h"
+#include "app/HeatMap.h"
+#include "app/TemperatureView.h"
+#include "app/startup.h"
+#include "app/tabper.h"
+#include "charts/ChartPointPicker.h"
+#include "charts/ChartView.h"
+#include "charts/graph.h"
+#include "compare/ensemble.h"
+#include "sheet/propr.h"
+#include "ui/SharedChoice.h"
+#include "platform/qt/DBGrid.h"
+#include "ui/Selection.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolTip>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+// The data file read on its own: one map of field name to cell per element,
+// cells decoded from Windows-1252.
+struct DataFile {
+    std::vector<std::map<QString, QString>> rows;   // rows[z - 1]
+
+    DataFile()
+    {
+        QFile file(QStringLiteral("prop.yop"));
+        if (!file.open(QIODevice::ReadOnly)) return;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QList<QByteArray> names = lines.value(0).trimmed().split(';');
+        for (qsizetype r = 1; r < lines.size() && r <= 103; ++r) {
+            const QList<QByteArray> cells = lines[r].split(';');
+            std::map<QString, QString> row;
+            for (qsizetype c = 0; c < names.size(); ++c)
+                row[QString::fromLatin1(names[c])] = QString::fromLatin1(cells.value(c).trimmed());
+            rows.push_back(row);
+        }
+    }
+    std::optional<double> Number(int z, const QString& field) const
+    {
+        QString cell = rows[static_cast<std::size_t>(z - 1)].at(field);
+        bool ok = false;
+        const double v = cell.replace(',', '.').toDouble(&ok);
+        return ok && !cell.isEmpty() ? std::optional<double>(v) : std::nullopt;
+    }
+    QString Text(int z, const QString& field) const { return rows[static_cast<std::size_t>(z - 1)].at(field); }
+    std::vector<int> Where(const std::function<bool(int)>& test) const
+    {
+        std::vector<int> out;
+        for (int z = 1; z <= static_cast<int>(rows.size()); ++z)
+            if (test(z)) out.push_back(z);
+        return out;
+    }
+};
+
+const DataFile& Data()
+{
+    static const DataFile data;
+    return data;
+}
+
+TElementButton* ButtonOf(int z) { return static_cast<TElementButton*>(Form1->ElementButtons->button(z)); }
+
+QByteArray DataFileHash()
+{
+    QFile file(QStringLiteral("prop.yop"));
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A new "Graph XY" of the melting point against the atomic number, shown
+// (not modal) and built.
+TForm5* ShowMeltingChart()
+{
+    ClearAxisChoice();
+    XCaption = QStringLiteral("N° At");
+    XField = "_NO_AT";
+    YCaption = QStringLiteral("T fus (K)");
+    YField = "_TF";
+    auto* w = new TForm5(Form1->ElementData(), Form1);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
+    return w;
+}
+
+QPoint PixelOf(const TChartView* chart, double x, double y)
+{
+    return QPointF(chart->xAxis->coordToPixel(x), chart->yAxis->coordToPixel(y)).toPoint();
+}
+
+} // namespace
+
+struct Condition {
+    const char* field;
+    TCriterionOp op;
+    QString value;
+};
+using Conditions = QList<Condition>;
+using ElementTest = std::function<bool(int)>;
+Q_DECLARE_METATYPE(Conditions)
+Q_DECLARE_METATYPE(ElementTest)
+
+class ExploreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Messages().clear();
+        ElementSelection().Clear();
+        CreateApplicationWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+    void cleanup()
+    {
+        ElementSelection().Clear();
+        DestroyApplicationWindows();
+        QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+    }
+
+    // Typical questions: the expression the dialog shows, and the elements
+    // the table's filter picks, compared with the data file evaluated here.
+    void criteriaPickWhatTheDataSay_data()
+    {
+        QTest::addColumn<Conditions>("conditions");
+        QTest::addColumn<bool>("anyOf");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<ElementTest>("expected");
+        const DataFile& d = Data();
+        QTest::newRow("metals melting above 1500 K that conduct well")
+            << Conditions{{"_TF", TCriterionOp::Greater, "1500"}, {"_0COND_ELE", TCriterionOp::GreaterOrEqual, "10"}}
+            << false << "_TF > '1500' AND _0COND_ELE >= '10'"
+            << ElementTest([&d](int z) {
+                   return d.Number(z, "_TF") > 1500.0 && d.Number(z, "_0COND_ELE") >= 10.0;
+               });
+        QTest::newRow("liquid or gas by the state column")
+            << Conditions{{"_ETAT_PHY", TCriterionOp::Equal, "Liquide"}, {"_ETAT_PHY", TCriterionOp::Equal, "Gaz"}}
+            << true << "_ETAT_PHY = 'Liquide' OR _ETAT_PHY = 'Gaz'"
+            << ElementTest([&d](int z) {
+                   return d.Text(z, "_ETAT_PHY") == "Liquide" || d.Text(z, "_ETAT_PHY") == "Gaz";
+               });
+        QTest::newRow("a point for the comma, negative values, thousands blank")
+            << Conditions{{"_4AE", TCriterionOp::Less, "-0.5"}, {"_8E_1ERE_I", TCriterionOp::LessOrEqual, "1 000"}}
+            << false << "_4AE < '-0,5' AND _8E_1ERE_I <= '1000'"
+            << ElementTest([&d](int z) {
+                   return d.Number(z, "_4AE") && *d.Number(z, "_4AE") < -0.5 && d.Number(z, "_8E_1ERE_I") &&
+                          *d.Number(z, "_8E_1ERE_I") <= 1000;
+               });
+        QTest::newRow("contains, letter case and accents ignored")
+            << Conditions{{"_2CARACT", TCriterionOp::Contains, "FERROMAGNÉTIQUE"}} << false
+            << "_2CARACT = '*FERROMAGNÉTIQUE*'"
+            << ElementTest([&d](int z) {
+                   return d.Text(z, "_2CARACT").contains(QStringLiteral("ferromagnétique"), Qt::CaseInsensitive);
+               });
+        QTest::newRow("not equal leaves out elements without a value")
+            << Conditions{{"_1RI_1_", TCriterionOp::NotEqual, "0"}} << false << "_1RI_1_ <> '0'"
+            << ElementTest([&d](int z) { return d.Number(z, "_1RI_1_").has_value(); });
+        QTest::newRow("nothing matches")
+            << Conditions{{"_TF", TCriterionOp::Greater, "99999"}} << false << "_TF > '99999'"
+            << ElementTest([](int) { return false; });
+    }
+    void criteriaPickWhatTheDataSay()
+    {
+        QFETCH(Conditions, conditions);
+        QFETCH(bool, anyOf);
+        QFETCH(QString, expression);
+        QFETCH(ElementTest, expected);
+        QVERIFY(Data().rows.size() == 103);
+
+        TCriteriaDialog dialog(Form1);
+        for (int i = 0; i < conditions.size(); ++i)
+            dialog.SetCondition(i, conditions[i].field, conditions[i].op, conditions[i].value);
+        dialog.SetAnyOf(anyOf);
+        QVERIFY(dialog.Valid());
+        QCOMPARE(dialog.findChild<QLineEdit*>("CriteriaExpression")->text(), expression);
+        const std::vector<int> want = Data().Where(expected);
+        QCOMPARE(dialog.Matching(), want);
+        QCOMPARE(dialog.findChild<QLabel*>("CriteriaCount")->text(), ElementCountText(static_cast<int>(want.size())));
+        if (want.empty()) QCOMPARE(ElementCountText(0), QStringLiteral("aucun élément"));
+    }
+
+    // Applying through the menu: the buttons outside the selection are
+    // dimmed over the heat colours, the line under the table states the
+    // count and the criteria, and "Tout afficher" clears it all.
+    void applyingDimsTheOthersAndTheLineClearsIt()
+    {
+        Form1->ShowHeatMap(3);   // melting point
+        const QColor ironFill = ButtonOf(26)->Fill();
+        // The dialog is created on first use: drive it from a timer.
+        QTimer::singleShot(0, [] {
+            auto* dialog = Form1->findChild<TCriteriaDialog*>("CriteriaDialog");
+            QVERIFY(dialog);
+            dialog->SetCondition(0, "_ETAT_PHY", TCriterionOp::Equal, "Liquide");
+            QTest::keyClick(dialog, Qt::Key_Return);   // Enter applies
+        });
+        Form1->SelectionCriteres1Click();
+        QVERIFY(ElementSelection().Active());
+        QCOMPARE(ElementSelection().Elements(), (std::vector<int>{35, 80}));
+        for (int z = 1; z <= 103; ++z) QCOMPARE(ButtonOf(z)->Dimmed(), z != 35 && z != 80);
+        QCOMPARE(ButtonOf(26)->Fill(), ironFill);   // the heat colour stays under the dimming
+        auto* line = Form1->findChild<QLabel*>("SelectionText");
+        QVERIFY(line->isVisible());
+        QVERIFY2(line->text().startsWith(QStringLiteral("2 éléments\n")), qPrintable(line->text()));
+        QVERIFY(line->text().contains(QStringLiteral("Etat Physique = « Liquide »")));
+        QTest::mouseClick(Form1->findChild<QPushButton*>("SelectionClear"), Qt::LeftButton);
+        QVERIFY(!ElementSelection().Active());
+        QVERIFY(!line->isVisible());
+        for (int z = 1; z <= 103; ++z) QVERIFY(!ButtonOf(z)->Dimmed());
+    }
+
+    // A value that is no number, or none, is refused in the dialog with a
+    // French message beside the field; the selection is left as it was.
+    void badValuesAreRefusedBesideTheirField_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two commas") << "12,3,4" << "« 12,3,4 » n'est pas un nombre";
+        QTest::newRow("empty") << "" << "Valeur manquante";
+        QTest::newRow("letters") << "mille" << "« mille » n'est pas un nombre";
+    }
+    void badValuesAreRefusedBesideTheirField()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TCriteriaDialog dialog(Form1);
+        dialog.SetCondition(0, "_TF", TCriterionOp::Greater, value);
+        dialog.show();
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!ElementSelection().Active());
+        auto* error = dialog.findChild<QLabel*>("CriteriaError1");
+        QVERIFY(error->isVisible());
+        QVERIFY2(error->text().startsWith(message), qPrintable(error->text()));
+        QCOMPARE(dialog.focusWidget(), dialog.findChild<QLineEdit*>("CriteriaValue1"));
+        QVERIFY(!error->text().contains(QStringLiteral("filter"), Qt::CaseInsensitive));
+    }
+
+    // The state at a few temperatures, against the melting and boiling
+    // points of the data file; at 300 K, Br and Hg are liquid and the gases
+    // are the elements the state column calls gases.
+    void statesAtTemperatures()
+    {
+        const DataFile& d = Data();
+        Form1->EtatTemperature1Click();
+        TTemperatureDialog* view = Form1->TemperatureView();
+        QVERIFY(view && view->isVisible());
+        for (int kelvin : {0, 300, 1000, 3900, 4200, 6000}) {
+            view->SetKelvin(kelvin);
+            for (int z = 1; z <= 103; ++z) {
+                const std::optional<double> tf = d.Number(z, "_TF"), teb = d.Number(z, "_TEB");
+                TPhase want = TPhase::Unknown;
+                if (teb && kelvin >= *teb) want = TPhase::Gas;
+                else if (tf && teb && *teb <= *tf) want = TPhase::Solid;   // sublimes
+                else if (tf && kelvin < *tf) want = TPhase::Solid;
+                else if (tf && teb) want = TPhase::Liquid;
+                QCOMPARE(view->Phase(z), want);
+                QCOMPARE(ButtonOf(z)->Fill(), PhaseFill(want));
+                QCOMPARE(ButtonOf(z)->Hatched(), want == TPhase::Unknown);
+            }
+        }
+        view->SetKelvin(300);
+        QCOMPARE(Data().Where([&](int z) { return view->Phase(z) == TPhase::Liquid; }), (std::vector<int>{35, 80}));
+        QCOMPARE(Data().Where([&](int z) { return view->Phase(z) == TPhase::Gas; }),
+                 Data().Where([&](int z) { return d.Text(z, "_ETAT_PHY") == "Gaz"; }));
+        QCOMPARE(Data().Where([&](int z) { return view->Phase(z) == TPhase::Gas; }).size(), std::size_t{11});
+        // Arsenic sublimes at its boiling figure; carbon is liquid between
+        // its two figures, as the file gives them.
+        view->SetKelvin(1000);
+        QCOMPARE(view->Phase(33), TPhase::Gas);
+        view->SetKelvin(3900);
+        QCOMPARE(view->Phase(6), TPhase::Liquid);
+    }
+
+    // The keyboard moves the slider (arrows 1 K, Page Up/Down 100 K) and the
+    // buttons follow at once; closing gives back the heat map shown before.
+    void sliderKeysRecolourAndClosingRestores()
+    {
+        Form1->ShowHeatMap(3);
+        const QColor ironHeat = ButtonOf(26)->Fill();
+        Form1->EtatTemperature1Click();
+        TTemperatureDialog* view = Form1->TemperatureView();
+        auto* slider = view->findChild<QSlider*>("TemperatureSlider");
+        auto* field = view->findChild<QSpinBox*>("TemperatureField");
+        view->SetKelvin(330);
+        QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Liquid));   // Br boils at 331,95 K
+        QTest::keyClick(slider, Qt::Key_Right);
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(view->Kelvin(), 332);
+        QCOMPARE(field->value(), 332);
+        QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Gas));
+        QTest::keyClick(slider, Qt::Key_PageDown);
+        QCOMPARE(view->Kelvin(), 232);
+        QCOMPARE(ButtonOf(80)->Fill(), PhaseFill(TPhase::Solid));   // Hg melts at 234,33 K
+        QCOMPARE(view->findChild<QLabel*>("TemperatureCelsius")->text(), QStringLiteral("= -41,15 °C"));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->isVisible());
+        QCOMPARE(ButtonOf(26)->Fill(), ironHeat);
+        QCOMPARE(Form1->HeatProperty(), 3);
+        Form1->ShowNormalColours();
+        QVERIFY(!ButtonOf(26)->HasFill());
+    }
+
+    // "Sélection seulement" in the comparison window: the selected rows
+    // only, the frozen columns and the titles as they were, and the CSV
+    // export writes what is shown; a selection that matches nothing shows
+    // no row, and clearing it shows all 103 again.
+    void comparisonWindowShowsTheSelectionOnly()
+    {
+        Form1->Ensemble1Click();
+        TDBGrid* grid = Form3->Grid();
+        auto* only = Form3->findChild<QCheckBox*>("SelectionOnly");
+        QVERIFY(only && only->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 103);
+        ElementSelection().Set({35, 80}, "Etat Physique = « Liquide »", "");
+        QCOMPARE(grid->model()->rowCount(), 103);   // not yet asked for
+        only->click();
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->FrozenCols(), 2);
+        QCOMPARE(grid->Column(0).title, QStringLiteral("N° At."));
+
+        QTemporaryDir dir;
+        static QString target;
+        target = dir.filePath("choix.csv");
+        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        Form3->ExportClick();
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().mid(3).split('\n');
+        QCOMPARE(lines.size(), 4);   // titles, two rows, the final line break
+        QVERIFY(lines[1].startsWith("35;Br;"));
+        QVERIFY(lines[2].startsWith("80;Hg;"));
+
+        ElementSelection().Set({}, "", "");
+        QCOMPARE(grid->model()->rowCount(), 0);
+        ElementSelection().Clear();
+        QCOMPARE(grid->model()->rowCount(), 103);
+        only->click();
+        QCOMPARE(grid->model()->rowCount(), 103);
+    }
+
+    // With a selection, the charts draw the selected elements as usual and
+    // the others in grey, without labels, beneath them.
+    void chartsDrawTheOthersInGrey()
+    {
+        ElementSelection().Set({26, 80}, "", "");
+        TForm5* w = ShowMeltingChart();
+        for (const char* name : {"DBChart1", "DBChart2", "DBChart3"}) {
+            auto* chart = w->findChild<TChartView*>(name);
+            QVERIFY(chart && chart->DimmedSeries());
+            const auto& points = chart->Points();
+            const auto dimmed = std::count_if(points.begin(), points.end(), [](const TChartPoint& p) { return p.dimmed; });
+            QCOMPARE(points.size() - static_cast<std::size_t>(dimmed), std::size_t{2});
+            for (const TChartPoint& p : points) QCOMPARE(p.dimmed, p.label != "Fe" && p.label != "Hg");
+            chart->replot();
+            QCOMPARE(chart->Series()->interface1D()->dataCount(), 2);
+            // The line page keeps the whole trend in grey.
+            QCOMPARE(chart->DimmedSeries()->interface1D()->dataCount(),
+                     QString(name) == "DBChart3" ? static_cast<int>(points.size()) : static_cast<int>(dimmed));
+        }
+        w->close();
+    }
+
+    // Hover and double-click through the real chart window, after a zoom
+    // and a pan: the tooltip names the element with both values, a point
+    // 7 px away is not found, the nearest of two wins, and a double-click
+    // opens the element's sheet (the same window the table opens).
+    void tooltipAndDoubleClickAfterZoom()
+    {
+        TForm5* w = ShowMeltingChart();
+        auto* chart = w->findChild<TChartView*>("DBChart1");
+        chart->ZoomTo(PixelOf(chart, 20, 2200), PixelOf(chart, 32, 1000));
+        QTRY_VERIFY(!chart->IsZoomAnimating());
+        QVERIFY(!chart->IsFullView());
+        const QPoint iron = PixelOf(chart, 26, 1810);
+        QCOMPARE(chart->PointAt(iron + QPoint(4, 4)), chart->PointAt(iron));
+        QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(iron))].label, QStringLiteral("Fe"));
+        QCOMPARE(chart->PointAt(iron + QPoint(7, 0)), -1);
+        // Between Fe and Co (1768 K) the nearer one wins.
+        const QPoint cobalt = PixelOf(chart, 27, 1768);
+        const QPoint nearCobalt = cobalt + (iron - cobalt) / 4;
+        if ((nearCobalt - cobalt).manhattanLength() <= 6)
+            QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(nearCobalt))].label, QStringLiteral("Co"));
+
+        MoveMouse(chart, iron + QPoint(2, 1));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Fer (Fe)\nN° At : 26\nT fus (K) : 1810"));
+
+        // A pan with the right button, then the same point found again.
+        QTest::mousePress(chart, Qt::RightButton, {}, QPoint(200, 200));
+        QTest::mouseMove(chart, QPoint(230, 210));
+        QTest::mouseRelease(chart, Qt::RightButton, {}, QPoint(230, 210));
+        const QPoint moved = PixelOf(chart, 26, 1810);
+        QVERIFY(moved != iron);
+        QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(moved))].label, QStringLiteral("Fe"));
+
+        DialogScript sheet(Form2);
+        int opened = 0;
+        sheet.Then([&opened](QDialog* d) { opened = SheetElement; d->reject(); });
+        QTest::mouseDClick(chart, Qt::LeftButton, {}, moved);
+        QTRY_COMPARE(opened, 26);
+        QVERIFY(!chart->IsFullView());   // the double-click kept the zoom
+        w->close();
+    }
+
+    // Keyboard and names: every control of the two new windows that takes
+    // the focus has a French name; the mnemonics lead to the first
+    // condition and the temperature field; Escape leaves the selection as
+    // it was.
+    void dialogsCanBeUsedFromTheKeyboard()
+    {
+        TCriteriaDialog criteria(Form1);
+        Form1->EtatTemperature1Click();
+        for (QDialog* dialog : {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Form1->TemperatureView())}) {
+            for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                if (!(w->focusPolicy() & Qt::TabFocus) || (w->inherits("QLineEdit") && w->parent()->inherits("QSpinBox")))
+                    continue;
+                const QString name = w->accessibleName().isEmpty() && w->inherits("QAbstractButton")
+                                         ? static_cast<QAbstractButton*>(w)->text()
+                                         : w->accessibleName();
+                QVERIFY2(!name.isEmpty(), qPrintable(dialog->objectName() + "/" + w->objectName()));
+            }
+        }
+        criteria.show();
+        QVERIFY(QTest::qWaitForWindowActive(&criteria));
+        QTest::keyClick(criteria.windowHandle(), Qt::Key_V, Qt::AltModifier);
+        QCOMPARE(criteria.focusWidget(), criteria.findChild<QLineEdit*>("CriteriaValue1"));
+        QTest::keyClicks(criteria.focusWidget(), "2000");
+        QTest::keyClick(criteria.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!criteria.isVisible());
+        QVERIFY(!ElementSelection().Active());
+
+        TTemperatureDialog* view = Form1->TemperatureView();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTest::keyClick(view->windowHandle(), Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(view->focusWidget(), view->findChild<QSpinBox*>("TemperatureField"));
+        view->close();
+    }
+
+    // Nothing here writes the data file.
+    void nothingWritesTheDataFile()
+    {
+        const QByteArray before = DataFileHash();
+        {
+            TCriteriaDialog dialog(Form1);
+            dialog.SetCondition(0, "_NOM", TCriterionOp::Contains, "ium");
+            dialog.accept();
+        }
+        Form1->EtatTemperature1Click();
+        Form1->TemperatureView()->SetKelvin(5000);
+        DestroyApplicationWindows();
+        QCOMPARE(DataFileHash(), before);
+        CreateApplicationWindows();
+    }
+};
+
+
+VANTREL_TEST_MAIN(ExploreTest)
+#include "tst_explore.moc"
