@@ -4,7 +4,6 @@
 #include "charts/listgraph.h"
 #include "engine/TxtTable.h"
 #include "platform/CodePage.h"
-#include "ui/ElementTable.h"
 
 #include <QRegularExpression>
 

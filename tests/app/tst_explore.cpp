@@ -191,7 +191,7 @@ private slots:
         QFETCH(ElementTest, expected);
         QVERIFY(Data().rows.size() == 103);
 
-        TCriteriaDialog dialog(Form1);
+        TCriteriaDialog dialog(Form1->ElementData(), Form1);
         for (int i = 0; i < conditions.size(); ++i)
             dialog.SetCondition(i, conditions[i].field, conditions[i].op, conditions[i].value);
         dialog.SetAnyOf(anyOf);
@@ -246,7 +246,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(QString, message);
-        TCriteriaDialog dialog(Form1);
+        TCriteriaDialog dialog(Form1->ElementData(), Form1);
         dialog.SetCondition(0, "_TF", TCriterionOp::Greater, value);
         dialog.show();
         dialog.accept();
@@ -432,7 +432,7 @@ private slots:
     // it was.
     void dialogsCanBeUsedFromTheKeyboard()
     {
-        TCriteriaDialog criteria(Form1);
+        TCriteriaDialog criteria(Form1->ElementData(), Form1);
         Form1->EtatTemperature1Click();
         for (QDialog* dialog : {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Form1->TemperatureView())}) {
             for (QWidget* w : dialog->findChildren<QWidget*>()) {
@@ -466,7 +466,7 @@ private slots:
     {
         const QByteArray before = DataFileHash();
         {
-            TCriteriaDialog dialog(Form1);
+            TCriteriaDialog dialog(Form1->ElementData(), Form1);
             dialog.SetCondition(0, "_NOM", TCriterionOp::Contains, "ium");
             dialog.accept();
         }
