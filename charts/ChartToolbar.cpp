@@ -8,10 +8,12 @@
 #include "platform/qt/SaveFile.h"
 #include "ui/Guard.h"
 #include "ui/SaveDialog.h"
+#include "ui/Settings.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -177,14 +179,16 @@ TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window)
 QFileDialog* TChartToolbar::SaveDialog()
 {
     if (saveDialog_) return saveDialog_;
-    // One save dialog per window: it starts in the working folder and on
-    // the bitmap type, and is not the desktop's own dialog, so that it
-    // behaves the same everywhere.
+    // One save dialog per window: it starts on the bitmap type, in the
+    // folder of this kind of window's last save (kept in the user's
+    // settings), at first in the working folder. It is not the desktop's own
+    // dialog, so that it behaves the same everywhere.
+    const QString folder = settings::ChartFolder(window()->objectName());
     saveDialog_ = new TSaveFileDialog(window());
     saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
     saveDialog_->setOption(QFileDialog::HideNameFilterDetails);
     saveDialog_->setNameFilters(Filters());
-    saveDialog_->setDirectory(QDir::currentPath());
+    saveDialog_->setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
     saveDialog_->setDefaultSuffix(QStringLiteral("bmp"));
     // A bare name gets the extension of the type chosen, so that "graph"
     // saved as an enhanced metafile becomes graph.emf.
@@ -412,6 +416,7 @@ void TChartToolbar::Button3Click()
     case 5: WriteChartSvg(*chart, fileName); break;
     default: WriteChartPdf(*chart, fileName); break;
     }
+    settings::SetChartSave(window()->objectName(), QFileInfo(fileName).absolutePath(), saveType_ - 1);
 }
 
 void TChartToolbar::Button5Click()

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -126,6 +127,9 @@ private:
     int main(int argc, char** argv)                                                        \
     {                                                                                      \
         TVantrelApplication app(argc, argv);                                               \
+        /* Each test program starts from the default settings. */                          \
+        if (const QString config = qEnvironmentVariable("XDG_CONFIG_HOME"); !config.isEmpty()) \
+            QDir(config + QStringLiteral("/vantrel")).removeRecursively();                 \
         SetMessageSink([](QWidget*, QMessageBox::Icon icon, const QString& caption,        \
                           const QString& text) { Messages().append({icon, caption, text}); }); \
         TestObject test;                                                                   \

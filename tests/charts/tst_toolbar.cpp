@@ -77,12 +77,14 @@ struct SaveScript {
     static inline QStringList proposedNames;
     static inline QList<int> proposedTypes;
     static inline QStringList shownFilters;
+    static inline QStringList folders;
 
     static std::optional<TSaveChoice> Run(QFileDialog& dialog, const QString& name, int type)
     {
         proposedNames << name;
         proposedTypes << type;
         shownFilters << dialog.selectedNameFilter();
+        folders << dialog.directory().canonicalPath();
         return answers.isEmpty() ? std::nullopt : answers.takeFirst();
     }
     static void Reset()
@@ -91,6 +93,7 @@ struct SaveScript {
         proposedNames.clear();
         proposedTypes.clear();
         shownFilters.clear();
+        folders.clear();
     }
 };
 
@@ -343,6 +346,39 @@ private slots:
         QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
         QCOMPARE(SaveScript::proposedTypes.last(), 1);
         QVERIFY(CloseAndWait(again));
+    }
+
+    // The save dialog of a new chart window opens in the folder of the last
+    // save from that kind of window (kept in the user's settings), on the
+    // bitmap type; the other kind of window keeps to the working folder.
+    void saveDialogStartsInTheLastFolderOfItsKind()
+    {
+        TempWorkingDir dir;
+        QVERIFY(QDir(dir.Path()).mkdir("images"));
+        const QString images = QDir(dir.FilePath("images")).canonicalPath();
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
+        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QVERIFY(w);
+        Messages().clear();
+        SaveScript::answers = {TSaveChoice{dir.FilePath("images/a"), 2}};
+        QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
+        QCOMPARE(FilesIn(dir.Path()), QStringList({"images/a.wmf"}));
+        QVERIFY(CloseAndWait(w));
+
+        QPointer<TForm5> again = ShowChartWindow<TForm5>();
+        QVERIFY(again);
+        Messages().clear();
+        QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
+        QCOMPARE(SaveScript::folders.last(), images);
+        QCOMPARE(SaveScript::proposedTypes.last(), 1);
+        QVERIFY(CloseAndWait(again));
+
+        QPointer<TForm6> other = ShowChartWindow<TForm6>();
+        QVERIFY(other);
+        Messages().clear();
+        QTest::mouseClick(Button(other, "Button3"), Qt::LeftButton);
+        QCOMPARE(SaveScript::folders.last(), QDir(dir.Path()).canonicalPath());
+        QVERIFY(CloseAndWait(other));
     }
 
     // A file that cannot be created: one message naming it, the window
