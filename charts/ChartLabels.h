@@ -3,21 +3,14 @@
 // it, with no background, frame or arrow.
 #pragma once
 
+#include "charts/ChartPoint.h"
+
 #include <qcustomplot.h>
 
 #include <QFont>
 #include <QString>
 
 #include <vector>
-
-/// One labelled point of a chart series.
-struct TChartPoint {
-    double x = 0;
-    double y = 0;
-    QString label;
-    /// Outside the selection by criteria: drawn light grey, without label.
-    bool dimmed = false;
-};
 
 /// Draws the labels of a list of points on a layer of their own, so that
 /// hiding that layer hides every label at once. A label is drawn when its

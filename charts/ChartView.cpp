@@ -2,6 +2,7 @@
 #include "charts/ChartView.h"
 
 #include "charts/ChartBorder.h"
+#include "charts/ChartLabels.h"
 #include "charts/FixedMinorTicker.h"
 #include "platform/SysUtils.h"
 #include "ui/Fonts.h"

@@ -6,7 +6,8 @@
 // in charts/ChartExport.
 #pragma once
 
-#include "charts/ChartLabels.h"
+#include "charts/ChartPoint.h"
+#include "charts/SeriesKind.h"
 
 #include <qcustomplot.h>
 
@@ -20,15 +21,13 @@
 
 class QPagedPaintDevice;
 class TChartBorder;
+class TChartLabels;
 
 class TChartView : public QCustomPlot {
     Q_OBJECT
 public:
-    enum class TSeriesKind {
-        Point,   ///< a cross at each point
-        Bar,     ///< a vertical bar from 0 to the point's Y at each X
-        Line     ///< a line through the points with a cross at each
-    };
+    /// Points, bars or a line (charts/SeriesKind.h).
+    using TSeriesKind = ::TSeriesKind;
 
     /// Marker size in pixels (crosses).
     static constexpr int kMarkerSize = 9;

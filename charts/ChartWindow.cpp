@@ -2,6 +2,7 @@
 #include "charts/ChartWindow.h"
 
 #include "charts/ChartToolbar.h"
+#include "charts/ChartView.h"
 #include "charts/listgraph.h"
 #include "ui/Fonts.h"
 

@@ -3,7 +3,7 @@
 // layout (the toolbar across the top, the pages with one chart each below).
 #pragma once
 
-#include "charts/ChartView.h"
+#include "charts/SeriesKind.h"
 
 #include <string_view>
 #include <vector>
@@ -12,6 +12,7 @@ class QDialog;
 class QTabWidget;
 class QWidget;
 class TChartToolbar;
+class TChartView;
 
 /// One page of a chart window.
 struct TChartPageDef {
@@ -19,7 +20,7 @@ struct TChartPageDef {
     const char* caption;      ///< tab caption
     const char* chartName;    ///< object name of the chart (DBChartN)
     const char* seriesName;   ///< object name of the chart's series
-    TChartView::TSeriesKind kind;
+    TSeriesKind kind;
     int zoomSteps;
 };
 

@@ -2,6 +2,8 @@
 // The record-set base class: a cursor over rows with named fields, a state
 // machine (inactive, browse, edit, insert), navigation, bookmarks, editing,
 // events, data links that keep bound views informed, and filter hooks.
+// The fields are in platform/Field.h, the links and sources in
+// platform/DataLink.h; editing is implemented in platform/DataSetEdit.cpp.
 //
 // A concrete record set (the text table, the in-memory record set) implements
 // the protected record-buffer protocol below; everything else lives here.
@@ -9,6 +11,8 @@
 #pragma once
 
 #include "platform/Classes.h"
+#include "platform/DataLink.h"
+#include "platform/Field.h"
 #include "platform/SysUtils.h"
 
 #include <cstdint>
@@ -16,26 +20,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
-enum class TFieldType { ftUnknown, ftString, ftInteger, ftFloat };
-enum class TFieldKind { fkData, fkCalculated, fkLookup };
 enum class TGetMode { gmCurrent, gmNext, gmPrior };
 enum class TGetResult { grOK, grBOF, grEOF, grError };
 enum class TBookmarkFlag : std::uint8_t { bfCurrent, bfBOF, bfEOF, bfInserted };
 enum class TDataAction { daFail, daAbort, daRetry };
-enum class TDataEvent {
-    deFieldChange,      // info: the field that changed
-    deRecordChange,     // the active record's values changed (edit started, cancel)
-    deDataSetChange,    // the record set as a whole changed (open, first, resync)
-    deDataSetScroll,    // the cursor moved; info: distance
-    deLayoutChange,     // fields were created or destroyed
-    deUpdateRecord,     // bound views must write their pending text into fields
-    deUpdateState,      // the state changed (open, close, edit, browse)
-    deCheckBrowseMode   // about to leave edit mode
-};
 
 using TLocateOptions = unsigned;
 constexpr TLocateOptions loCaseInsensitive = 1;
@@ -55,168 +45,6 @@ constexpr TFilterOptions foContainsPattern = 8;
 using TRecordBuffer = char*;
 // A bookmark: the bytes the record set stores for a record (empty: none).
 using TBookmark = std::string;
-
-// A field value: null, text, 32-bit integer or double.
-class TVariant {
-public:
-    TVariant() = default;
-    TVariant(std::string s) : v_(std::move(s)) {}
-    // A null pointer gives the null value.
-    TVariant(const char* s) { if (s) v_ = std::string(s); }
-    TVariant(std::string_view s) : v_(std::string(s)) {}
-    TVariant(std::int32_t i) : v_(i) {}
-    TVariant(double d) : v_(d) {}
-    static TVariant Null() { return {}; }
-
-    bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
-    bool IsString() const { return std::holds_alternative<std::string>(v_); }
-    bool IsInteger() const { return std::holds_alternative<std::int32_t>(v_); }
-    bool IsFloat() const { return std::holds_alternative<double>(v_); }
-    const std::string& Str() const { return std::get<std::string>(v_); }
-    std::int32_t Int() const { return std::get<std::int32_t>(v_); }
-    double Dbl() const { return std::get<double>(v_); }
-    // Text form: "" for null, decimal comma for doubles.
-    std::string AsString() const;
-    bool operator==(const TVariant& o) const { return v_ == o.v_; }
-
-private:
-    std::variant<std::monostate, std::string, std::int32_t, double> v_;
-};
-
-class TDataSet;
-class TDataSource;
-
-// One field definition as the record set describes its columns.
-struct TFieldDef {
-    std::string Name;
-    TFieldType DataType = TFieldType::ftString;
-    int Size = 0;          // characters for text fields
-    bool Required = false;
-    int FieldNo = 0;       // 1-based column position
-};
-
-// The list of field definitions. Add raises "Field name missing" for an
-// empty name and "Duplicate field name '%s'" for a name already present
-// (letter case ignored).
-class TFieldDefs {
-public:
-    void Clear() { defs_.clear(); }
-    TFieldDef& Add(const std::string& name, TFieldType type, int size, bool required = false);
-    int Count() const { return static_cast<int>(defs_.size()); }
-    const TFieldDef& operator[](int i) const { return defs_.at(static_cast<std::size_t>(i)); }
-    int IndexOf(std::string_view name) const;  // case-insensitive, -1 when absent
-
-private:
-    std::vector<TFieldDef> defs_;
-};
-
-// A field object: reads and writes one column of the active record.
-class TField {
-public:
-    TField(TDataSet& dataSet, std::string name, TFieldType type, int size,
-           TFieldKind kind = TFieldKind::fkData);
-    TField(const TField&) = delete;
-    TField& operator=(const TField&) = delete;
-
-    const std::string& FieldName() const { return name_; }
-    TFieldType DataType() const { return type_; }
-    TFieldKind FieldKind() const { return kind_; }
-    int Size() const { return size_; }
-    // 1-based column of a data field once bound; -1 for calculated fields;
-    // 0 for a data field not bound to a column.
-    int FieldNo() const { return fieldNo_; }
-    int Index() const;  // position among the record set's fields
-    TDataSet& DataSet() const { return *dataSet_; }
-    // Bytes needed to hold the value: Size + 1 for text, 4 or 8 for numbers.
-    int DataSize() const;
-
-    bool IsNull() const;
-    std::string AsString() const;          // "" when null
-    double AsFloat() const;                // 0 when null; text converted
-    std::int32_t AsInteger() const;        // 0 when null; text converted
-    TVariant Value() const;                // null, text, integer or double
-
-    // Setters need the record set in edit or insert state (calculated fields:
-    // while the record set calculates). A text that does not convert to a
-    // numeric field's type raises "Invalid value for field '%s'"; an empty
-    // text clears the field.
-    void SetAsString(std::string_view text);
-    void SetAsFloat(double value);
-    void SetAsInteger(std::int32_t value);
-    void SetValue(const TVariant& value);
-    void Clear();
-
-private:
-    friend class TDataSet;
-    bool GetData(void* buffer) const;
-    void SetData(const void* buffer);
-
-    TDataSet* dataSet_;
-    std::string name_;
-    TFieldType type_;
-    int size_;
-    TFieldKind kind_;
-    int fieldNo_ = 0;
-    bool defaultField_ = false;  // created by the open, destroyed by the close
-};
-
-// A data link: a bound view learns through it of every change of its record
-// set. Attach it to a data source; the source forwards the record set's events.
-class TDataLink {
-public:
-    TDataLink() = default;
-    TDataLink(const TDataLink&) = delete;
-    TDataLink& operator=(const TDataLink&) = delete;
-    virtual ~TDataLink();
-
-    void SetDataSource(TDataSource* source);
-    TDataSource* DataSource() const { return source_; }
-    TDataSet* DataSet() const;
-    bool Active() const;      // the linked record set is open
-    bool Editing() const;     // the linked record set is in edit or insert state
-
-protected:
-    virtual void ActiveChanged() {}
-    virtual void DataSetChanged() { RecordChanged(nullptr); }
-    virtual void DataSetScrolled(int /*distance*/) { DataSetChanged(); }
-    virtual void RecordChanged(TField* /*field*/) {}
-    virtual void EditingChanged() {}
-    virtual void LayoutChanged() { DataSetChanged(); }
-    virtual void UpdateData() {}
-
-private:
-    friend class TDataSource;
-    void DataEvent(TDataEvent event, std::intptr_t info);
-    TDataSource* source_ = nullptr;
-    bool active_ = false;
-    bool editing_ = false;
-};
-
-// Connects one record set to any number of data links.
-class TDataSource {
-public:
-    TDataSource() = default;
-    explicit TDataSource(TDataSet* dataSet) { SetDataSet(dataSet); }
-    TDataSource(const TDataSource&) = delete;
-    TDataSource& operator=(const TDataSource&) = delete;
-    ~TDataSource();
-
-    void SetDataSet(TDataSet* dataSet);
-    TDataSet* DataSet() const { return dataSet_; }
-    TDataSetState State() const;
-
-    std::function<void(TDataSource&, TField*)> OnDataChange;
-    std::function<void(TDataSource&)> OnStateChange;
-
-private:
-    friend class TDataSet;
-    friend class TDataLink;
-    void AddLink(TDataLink* link);
-    void RemoveLink(TDataLink* link);
-    void NotifyLinks(TDataEvent event, std::intptr_t info);
-    TDataSet* dataSet_ = nullptr;
-    std::vector<TDataLink*> links_;
-};
 
 using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
 using TDataSetErrorEvent = std::function<void(TDataSet&, EDatabaseError&, TDataAction&)>;

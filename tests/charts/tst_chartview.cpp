@@ -4,6 +4,7 @@
 #include "chartsupport.h"
 
 #include "charts/ChartExport.h"
+#include "charts/ChartLabels.h"
 #include "platform/SysUtils.h"
 
 #include <QImage>
