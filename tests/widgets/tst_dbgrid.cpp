@@ -5,9 +5,9 @@
 #include "engine/TxtTable.h"
 #include "platform/MemData.h"
 #include "platform/SysUtils.h"
-#include "platform/qt/DBEdit.h"
-#include "platform/qt/DBGrid.h"
-#include "platform/qt/MultiTitleHeader.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/MultiTitleHeader.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/MetafileDevice.h"
+#include "metafile/MetafileDevice.h"
 
-#include "platform/qt/EmfWriter.h"
-#include "platform/qt/MetafileEngine.h"
-#include "platform/qt/SaveFile.h"
-#include "platform/qt/WmfWriter.h"
+#include "metafile/EmfWriter.h"
+#include "metafile/MetafileEngine.h"
+#include "metafile/SaveFile.h"
+#include "metafile/WmfWriter.h"
 
 #include <algorithm>
 

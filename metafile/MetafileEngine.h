@@ -3,7 +3,7 @@
 // into TMetafileOp entries in device pixels.
 #pragma once
 
-#include "platform/qt/MetafileRecording.h"
+#include "metafile/MetafileRecording.h"
 
 #include <QPaintEngine>
 #include <QTransform>

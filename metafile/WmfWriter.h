@@ -2,7 +2,7 @@
 // Placeable Windows metafile (WMF) encoding of a recorded drawing.
 #pragma once
 
-#include "platform/qt/MetafileWriter.h"
+#include "metafile/MetafileWriter.h"
 
 /// Writes a placeable WMF: the 22-byte placeable header (bounding box in
 /// pixels, units per inch = the recording's resolution, checksum), the

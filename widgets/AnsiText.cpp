@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 
 #include "platform/CodePage.h"
 #include "platform/SysUtils.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/DBGrid.h"
+#include "widgets/DBGrid.h"
 
-#include "platform/qt/MultiTitleHeader.h"
+#include "widgets/MultiTitleHeader.h"
 #include "platform/SysUtils.h"
 
 #include <QEvent>

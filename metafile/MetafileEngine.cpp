@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/MetafileEngine.h"
+#include "metafile/MetafileEngine.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 // Enhanced metafile (EMF) encoding of a recorded drawing.
 #pragma once
 
-#include "platform/qt/MetafileWriter.h"
+#include "metafile/MetafileWriter.h"
 
 /// Writes an EMF in device pixels (MM_TEXT): the header (bounds in pixels,
 /// frame in 0.01 mm, a reference device of the recording's resolution),

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/EmfWriter.h"
+#include "metafile/EmfWriter.h"
 
 #include <algorithm>
 #include <cmath>

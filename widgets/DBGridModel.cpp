@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/DBGridModel.h"
+#include "widgets/DBGridModel.h"
 
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 
 #include <QBrush>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/DataSet.h"
-#include "platform/qt/DBGridModel.h"
+#include "widgets/DBGridModel.h"
 
 #include <QTableView>
 

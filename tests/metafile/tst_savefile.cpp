@@ -4,7 +4,7 @@
 // names the file and the reason, on a device that fails on purpose and on a
 // real full file system.
 #include "platform/SysUtils.h"
-#include "platform/qt/SaveFile.h"
+#include "metafile/SaveFile.h"
 #include "smalldisk.h"
 
 #include <QDir>

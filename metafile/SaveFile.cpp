@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/SaveFile.h"
+#include "metafile/SaveFile.h"
 
 #include "platform/SysUtils.h"
 

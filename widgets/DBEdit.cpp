@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/DBEdit.h"
+#include "widgets/DBEdit.h"
 
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // EMF files read back by a strict structural reader, independent readers'
 // renderings, saving, and a real chart.
 #include "platform/SysUtils.h"
-#include "platform/qt/MetafileDevice.h"
+#include "metafile/MetafileDevice.h"
 #include "MetafileReader.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/WmfWriter.h"
+#include "metafile/WmfWriter.h"
 
 #include "platform/CodePage.h"
 

@@ -3,7 +3,7 @@
 // placeable Windows metafile (WMF) or an enhanced metafile (EMF).
 #pragma once
 
-#include "platform/qt/MetafileRecording.h"
+#include "metafile/MetafileRecording.h"
 
 #include <QByteArray>
 #include <QPaintDevice>
@@ -53,7 +53,7 @@ private:
 };
 
 /// Writes the device's bytes to `fileName` whole or not at all (SaveWholeFile
-/// in platform/qt/SaveFile.h): the target is never left half-written. Throws
+/// in metafile/SaveFile.h): the target is never left half-written. Throws
 /// EInOutError "Cannot create file <fileName>" when the file cannot be
 /// created, and a message with the system's reason when writing it fails.
 void SaveMetafile(const TMetafileDevice& device, const QString& fileName);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/MetafileWriter.h"
+#include "metafile/MetafileWriter.h"
 
 #include <algorithm>
 

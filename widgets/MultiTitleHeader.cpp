@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/MultiTitleHeader.h"
+#include "widgets/MultiTitleHeader.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // each call is encoded.
 #pragma once
 
-#include "platform/qt/MetafileRecording.h"
+#include "metafile/MetafileRecording.h"
 
 #include <QByteArray>
 

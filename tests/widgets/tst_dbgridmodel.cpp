@@ -9,8 +9,8 @@
 #include "engine/TxtTable.h"
 #include "platform/MemData.h"
 #include "platform/SysUtils.h"
-#include "platform/qt/DBGrid.h"
-#include "platform/qt/MultiTitleHeader.h"
+#include "widgets/DBGrid.h"
+#include "widgets/MultiTitleHeader.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
