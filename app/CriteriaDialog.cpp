@@ -2,7 +2,7 @@
 #include "app/CriteriaDialog.h"
 #include "ui/ElementData.h"
 
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"
 

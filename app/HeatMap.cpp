@@ -4,7 +4,7 @@
 #include "app/tabper.h"
 #include "charts/listgraph.h"
 #include "platform/SysUtils.h"
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 #include "ui/Fonts.h"
 
 #include <QButtonGroup>

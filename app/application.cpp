@@ -3,7 +3,7 @@
 
 #include "ui/Messages.h"
 #include "platform/SysUtils.h"
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

@@ -11,8 +11,8 @@
 // misses its target: first frame 50 ms, scroll step 10 ms, and no measure
 // more than 1.5 times the plain view's.
 #include "engine/TxtTable.h"
-#include "platform/qt/AnsiText.h"
-#include "platform/qt/DBGrid.h"
+#include "widgets/AnsiText.h"
+#include "widgets/DBGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 #include "charts/ChartExport.h"
 
 #include "charts/ChartView.h"
-#include "platform/qt/SaveFile.h"
+#include "metafile/SaveFile.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -8,7 +8,7 @@
 // be created, and a message with the system's reason when writing fails.
 #pragma once
 
-#include "platform/qt/MetafileDevice.h"
+#include "metafile/MetafileDevice.h"
 
 class QString;
 class TChartView;

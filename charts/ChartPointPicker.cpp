@@ -3,7 +3,7 @@
 
 #include "charts/ChartView.h"
 #include "engine/TxtTable.h"
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"

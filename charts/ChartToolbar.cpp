@@ -5,7 +5,7 @@
 #include "charts/ChartView.h"
 #include "charts/PrintService.h"
 #include "platform/SysUtils.h"
-#include "platform/qt/SaveFile.h"
+#include "metafile/SaveFile.h"
 #include "ui/Guard.h"
 #include "ui/SaveDialog.h"
 #include "ui/Settings.h"

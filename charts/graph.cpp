@@ -6,7 +6,7 @@
 #include "charts/ChartToolbar.h"
 #include "charts/ChartView.h"
 #include "charts/ChartWindow.h"
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 #include "ui/ElementData.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"

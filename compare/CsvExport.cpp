@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compare/CsvExport.h"
 
-#include "platform/qt/DBGrid.h"
-#include "platform/qt/MultiTitleHeader.h"
+#include "widgets/DBGrid.h"
+#include "widgets/MultiTitleHeader.h"
 
 #include <QHeaderView>
 

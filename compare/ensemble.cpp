@@ -3,8 +3,8 @@
 
 #include "compare/CsvExport.h"
 #include "compare/listensemble.h"
-#include "platform/qt/DBGrid.h"
-#include "platform/qt/SaveFile.h"
+#include "widgets/DBGrid.h"
+#include "metafile/SaveFile.h"
 #include "ui/ElementData.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"

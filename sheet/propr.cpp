@@ -6,7 +6,7 @@
 #include "ui/ElementData.h"
 #include "ui/Guard.h"
 #include "ui/SharedChoice.h"
-#include "platform/qt/DBEdit.h"
+#include "widgets/DBEdit.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "engine/TxtTable.h"
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 #include "ui/DataFile.h"
 #include "ui/ElementTable.h"
 

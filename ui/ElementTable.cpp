@@ -2,7 +2,7 @@
 #include "ui/ElementTable.h"
 
 #include "engine/TxtTable.h"
-#include "platform/qt/AnsiText.h"
+#include "widgets/AnsiText.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -15,8 +15,8 @@
 #include "compare/ensemble.h"
 #include "platform/CodePage.h"
 #include "platform/DataSet.h"
-#include "platform/qt/AnsiText.h"
-#include "platform/qt/DBEdit.h"
+#include "widgets/AnsiText.h"
+#include "widgets/DBEdit.h"
 #include "sheet/propr.h"
 #include "ui/DataFile.h"
 

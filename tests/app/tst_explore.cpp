@@ -17,7 +17,7 @@
 #include "compare/ensemble.h"
 #include "sheet/propr.h"
 #include "ui/SharedChoice.h"
-#include "platform/qt/DBGrid.h"
+#include "widgets/DBGrid.h"
 #include "ui/Selection.h"
 
 #include <QAbstractButton>

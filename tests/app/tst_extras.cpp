@@ -8,8 +8,8 @@
 #include "app/ElementSearch.h"
 #include "app/startup.h"
 #include "app/tabper.h"
-#include "platform/qt/AnsiText.h"
-#include "platform/qt/DBEdit.h"
+#include "widgets/AnsiText.h"
+#include "widgets/DBEdit.h"
 #include "sheet/propr.h"
 
 #include <QAccessible>

@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "app/tabper.h"
 #include "engine/TxtTable.h"
-#include "platform/qt/DBEdit.h"
+#include "widgets/DBEdit.h"
 #include "sheet/propr.h"
 #include "ui/Guard.h"
 

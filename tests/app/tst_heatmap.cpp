@@ -10,8 +10,8 @@
 #include "app/tabper.h"
 #include "charts/listgraph.h"
 #include "platform/SysUtils.h"
-#include "platform/qt/AnsiText.h"
-#include "platform/qt/DBEdit.h"
+#include "widgets/AnsiText.h"
+#include "widgets/DBEdit.h"
 #include "sheet/propr.h"
 
 #include <QButtonGroup>

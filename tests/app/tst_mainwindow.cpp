@@ -5,7 +5,7 @@
 
 #include "app/startup.h"
 #include "app/tabper.h"
-#include "platform/qt/DBEdit.h"
+#include "widgets/DBEdit.h"
 #include "sheet/propr.h"
 
 #include <QLabel>

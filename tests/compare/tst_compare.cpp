@@ -10,8 +10,8 @@
 #include "app/tabper.h"
 #include "compare/ensemble.h"
 #include "compare/listensemble.h"
-#include "platform/qt/DBGrid.h"
-#include "platform/qt/MultiTitleHeader.h"
+#include "widgets/DBGrid.h"
+#include "widgets/MultiTitleHeader.h"
 #include "ui/SharedChoice.h"
 
 #include <QCryptographicHash>

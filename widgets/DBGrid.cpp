@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "widgets/DBGrid.h"
+
+#include "widgets/MultiTitleHeader.h"
+#include "platform/SysUtils.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// Space added to the tallest cell font for a row.
+constexpr int kRowPadding = 4;
+
+// Settings shared by the grid and its frozen view.
+void SetUpView(QTableView* view)
+{
+    view->verticalHeader()->hide();
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    view->setSortingEnabled(false);
+    view->setCornerButtonEnabled(false);
+    view->setDragEnabled(false);
+    view->setAcceptDrops(false);
+    view->horizontalHeader()->setHighlightSections(false);
+}
+
+} // namespace
+
+TDBGrid::TDBGrid(QWidget* parent)
+    : QTableView(parent), model_(new TDBGridModel(this)), header_(new TMultiTitleHeader(this)),
+      frozen_(nullptr), frozenHeader_(nullptr)
+{
+    setHorizontalHeader(header_);
+    setModel(model_);
+    SetUpView(this);
+    setTabKeyNavigation(true);
+    header_->setSectionsMovable(true);
+
+    // The frozen columns: a second view over the same model and selection,
+    // at the left of this one's cells, scrolled only vertically. Each column
+    // is shown by one of the two views, hidden in the other.
+    frozen_ = new QTableView(this);
+    frozen_->setObjectName(QStringLiteral("FrozenColumns"));
+    frozenHeader_ = new TMultiTitleHeader(frozen_);
+    frozen_->setHorizontalHeader(frozenHeader_);
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(selectionModel());
+    SetUpView(frozen_);
+    frozenHeader_->setSectionsMovable(false);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setTabKeyNavigation(false);
+    frozen_->setAutoScroll(false);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its children cover it whole: nothing beneath it needs painting.
+    frozen_->setAttribute(Qt::WA_OpaquePaintEvent);
+    frozen_->viewport()->installEventFilter(this);
+    frozen_->hide();
+
+    // The grid's own row header makes room for the frozen view at the left
+    // of the viewport: the views sit side by side, so that scrolling moves
+    // pixels instead of repainting (an overlapping widget would force whole
+    // repaints). It shows nothing of its own.
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionsClickable(false);
+    rows->setHighlightSections(false);
+    rows->setSectionsMovable(false);
+
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(header_, &QHeaderView::sectionResized, this, &TDBGrid::MainSectionResized);
+    connect(frozenHeader_, &QHeaderView::sectionResized, this, &TDBGrid::FrozenSectionResized);
+    connect(header_, &QHeaderView::sectionMoved, this, &TDBGrid::SectionMoved);
+    connect(model_, &TDBGridModel::cursorRowChanged, this, &TDBGrid::FollowCursor);
+
+    UpdateRowHeight();
+}
+
+TDBGrid::~TDBGrid()
+{
+    disconnect(model_, nullptr, this, nullptr);
+}
+
+void TDBGrid::SetDataSource(TDataSource* source)
+{
+    model_->SetDataSource(source);
+}
+
+TDataSource* TDBGrid::DataSource() const
+{
+    return model_->DataSource();
+}
+
+int TDBGrid::ColumnCount() const
+{
+    return model_->ColumnCount();
+}
+
+const TDBGridColumn& TDBGrid::Column(int index) const
+{
+    return model_->Column(index);
+}
+
+void TDBGrid::AppendColumn(const TDBGridColumn& column)
+{
+    const int frozenBefore = EffectiveFrozen();
+    model_->AppendColumn(column);
+    const int index = model_->ColumnCount() - 1;
+    if (EffectiveFrozen() != frozenBefore) {
+        ApplyFrozen();
+    } else {
+        // At the right end, among the free columns: shown by the grid only.
+        setColumnWidth(index, column.width);
+        syncingFrozen_ = true;
+        frozen_->setColumnHidden(index, true);
+        frozen_->setColumnWidth(index, column.width);
+        syncingFrozen_ = false;
+    }
+    if (column.font) UpdateRowHeight();
+    FollowCursor(model_->CursorRow());
+}
+
+void TDBGrid::SetFrozenCols(int count)
+{
+    frozenCols_ = std::max(0, count);
+    ApplyFrozen();
+}
+
+// ------------------------------------------------------------ frozen columns
+
+int TDBGrid::EffectiveFrozen() const
+{
+    // At least one column stays free to hold the current cell.
+    const int count = model_->ColumnCount();
+    return count == 0 ? 0 : std::min(frozenCols_, count - 1);
+}
+
+bool TDBGrid::IsFrozenColumn(int logicalColumn) const
+{
+    return header_->visualIndex(logicalColumn) < EffectiveFrozen();
+}
+
+int TDBGrid::FirstUnfrozenColumn() const
+{
+    const int frozen = EffectiveFrozen();
+    return frozen < model_->ColumnCount() ? header_->logicalIndex(frozen) : -1;
+}
+
+int TDBGrid::FrozenWidth() const
+{
+    int width = 0;
+    for (int v = 0; v < EffectiveFrozen(); ++v) width += frozenHeader_->sectionSize(header_->logicalIndex(v));
+    return width;
+}
+
+void TDBGrid::ApplyFrozen()
+{
+    const int frozen = EffectiveFrozen();
+    header_->SetFrozenCount(frozen);
+    frozenHeader_->SetFrozenCount(frozen);
+    {
+        // Each column shows in one of the two views. Widths first (a hidden
+        // section keeps its width for when it shows), so that a column comes
+        // with its width into the view that takes it.
+        syncingFrozen_ = true;
+        const int count = model_->ColumnCount();
+        for (int c = 0; c < count; ++c) {
+            const int width = model_->Column(c).width;
+            const bool isFrozen = header_->visualIndex(c) < frozen;
+            setColumnWidth(c, width);
+            frozen_->setColumnWidth(c, width);
+            setColumnHidden(c, isFrozen);
+            frozen_->setColumnHidden(c, !isFrozen);
+        }
+        for (int v = 0; v < frozen; ++v) {
+            const int at = frozenHeader_->visualIndex(header_->logicalIndex(v));
+            if (at != v) frozenHeader_->moveSection(at, v);
+        }
+        syncingFrozen_ = false;
+    }
+    verticalHeader()->setMinimumWidth(FrozenWidth());
+    verticalHeader()->setVisible(frozen > 0);
+    frozen_->setVisible(frozen > 0);
+    updateGeometries();
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && IsFrozenColumn(current.column()) && FirstUnfrozenColumn() >= 0)
+        setCurrentIndex(model_->index(current.row(), FirstUnfrozenColumn()));
+}
+
+void TDBGrid::UpdateFrozenGeometry()
+{
+    if (!frozen_) return;
+    // The frozen view fills the room left of the viewport, titles included.
+    const int frame = frameWidth();
+    const QRect cells = viewport()->geometry();
+    frozen_->setGeometry(frame, frame, std::max(0, cells.left() - frame), std::max(0, cells.bottom() + 1 - frame));
+}
+
+void TDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    UpdateFrozenGeometry();
+}
+
+void TDBGrid::MainSectionResized(int logicalIndex, int /*oldSize*/, int newSize)
+{
+    // Hiding a section reports a resize to 0: not a width to keep.
+    if (newSize > 0 && !header_->isSectionHidden(logicalIndex)) model_->SetColumnWidth(logicalIndex, newSize);
+}
+
+void TDBGrid::FrozenSectionResized(int logicalIndex, int /*oldSize*/, int newSize)
+{
+    if (newSize <= 0 || frozenHeader_->isSectionHidden(logicalIndex)) return;
+    model_->SetColumnWidth(logicalIndex, newSize);
+    if (syncingFrozen_) return;
+    // A frozen column resized on its title: the room for the frozen view
+    // follows.
+    verticalHeader()->setMinimumWidth(FrozenWidth());
+    updateGeometries();
+}
+
+void TDBGrid::SectionMoved(int /*logicalIndex*/, int oldVisualIndex, int newVisualIndex)
+{
+    if (undoingMove_) return;
+    const int frozen = EffectiveFrozen();
+    if (oldVisualIndex >= frozen && newVisualIndex >= frozen) return;
+    // The frozen columns keep their places: put the column back.
+    undoingMove_ = true;
+    header_->moveSection(newVisualIndex, oldVisualIndex);
+    undoingMove_ = false;
+}
+
+// ---------------------------------------------------------------- cursor
+
+void TDBGrid::FollowCursor(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) return;
+    const QModelIndex current = currentIndex();
+    const bool usable = current.isValid() && !IsFrozenColumn(current.column());
+    if (usable && current.row() == row) return;
+    const int column = usable ? current.column() : FirstUnfrozenColumn();
+    if (column < 0) return;
+    selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::ClearAndSelect);
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid()) return;
+    if (IsFrozenColumn(current.column())) {
+        // Set by code: the current cell goes to the first free column.
+        const int column = FirstUnfrozenColumn();
+        if (column >= 0) {
+            selectionModel()->setCurrentIndex(model_->index(current.row(), column),
+                                              QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+    try {
+        model_->MoveCursorTo(current.row());
+    } catch (...) {
+        ApplicationHandleException();
+        // The record set stayed where it was: so does the grid.
+        FollowCursor(model_->CursorRow());
+    }
+}
+
+// -------------------------------------------------------------- navigation
+
+QModelIndex TDBGrid::TabMove(const QModelIndex& from, bool forward) const
+{
+    const int count = model_->ColumnCount();
+    const int rows = model_->rowCount();
+    const int frozen = EffectiveFrozen();
+    int row = from.row();
+    int visual = header_->visualIndex(from.column());
+    if (forward) {
+        if (visual + 1 < count) {
+            ++visual;
+        } else if (row + 1 < rows) {
+            ++row;
+            visual = frozen;
+        } else {
+            return from;
+        }
+    } else {
+        if (visual - 1 >= frozen) {
+            --visual;
+        } else if (row > 0) {
+            --row;
+            visual = count - 1;
+        } else {
+            return from;
+        }
+    }
+    return model_->index(row, header_->logicalIndex(visual));
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (model_->rowCount() == 0 || model_->ColumnCount() == 0) return {};
+    const QModelIndex current = currentIndex();
+    const int free = FirstUnfrozenColumn();
+    if (!current.isValid() || IsFrozenColumn(current.column()))
+        return model_->index(current.isValid() ? current.row() : std::max(0, model_->CursorRow()), free);
+    if (cursorAction == MoveNext || cursorAction == MovePrevious) return TabMove(current, cursorAction == MoveNext);
+    // The frozen columns are hidden in this view: the moves of the base
+    // class pass over them.
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void TDBGrid::keyboardSearch(const QString& /*search*/)
+{
+    // Typing does nothing in this grid: no search, no edit.
+}
+
+bool TDBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!frozen_ || watched != frozen_->viewport()) return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) PressOnFrozen(mouse->position().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return QTableView::eventFilter(watched, event);
+    }
+}
+
+void TDBGrid::PressOnFrozen(const QPoint& pos)
+{
+    // The row becomes current; the current cell keeps its column.
+    const int row = frozen_->rowAt(pos.y());
+    if (row < 0) return;
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() && !IsFrozenColumn(current.column()) ? current.column() : FirstUnfrozenColumn();
+    if (column < 0) return;
+    if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+    setCurrentIndex(model_->index(row, column));
+}
+
+// ------------------------------------------------------------------ looks
+
+void TDBGrid::UpdateRowHeight()
+{
+    int height = fontMetrics().height();
+    for (int c = 0; c < model_->ColumnCount(); ++c) {
+        const TDBGridColumn& column = model_->Column(c);
+        if (column.font) height = std::max(height, QFontMetrics(*column.font).height());
+    }
+    height += kRowPadding;
+    if (height == rowHeight_) return;
+    rowHeight_ = height;
+    for (QHeaderView* rows : {verticalHeader(), frozen_->verticalHeader()}) {
+        rows->setMinimumSectionSize(1);
+        rows->setSectionResizeMode(QHeaderView::Fixed);
+        rows->setDefaultSectionSize(height);
+    }
+}
+
+void TDBGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && frozen_) UpdateRowHeight();
+}

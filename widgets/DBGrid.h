@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A read-only data-aware grid: one row per record of a record set, one
+// column per entry of its column list, two-line titles, frozen left columns.
+#pragma once
+
+#include "platform/DataSet.h"
+#include "widgets/DBGridModel.h"
+
+#include <QTableView>
+
+class TMultiTitleHeader;
+
+/// Read-only grid over a record set.
+///
+/// The record set's cursor follows the grid's current row (row r is record
+/// r + 1) and the current row follows the cursor when other code moves it.
+/// The first FrozenCols columns stay at the left edge when the grid scrolls
+/// sideways; they never hold the current cell and stay in their place (a
+/// column move into or out of them is undone). A click on a frozen cell
+/// makes its row current and keeps the current column. They are shown by a
+/// second view (object name "FrozenColumns") beside the cells and hidden in
+/// the grid itself, so columnWidth() gives 0 for them: Column(i).width holds
+/// every column's width.
+///
+/// Tab and Shift+Tab go to the next and previous column and on to the next
+/// or previous row at the ends. Columns are resized and moved by dragging
+/// their titles. No cell can be edited; no row is added or removed from the
+/// grid; typing does nothing.
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
+
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const;
+
+    int ColumnCount() const;
+    /// The column at `index` with its current width; raises std::out_of_range
+    /// outside the list.
+    const TDBGridColumn& Column(int index) const;
+    /// Adds a column at the right end, shown at once with its width.
+    void AppendColumn(const TDBGridColumn& column);
+
+    /// Number of columns kept at the left edge (at most all columns but one).
+    void SetFrozenCols(int count);
+    int FrozenCols() const { return frozenCols_; }
+
+    TDBGridModel* GridModel() const { return model_; }
+    TMultiTitleHeader* TitleHeader() const { return header_; }
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
+    void keyboardSearch(const QString& search) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int EffectiveFrozen() const;
+    bool IsFrozenColumn(int logicalColumn) const;
+    int FirstUnfrozenColumn() const;
+    int FrozenWidth() const;
+    QModelIndex TabMove(const QModelIndex& from, bool forward) const;
+    void ApplyFrozen();
+    void UpdateFrozenGeometry();
+    void UpdateRowHeight();
+    void MainSectionResized(int logicalIndex, int oldSize, int newSize);
+    void FrozenSectionResized(int logicalIndex, int oldSize, int newSize);
+    void SectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    void FollowCursor(int row);
+    void PressOnFrozen(const QPoint& pos);
+
+    TDBGridModel* model_;
+    TMultiTitleHeader* header_;
+    QTableView* frozen_;
+    TMultiTitleHeader* frozenHeader_;
+    int frozenCols_ = 0;
+    int rowHeight_ = 0;
+    bool undoingMove_ = false;   // putting back a move that touched the frozen columns
+    bool syncingFrozen_ = false; // copying sizes and order to the frozen view
+};
