@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
-#include "app/about.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
-#include "compare/listensemble.h"
-#include "sheet/propr.h"
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
+#include "compare/ColumnChooser.h"
+#include "sheet/PropertySheet.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
 #include "ui/Messages.h"
@@ -46,21 +46,21 @@ void CreateMainWindow()
     // went wrong with it. The main window keeps it for the session.
     TElementData data = TElementData::Load();
     if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
-    Form1 = new TForm1(std::move(data));
+    Form1 = new MainWindow(std::move(data));
 }
 
 bool CreateNextWindow()
 {
     if (!AboutBox)
-        AboutBox = new TAboutBox;
+        AboutBox = new class AboutBox;
     else if (!Form2)
-        Form2 = new TForm2(Form1->ElementData());
+        Form2 = new PropertySheet(Form1->ElementData());
     else if (!Form3)
-        Form3 = new TForm3(Form1->ElementData());
+        Form3 = new ComparisonWindow(Form1->ElementData());
     else if (!Form4)
-        Form4 = new TForm4(Form3, Form3);
+        Form4 = new ColumnChooser(Form3, Form3);
     else if (!Formgr)
-        Formgr = new TFormgr;
+        Formgr = new PropertySelector;
     else
         return false;
     return true;

@@ -14,7 +14,7 @@
 // that of the chart.
 #include "charts/ChartExport.h"
 #include "charts/ChartView.h"
-#include "charts/graph.h"
+#include "charts/XyChartWindow.h"
 #include "ui/ElementData.h"
 #include "ui/Messages.h"
 #include "ui/SharedChoice.h"
@@ -87,7 +87,7 @@ void ChooseAtomicMass()
 std::vector<TChartPoint> WindowPoints()
 {
     ChooseAtomicMass();
-    auto* w = new TForm5(TElementData::Load());
+    auto* w = new XyChartWindow(TElementData::Load());
     w->show();
     std::vector<TChartPoint> points = w->findChild<TChartView*>(QStringLiteral("DBChart1"))->Points();
     Dispose(w);
@@ -146,7 +146,7 @@ double WindowFirstFrameMs()
     ChooseAtomicMass();
     QElapsedTimer timer;
     timer.start();
-    auto* w = new TForm5(TElementData::Load());
+    auto* w = new XyChartWindow(TElementData::Load());
     PaintWatch watch(w->findChild<TChartView*>(QStringLiteral("DBChart1")));
     w->show();
     WaitPainted(watch);
@@ -180,7 +180,7 @@ struct ShownWindow {
     explicit ShownWindow(int page)
     {
         ChooseAtomicMass();
-        w = new TForm5(TElementData::Load());
+        w = new XyChartWindow(TElementData::Load());
         w->show();
         w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
         chart = w->findChild<TChartView*>(QStringLiteral("DBChart%1").arg(page + 1));
@@ -188,7 +188,7 @@ struct ShownWindow {
         WaitPainted(watch);
     }
     ~ShownWindow() { Dispose(w); }
-    QPointer<TForm5> w;
+    QPointer<XyChartWindow> w;
     TChartView* chart = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include "app/Criteria.h"
 #include "app/TemperatureView.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartView.h"
 #include "engine/TxtTable.h"

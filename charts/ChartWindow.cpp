@@ -2,7 +2,7 @@
 #include "charts/ChartWindow.h"
 
 #include "charts/ChartToolbar.h"
-#include "charts/listgraph.h"
+#include "charts/PropertySelector.h"
 #include "ui/Fonts.h"
 
 #include <QDialog>

@@ -8,16 +8,16 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "charts/ChartView.h"
-#include "charts/graph.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
 #include "platform/CodePage.h"
 #include "platform/DataSet.h"
 #include "platform/qt/AnsiText.h"
 #include "platform/qt/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 #include "ui/DataFile.h"
 
 #include <QApplication>
@@ -398,7 +398,7 @@ private slots:
         QList<double> ys;
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* chart = qobject_cast<TForm5*>(QApplication::activeModalWidget());
+            auto* chart = qobject_cast<XyChartWindow*>(QApplication::activeModalWidget());
             if (!chart || !chart->isVisible()) return;
             TTextTable& table = chart->ElementTable();
             table.First();

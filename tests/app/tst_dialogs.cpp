@@ -3,13 +3,13 @@
 // start and end of the application.
 #include "testsupport.h"
 
-#include "app/about.h"
+#include "app/AboutBox.h"
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
-#include "compare/listensemble.h"
-#include "sheet/propr.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
+#include "compare/ColumnChooser.h"
+#include "sheet/PropertySheet.h"
 #include "ui/FirstPaint.h"
 
 #include <QDesktopServices>
@@ -200,7 +200,7 @@ private slots:
         QDesktopServices::unsetUrlHandler("mailto");
         const QUrl expected("mailto:" + AboutBox->statictext1->text());
         QCOMPARE(catcher.urls, QList<QUrl>({expected, expected}));
-        QCOMPARE(expected.path(), TAboutBox::ContactAddress());
+        QCOMPARE(expected.path(), AboutBox::ContactAddress());
     }
 
     void aboutTooltipOnlyOverTheLink()

@@ -9,7 +9,7 @@
 #include "app/DisplaySize.h"
 #include "app/application.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 
 #include <QFontInfo>
 #include <QProcess>

@@ -10,12 +10,13 @@
 #include "app/HeatMap.h"
 #include "app/TemperatureView.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartView.h"
-#include "charts/graph.h"
-#include "compare/ensemble.h"
-#include "sheet/propr.h"
+#include "charts/XyChartWindow.h"
+#include "compare/ComparisonWindow.h"
+#include "sheet/PropertySheet.h"
 #include "ui/SharedChoice.h"
 #include "platform/qt/DBGrid.h"
 #include "ui/Selection.h"
@@ -82,7 +83,7 @@ const DataFile& Data()
     return data;
 }
 
-TElementButton* ButtonOf(int z) { return static_cast<TElementButton*>(Form1->ElementButtons->button(z)); }
+ElementButton* ButtonOf(int z) { return static_cast<ElementButton*>(Form1->ElementButtons->button(z)); }
 
 QByteArray DataFileHash()
 {
@@ -93,14 +94,14 @@ QByteArray DataFileHash()
 
 // A new "Graph XY" of the melting point against the atomic number, shown
 // (not modal) and built.
-TForm5* ShowMeltingChart()
+XyChartWindow* ShowMeltingChart()
 {
     ClearAxisChoice();
     XCaption = QStringLiteral("N° At");
     XField = "_NO_AT";
     YCaption = QStringLiteral("T fus (K)");
     YField = "_TF";
-    auto* w = new TForm5(Form1->ElementData(), Form1);
+    auto* w = new XyChartWindow(Form1->ElementData(), Form1);
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;
@@ -345,7 +346,7 @@ private slots:
         QTemporaryDir dir;
         static QString target;
         target = dir.filePath("choix.csv");
-        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
         Form3->ExportClick();
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -367,7 +368,7 @@ private slots:
     void chartsDrawTheOthersInGrey()
     {
         ElementSelection().Set({26, 80}, "", "");
-        TForm5* w = ShowMeltingChart();
+        XyChartWindow* w = ShowMeltingChart();
         for (const char* name : {"DBChart1", "DBChart2", "DBChart3"}) {
             auto* chart = w->findChild<TChartView*>(name);
             QVERIFY(chart && chart->DimmedSeries());
@@ -390,7 +391,7 @@ private slots:
     // opens the element's sheet (the same window the table opens).
     void tooltipAndDoubleClickAfterZoom()
     {
-        TForm5* w = ShowMeltingChart();
+        XyChartWindow* w = ShowMeltingChart();
         auto* chart = w->findChild<TChartView*>("DBChart1");
         chart->ZoomTo(PixelOf(chart, 20, 2200), PixelOf(chart, 32, 1000));
         QTRY_VERIFY(!chart->IsZoomAnimating());

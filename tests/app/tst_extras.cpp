@@ -7,11 +7,13 @@
 
 #include "app/ElementSearch.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 #include "platform/qt/AnsiText.h"
 #include "platform/qt/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 
+#include <QPushButton>
 #include <QAccessible>
 #include <QButtonGroup>
 
@@ -19,14 +21,14 @@ namespace {
 
 constexpr int kMeltingPoint = 3;   // "T fus (K)", for a heat map behind the focus ring
 
-TElementButton* ButtonOf(int z)
+ElementButton* ButtonOf(int z)
 {
-    return static_cast<TElementButton*>(Form1->ElementButtons->button(z));
+    return static_cast<ElementButton*>(Form1->ElementButtons->button(z));
 }
 
-TElementButton* Button(const QString& symbol)
+ElementButton* Button(const QString& symbol)
 {
-    return Form1->centralWidget()->findChild<TElementButton*>(symbol + "_b");
+    return Form1->centralWidget()->findChild<ElementButton*>(symbol + "_b");
 }
 
 TElementSearch* Search() { return Form1->findChild<TElementSearch*>("ElementSearch"); }
@@ -56,7 +58,7 @@ void Type(QWidget* w, const QString& text)
 QWidget* FocusedElement()
 {
     QWidget* w = QApplication::focusWidget();
-    return qobject_cast<TElementButton*>(w);
+    return qobject_cast<ElementButton*>(w);
 }
 } // namespace
 

@@ -3,14 +3,15 @@
 // be read, and the data-bound edit on a table of its own.
 #include "testsupport.h"
 
-#include "app/about.h"
+#include "app/AboutBox.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "engine/TxtTable.h"
 #include "platform/qt/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 #include "ui/Guard.h"
 
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>

@@ -7,13 +7,15 @@
 
 #include "app/HeatMap.h"
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
 #include "platform/SysUtils.h"
 #include "platform/qt/AnsiText.h"
 #include "platform/qt/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
@@ -30,14 +32,14 @@ constexpr int kMeltingPoint = 3;       // "T fus (K)": 14,06 to 3820,00
 constexpr int kConductivity = 8;       // "Cond. élec. (MS/m)": 0,00 and 0,07 to 63,05
 constexpr int kElectronAffinity = 18;  // "A.E.(kJ/mol)": negative values too
 
-TElementButton* ButtonOf(int z)
+ElementButton* ButtonOf(int z)
 {
-    return static_cast<TElementButton*>(Form1->ElementButtons->button(z));
+    return static_cast<ElementButton*>(Form1->ElementButtons->button(z));
 }
 
-TElementButton* Button(const QString& symbol)
+ElementButton* Button(const QString& symbol)
 {
-    return Form1->centralWidget()->findChild<TElementButton*>(symbol + "_b");
+    return Form1->centralWidget()->findChild<ElementButton*>(symbol + "_b");
 }
 
 THeatMap* Legend() { return Form1->findChild<THeatMap*>("HeatLegend"); }
@@ -167,7 +169,7 @@ private slots:
         };
         std::vector<Entry> valued;
         for (int z = 1; z <= 103; ++z) {
-            TElementButton* b = ButtonOf(z);
+            ElementButton* b = ButtonOf(z);
             const std::optional<double> v = Number(cells[z - 1]);
             QVERIFY2(b->HasFill(), qPrintable(b->text()));
             if (!v) {

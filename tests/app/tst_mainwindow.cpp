@@ -4,10 +4,12 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 #include "platform/qt/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 
+#include <QPushButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -217,14 +219,14 @@ private slots:
     {
         QCOMPARE(Client()->size(), QSize(613, 400));
         QCOMPARE(Form1->Panel1->geometry(), QRect(112, 16, 289, 149));
-        const auto buttons = Client()->findChildren<TElementButton*>();
+        const auto buttons = Client()->findChildren<ElementButton*>();
         QCOMPARE(buttons.size(), 103);
         int tabStops = 0;
-        for (TElementButton* b : buttons) {
+        for (ElementButton* b : buttons) {
             QCOMPARE(b->objectName(), b->text() + "_b");
             QVERIFY2(!b->geometry().intersects(Form1->Panel1->geometry()), qPrintable(b->text()));
             QVERIFY2(Client()->rect().contains(b->geometry()), qPrintable(b->text()));
-            for (TElementButton* other : buttons)
+            for (ElementButton* other : buttons)
                 QVERIFY2(b == other || !b->geometry().intersects(other->geometry()), qPrintable(b->text()));
             if (b->focusPolicy() & Qt::TabFocus) ++tabStops;
         }

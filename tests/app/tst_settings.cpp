@@ -6,7 +6,7 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "ui/Settings.h"
 
 #include <QAction>

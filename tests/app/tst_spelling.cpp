@@ -5,13 +5,13 @@
 // unit symbols they once carried, and the corrected captions are there.
 #include "testsupport.h"
 
-#include "app/about.h"
+#include "app/AboutBox.h"
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
-#include "compare/listensemble.h"
-#include "sheet/propr.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
+#include "compare/ColumnChooser.h"
+#include "sheet/PropertySheet.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -10,8 +10,10 @@
 #include "app/TableOutput.h"
 #include "app/TablePicture.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QFile>
 #include <QImage>
@@ -201,7 +203,7 @@ private slots:
         const double titleHeight = size.height() - picture.tableSize.height();
         for (const TTableBox& box : picture.boxes) {
             const QPoint at = ((box.rect.topLeft() + QPointF(4, titleHeight + 4)) * 2).toPoint();
-            const auto* button = static_cast<TElementButton*>(Form1->ElementButtons->button(box.z));
+            const auto* button = static_cast<ElementButton*>(Form1->ElementButtons->button(box.z));
             if (button->Hatched()) continue;
             const QColor got = image.pixelColor(at);
             const QColor want = button->Fill();

@@ -5,10 +5,10 @@
 #include "chartsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "charts/graph.h"
-#include "charts/graphLC.h"
-#include "charts/listgraph.h"
+#include "app/MainWindow.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PeriodGroupChartWindow.h"
+#include "charts/PropertySelector.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -98,7 +98,7 @@ private slots:
             QCOMPARE(watcher.leftTitle, QString("T fus (K)"));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(watcher.window.isNull());
-            QVERIFY(Form1->findChildren<TForm5*>().isEmpty());
+            QVERIFY(Form1->findChildren<XyChartWindow*>().isEmpty());
         }
     }
 

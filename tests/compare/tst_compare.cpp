@@ -7,9 +7,9 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "compare/ensemble.h"
-#include "compare/listensemble.h"
+#include "app/MainWindow.h"
+#include "compare/ComparisonWindow.h"
+#include "compare/ColumnChooser.h"
 #include "platform/qt/DBGrid.h"
 #include "platform/qt/MultiTitleHeader.h"
 #include "ui/SharedChoice.h"
@@ -111,7 +111,7 @@ QList<QStringList> ParseCsv(const QString& text)
 }
 
 // The real export dialog, kept before any test puts its own in its place.
-const auto kAskExportFileName = TForm3::AskExportFileName;
+const auto kAskExportFileName = ComparisonWindow::AskExportFileName;
 
 QByteArray Sha(const QString& path)
 {
@@ -327,7 +327,7 @@ private slots:
         const QString file = dir.filePath("grille.csv");
         static QString target;
         target = file;
-        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
         QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QVERIFY(Messages().isEmpty());
 
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("v1.2"));
         static QString target;
         target = dir.filePath(typed);
-        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
         QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QVERIFY(Messages().isEmpty());
         QStringList files;
@@ -397,7 +397,7 @@ private slots:
             QCOMPARE(f.write(old), old.size());
         }
         QVERIFY(disk.LeaveRoom(0));
-        TForm3::AskExportFileName = [](QWidget*) { return target; };
+        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
         QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QCOMPARE(Messages().size(), 1);
         const QString told = Messages().first().text;
@@ -416,7 +416,7 @@ private slots:
     // outside the folder chosen). Corrected, the export is written.
     void exportDialogRefusesQuotedNames()
     {
-        TForm3::AskExportFileName = kAskExportFileName;
+        ComparisonWindow::AskExportFileName = kAskExportFileName;
         QTemporaryDir dir;
         // What stands in the working folder and beside it, to see that
         // nothing is written there.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charts/graph.h"
+#include "charts/XyChartWindow.h"
 
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartSelection.h"
@@ -56,7 +56,7 @@ QString IgnoredCellLine(const QString& symbol, const QString& column)
 
 } // namespace
 
-TForm5::TForm5(const TElementData& data, QWidget* parent) : QDialog(parent)
+XyChartWindow::XyChartWindow(const TElementData& data, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("graphique"));
@@ -79,19 +79,19 @@ TForm5::TForm5(const TElementData& data, QWidget* parent) : QDialog(parent)
     T2.Open();
 }
 
-TForm5::~TForm5() = default;
+XyChartWindow::~XyChartWindow() = default;
 
-TMemoryData& TForm5::PointSet()
+TMemoryData& XyChartWindow::PointSet()
 {
     return T2;
 }
 
-TTextTable& TForm5::ElementTable()
+TTextTable& XyChartWindow::ElementTable()
 {
     return T1;
 }
 
-void TForm5::AddCommittedPoint()
+void XyChartWindow::AddCommittedPoint()
 {
     const double x = T2propX->AsFloat();
     const double y = T2propY->AsFloat();
@@ -99,7 +99,7 @@ void TForm5::AddCommittedPoint()
     for (TChartView* chart : {DBChart1, DBChart2, DBChart3}) chart->AddPoint(x, y, label);
 }
 
-void TForm5::BuildPointSet()
+void XyChartWindow::BuildPointSet()
 {
     T1.Open();
     T2.Open();
@@ -149,7 +149,7 @@ void TForm5::BuildPointSet()
     if (!ignored.isEmpty()) ShowAppMessage(this, QMessageBox::Warning, ignored.join(QLatin1Char('\n')));
 }
 
-void TForm5::FormActivate()
+void XyChartWindow::FormActivate()
 {
     if (activated_) return;
     activated_ = true;
@@ -158,14 +158,14 @@ void TForm5::FormActivate()
     LinkChartsToTable(T1, {DBChart1, DBChart2, DBChart3});
 }
 
-bool TForm5::event(QEvent* e)
+bool XyChartWindow::event(QEvent* e)
 {
     const bool result = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
     return result;
 }
 
-void TForm5::showEvent(QShowEvent* e)
+void XyChartWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // Showing the window makes it the active window; where the platform

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The period/group chart window: one element property against the
-// element's row ("Lignes") and column ("Colonnes") of the periodic table,
-// each point labelled with the element's symbol.
+// The XY chart window: one element property against another, for every
+// element that has both values, as a scatter ("Nuage de points"), bars
+// ("Histogramme") and a line ("Courbe de tendance"), each point labelled
+// with the element's symbol.
 #pragma once
 
 #include "engine/TxtTable.h"
@@ -14,21 +15,21 @@ class TChartToolbar;
 class TChartView;
 class TElementData;
 
-class TForm6 : public QDialog {
+class XyChartWindow : public QDialog {
     Q_OBJECT
 public:
     /// Opens the window's element table T1 on the session's element data
-    /// `data` (no file is read) and the empty point set T2 (fields lab, propY, prop ligne, prop colonne).
+    /// `data` (no file is read) and the empty point set T2 (fields lab, propX, propY).
     /// Deleted when closed.
-    explicit TForm6(const TElementData& data, QWidget* parent = nullptr);
-    ~TForm6() override;
+    explicit XyChartWindow(const TElementData& data, QWidget* parent = nullptr);
+    ~XyChartWindow() override;
 
-    /// On the first activation only: builds the point set from the chosen
-    /// property (XField) and titles the left axes (XCaption). A cell that
-    /// does not convert counts as no value, the chart is built whole, and
-    /// one warning names each such element and column. Throws
-    /// EDatabaseError "T1: Field '%s' not found" for a column the table
-    /// lacks, before any point is made.
+    /// On the first activation only: builds the point set from the axis
+    /// choice (XField, YField) and titles the axes (XCaption, YCaption).
+    /// A cell that is not a number counts as no value: the element is left
+    /// out, the chart is built whole, and one warning names each such
+    /// element and column. Throws EDatabaseError "T1: Field '%s' not
+    /// found" for a column the table lacks, before any point is made.
     void FormActivate();
 
     /// The point set T2 and the element table T1, for reading (reading
@@ -48,14 +49,14 @@ private:
     TTextTable T1{"T1"};
     TMemoryData T2{"T2"};
     TField* T2lab = nullptr;
+    TField* T2propX = nullptr;
     TField* T2propY = nullptr;
-    TField* T2propligne = nullptr;
-    TField* T2propcolonne = nullptr;
 
     TChartToolbar* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     TChartView* DBChart1 = nullptr;
     TChartView* DBChart2 = nullptr;
+    TChartView* DBChart3 = nullptr;
     bool activated_ = false;
 };

@@ -17,12 +17,12 @@ class QPushButton;
 class TElementData;
 class TDBGrid;
 
-class TForm3 : public QWidget {
+class ComparisonWindow : public QWidget {
     Q_OBJECT
 public:
     /// Opens the window's table on the session's element data `data`.
-    explicit TForm3(const TElementData& data, QWidget* parent = nullptr);
-    ~TForm3() override;
+    explicit ComparisonWindow(const TElementData& data, QWidget* parent = nullptr);
+    ~ComparisonWindow() override;
 
     /// Adds a column at the right end of the grid: title ("upper|lower"),
     /// field name and width in pixels. A field the table lacks, or none,
@@ -63,4 +63,4 @@ private:
     TDBGrid* DBGridEH1 = nullptr;
 };
 
-extern TForm3* Form3;
+extern ComparisonWindow* Form3;

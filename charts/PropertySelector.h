@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The property selector: the 27 numeric element properties that can be
 // charted. Confirming one writes its axis caption and field name into the
-// chart axis choice of tabper: the X pair while it is empty, else the Y pair.
+// chart axis choice: the X pair while it is empty, else the Y pair.
 #pragma once
 
 #include <QDialog>
@@ -26,10 +26,10 @@ struct TChartProperty {
 // The 27 entries of the list, in list order.
 extern const TChartProperty kChartProperties[27];
 
-class TFormgr : public QDialog {
+class PropertySelector : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormgr(QWidget* parent = nullptr);
+    explicit PropertySelector(QWidget* parent = nullptr);
 
     QListWidget* ListBox2 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -48,4 +48,4 @@ private:
     void LayOut();
 };
 
-extern TFormgr* Formgr;
+extern PropertySelector* Formgr;
