@@ -14,7 +14,6 @@
 #include <QUrl>
 #include <qdrawutil.h>
 
-class AboutBox* AboutBox = nullptr;
 
 void TStaticText::mousePressEvent(QMouseEvent* event)
 {

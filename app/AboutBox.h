@@ -58,4 +58,3 @@ public:
     void setVisible(bool visible) override;
 };
 
-extern AboutBox* AboutBox;

@@ -8,7 +8,7 @@
 #include "app/HeatMap.h"
 #include "app/TableOutput.h"
 #include "app/AboutBox.h"
-#include "app/startup.h"
+#include "app/ApplicationWindows.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
 #include "charts/XyChartWindow.h"
@@ -34,8 +34,6 @@
 #include <QPainter>
 
 #include <algorithm>
-
-MainWindow* Form1 = nullptr;
 
 namespace {
 
@@ -96,7 +94,8 @@ void TMoveArea::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-MainWindow::MainWindow(TElementData data, QWidget* parent) : QMainWindow(parent), data_(std::move(data))
+MainWindow::MainWindow(TElementData data, ApplicationWindows& windows, QWidget* parent)
+    : QMainWindow(parent), data_(std::move(data)), windows_(windows)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel par %1 (%2)")
@@ -485,8 +484,8 @@ void MainWindow::ShowElementSummary()
 
 void MainWindow::ShowElementSheet()
 {
-    CreateOtherWindows();
-    Form2->exec();
+    windows_.CreateOtherWindows();
+    windows_.propertySheet()->exec();
 }
 
 void MainWindow::FormMouseMove()
@@ -504,12 +503,12 @@ void MainWindow::Panel1MouseMove()
 void MainWindow::GraphXY1Click()
 {
     ClearAxisChoice();
-    CreateOtherWindows();
-    Formgr->setWindowTitle(QStringLiteral("Abscisse"));
-    Formgr->exec();
+    windows_.CreateOtherWindows();
+    windows_.propertySelector()->setWindowTitle(QStringLiteral("Abscisse"));
+    windows_.propertySelector()->exec();
     if (XField.empty()) return;
-    Formgr->setWindowTitle(QStringLiteral("Ordonnée"));
-    Formgr->exec();
+    windows_.propertySelector()->setWindowTitle(QStringLiteral("Ordonnée"));
+    windows_.propertySelector()->exec();
     if (YField.empty()) return;
     CreateXYChartWindow();
 }
@@ -518,9 +517,9 @@ void MainWindow::GraphLC1Click()
 {
     XCaption.clear();
     XField.clear();
-    CreateOtherWindows();
-    Formgr->setWindowTitle(QStringLiteral("Propriété"));
-    Formgr->exec();
+    windows_.CreateOtherWindows();
+    windows_.propertySelector()->setWindowTitle(QStringLiteral("Propriété"));
+    windows_.propertySelector()->exec();
     if (!XField.empty()) CreateLCChartWindow();
 }
 
@@ -540,16 +539,16 @@ void MainWindow::CreateLCChartWindow()
 
 void MainWindow::Ensemble1Click()
 {
-    CreateOtherWindows();
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    windows_.CreateOtherWindows();
+    windows_.comparisonWindow()->show();
+    windows_.comparisonWindow()->raise();
+    windows_.comparisonWindow()->activateWindow();
 }
 
 void MainWindow::AboutClick()
 {
-    CreateOtherWindows();
-    AboutBox->exec();
+    windows_.CreateOtherWindows();
+    windows_.aboutBox()->exec();
 }
 
 void MainWindow::exitClick()

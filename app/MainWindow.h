@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class ApplicationWindows;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -49,7 +50,8 @@ class MainWindow : public QMainWindow {
 public:
     // The window keeps the session's element data `data`: its own table is
     // opened on it, and so is every chart window it creates.
-    explicit MainWindow(TElementData data, QWidget* parent = nullptr);
+    // `windows` holds the other windows, which the menu commands open.
+    MainWindow(TElementData data, ApplicationWindows& windows, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The element data of the session, on which every window opens its table.
@@ -158,6 +160,7 @@ private:
     void RemoveHighlight();
 
     TElementData data_;
+    ApplicationWindows& windows_;
     TMoveArea* client_ = nullptr;
     THeatMap* heatLegend_ = nullptr;
     QDialog* heatChooser_ = nullptr;
@@ -172,4 +175,3 @@ private:
     bool keyboardShowsPanel_ = false;
 };
 
-extern MainWindow* Form1;

@@ -11,7 +11,6 @@
 QString PickCaption;
 std::string PickField;
 
-PropertySelector* Formgr = nullptr;
 
 const TChartProperty kChartProperties[27] = {
     {"Numéro Atomique", "N° At", "_NO_AT"},

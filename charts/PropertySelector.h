@@ -48,4 +48,3 @@ private:
     void LayOut();
 };
 
-extern PropertySelector* Formgr;

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-ColumnChooser* Form4 = nullptr;
 
 const TCompareProperty kCompareProperties[53] = {
     {"Numéro Atomique", "N° At", "_NO_AT", 35},

@@ -44,4 +44,3 @@ private:
     QPushButton* Button2 = nullptr;
 };
 
-extern ColumnChooser* Form4;

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ComparisonWindow* Form3 = nullptr;
 
 static QString AskCsvFileName(QWidget* parent)
 {
@@ -139,7 +138,7 @@ void ComparisonWindow::FormCreate()
 
 void ComparisonWindow::Button1Click()
 {
-    Form4->exec();
+    if (chooser_) chooser_->exec();
 }
 
 void ComparisonWindow::ExportClick()

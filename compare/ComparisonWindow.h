@@ -13,6 +13,7 @@
 #include <string>
 
 class QCheckBox;
+class QDialog;
 class QPushButton;
 class TElementData;
 class TDBGrid;
@@ -35,6 +36,9 @@ public:
 
     /// Opens the table (already open from the window's creation).
     void FormCreate();
+    /// The column chooser that "Ajouter une Colonne" opens (a child of
+    /// the window), or none.
+    void SetColumnChooser(QDialog* chooser) { chooser_ = chooser; }
     /// "Ajouter une Colonne": the column chooser, modally.
     void Button1Click();
     /// "Exporter...": asks for a file name and writes the grid's columns, in
@@ -61,6 +65,6 @@ private:
     QPushButton* ExportButton = nullptr;
     QCheckBox* SelectionOnly = nullptr;
     TDBGrid* DBGridEH1 = nullptr;
+    QDialog* chooser_ = nullptr;
 };
 
-extern ComparisonWindow* Form3;

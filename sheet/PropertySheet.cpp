@@ -16,7 +16,6 @@
 
 #include <vector>
 
-PropertySheet* Form2 = nullptr;
 
 namespace {
 

@@ -48,4 +48,3 @@ private:
     bool positionedOnShow_ = false;
 };
 
-extern PropertySheet* Form2;
