@@ -3,6 +3,8 @@
 // another through it, by role, never through a global pointer.
 #pragma once
 
+#include "ui/SharedChoice.h"
+
 class AboutBox;
 class ColumnChooser;
 class ComparisonWindow;
@@ -38,6 +40,8 @@ public:
     ComparisonWindow* comparisonWindow() const { return comparison_; }
     ColumnChooser* columnChooser() const { return chooser_; }
     PropertySelector* propertySelector() const { return selector_; }
+    /// The chart axis choice of the session, which the chart commands fill.
+    TAxisChoice& axisChoice() { return axes_; }
 
 private:
     MainWindow* main_ = nullptr;
@@ -46,4 +50,5 @@ private:
     ComparisonWindow* comparison_ = nullptr;
     ColumnChooser* chooser_ = nullptr;
     PropertySelector* selector_ = nullptr;
+    TAxisChoice axes_;
 };

@@ -502,38 +502,46 @@ void MainWindow::Panel1MouseMove()
 
 void MainWindow::GraphXY1Click()
 {
-    ClearAxisChoice();
+    TAxisChoice& axes = windows_.axisChoice();
+    axes.Clear();
     windows_.CreateOtherWindows();
-    windows_.propertySelector()->setWindowTitle(QStringLiteral("Abscisse"));
-    windows_.propertySelector()->exec();
-    if (XField.empty()) return;
-    windows_.propertySelector()->setWindowTitle(QStringLiteral("Ordonnée"));
-    windows_.propertySelector()->exec();
-    if (YField.empty()) return;
+    PropertySelector* selector = windows_.propertySelector();
+    const std::optional<TChosenProperty> x = selector->Choose(QStringLiteral("Abscisse"));
+    if (!x) return;
+    axes.XCaption = x->caption;
+    axes.XField = x->field;
+    const std::optional<TChosenProperty> y = selector->Choose(QStringLiteral("Ordonnée"));
+    if (!y) return;
+    axes.YCaption = y->caption;
+    axes.YField = y->field;
     CreateXYChartWindow();
 }
 
 void MainWindow::GraphLC1Click()
 {
-    XCaption.clear();
-    XField.clear();
+    // The ordinate of the last XY chart is kept.
+    TAxisChoice& axes = windows_.axisChoice();
+    axes.XCaption.clear();
+    axes.XField.clear();
     windows_.CreateOtherWindows();
-    windows_.propertySelector()->setWindowTitle(QStringLiteral("Propriété"));
-    windows_.propertySelector()->exec();
-    if (!XField.empty()) CreateLCChartWindow();
+    const std::optional<TChosenProperty> x = windows_.propertySelector()->Choose(QStringLiteral("Propriété"));
+    if (!x) return;
+    axes.XCaption = x->caption;
+    axes.XField = x->field;
+    CreateLCChartWindow();
 }
 
 void MainWindow::CreateXYChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new XyChartWindow(data_, this);
+    auto* w = new XyChartWindow(data_, windows_.axisChoice(), this);
     w->exec();
 }
 
 void MainWindow::CreateLCChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new PeriodGroupChartWindow(data_, this);
+    auto* w = new PeriodGroupChartWindow(data_, windows_.axisChoice(), this);
     w->exec();
 }
 

@@ -74,20 +74,28 @@ void Dispose(QWidget* w)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The axis choice handed to the XY windows made here.
+TAxisChoice& Axes()
+{
+    static TAxisChoice axes;
+    return axes;
+}
+
 void ChooseAtomicMass()
 {
-    ClearAxisChoice();
-    XCaption = QStringLiteral("N° At");
-    XField = "_NO_AT";
-    YCaption = QStringLiteral("M. At.(g/mol)");
-    YField = "_M__AT";
+    TAxisChoice& axes = Axes();
+    axes.Clear();
+    axes.XCaption = QStringLiteral("N° At");
+    axes.XField = "_NO_AT";
+    axes.YCaption = QStringLiteral("M. At.(g/mol)");
+    axes.YField = "_M__AT";
 }
 
 // The points of the XY window, to give the bare window the same ones.
 std::vector<TChartPoint> WindowPoints()
 {
     ChooseAtomicMass();
-    auto* w = new XyChartWindow(TElementData::Load());
+    auto* w = new XyChartWindow(TElementData::Load(), Axes());
     w->show();
     std::vector<TChartPoint> points = w->findChild<TChartView*>(QStringLiteral("DBChart1"))->Points();
     Dispose(w);
@@ -146,7 +154,7 @@ double WindowFirstFrameMs()
     ChooseAtomicMass();
     QElapsedTimer timer;
     timer.start();
-    auto* w = new XyChartWindow(TElementData::Load());
+    auto* w = new XyChartWindow(TElementData::Load(), Axes());
     PaintWatch watch(w->findChild<TChartView*>(QStringLiteral("DBChart1")));
     w->show();
     WaitPainted(watch);
@@ -180,7 +188,7 @@ struct ShownWindow {
     explicit ShownWindow(int page)
     {
         ChooseAtomicMass();
-        w = new XyChartWindow(TElementData::Load());
+        w = new XyChartWindow(TElementData::Load(), Axes());
         w->show();
         w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
         chart = w->findChild<TChartView*>(QStringLiteral("DBChart%1").arg(page + 1));

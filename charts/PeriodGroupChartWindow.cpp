@@ -49,7 +49,8 @@ bool SetFromCell(TField& field, const TVariant& cell)
 
 } // namespace
 
-PeriodGroupChartWindow::PeriodGroupChartWindow(const TElementData& data, QWidget* parent) : QDialog(parent)
+PeriodGroupChartWindow::PeriodGroupChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent)
+    : QDialog(parent), axes_(axes)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Graphique Ligne/Colonne"));
@@ -109,7 +110,7 @@ void PeriodGroupChartWindow::BuildPointSet()
     // regard to letter case: a column the table lacks stops the build with
     // the table's lookup error and an empty chart.
     TField& symbol = T1.FieldByName("_SYMBOLE");
-    TField& cellY = T1.FieldByName(XField);
+    TField& cellY = T1.FieldByName(axes_.XField);
     TField& cellRow = T1.FieldByName("Ligne");
     TField& cellColumn = T1.FieldByName("colonne");
     // Each field, the column it is read from, and the name the user knows
@@ -119,7 +120,7 @@ void PeriodGroupChartWindow::BuildPointSet()
         TField* cell;
         QString shownAs;
     } reads[] = {
-        {T2propY, &cellY, XCaption.isEmpty() ? QString::fromStdString(XField) : XCaption},
+        {T2propY, &cellY, axes_.XCaption.isEmpty() ? QString::fromStdString(axes_.XField) : axes_.XCaption},
         {T2propligne, &cellRow, QStringLiteral("Lignes")},
         {T2propcolonne, &cellColumn, QStringLiteral("Colonnes")},
     };
@@ -153,7 +154,7 @@ void PeriodGroupChartWindow::BuildPointSet()
     // insert state cancels the insertion).
     T2.Delete();
 
-    for (TChartView* chart : {DBChart1, DBChart2}) chart->SetLeftTitle(XCaption);
+    for (TChartView* chart : {DBChart1, DBChart2}) chart->SetLeftTitle(axes_.XCaption);
     // One message for the whole build, once the chart is whole.
     if (!ignored.isEmpty()) ShowAppMessage(this, QMessageBox::Warning, ignored.join(QLatin1Char('\n')));
 }

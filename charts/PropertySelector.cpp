@@ -8,8 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-QString PickCaption;
-std::string PickField;
 
 
 const TChartProperty kChartProperties[27] = {
@@ -105,8 +103,8 @@ void PropertySelector::resizeEvent(QResizeEvent* event)
 
 void PropertySelector::FormCreate()
 {
-    PickCaption = QStringLiteral("N° At");
-    PickField = "_NO_AT";
+    pick_.caption = QStringLiteral("N° At");
+    pick_.field = "_NO_AT";
 }
 
 void PropertySelector::ListBox2Click()
@@ -114,19 +112,21 @@ void PropertySelector::ListBox2Click()
     const QList<QListWidgetItem*> selected = ListBox2->selectedItems();
     const int index = selected.isEmpty() ? -1 : ListBox2->row(selected.first());
     if (index < 0 || index >= static_cast<int>(std::size(kChartProperties))) return;
-    PickCaption = QString::fromUtf8(kChartProperties[index].caption);
-    PickField = kChartProperties[index].field;
+    pick_.caption = QString::fromUtf8(kChartProperties[index].caption);
+    pick_.field = kChartProperties[index].field;
 }
 
 void PropertySelector::Button2Click()
 {
-    if (XCaption.isEmpty())
-        XCaption = PickCaption;
-    else
-        YCaption = PickCaption;
-    if (XField.empty())
-        XField = PickField;
-    else
-        YField = PickField;
+    chosen_ = true;
     accept();
+}
+
+std::optional<TChosenProperty> PropertySelector::Choose(const QString& title)
+{
+    setWindowTitle(title);
+    chosen_ = false;
+    exec();
+    if (!chosen_) return std::nullopt;
+    return pick_;
 }

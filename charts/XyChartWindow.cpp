@@ -56,7 +56,8 @@ QString IgnoredCellLine(const QString& symbol, const QString& column)
 
 } // namespace
 
-XyChartWindow::XyChartWindow(const TElementData& data, QWidget* parent) : QDialog(parent)
+XyChartWindow::XyChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent)
+    : QDialog(parent), axes_(axes)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("graphique"));
@@ -107,10 +108,10 @@ void XyChartWindow::BuildPointSet()
     // the table lacks stops the build with the table's lookup error and an
     // empty chart.
     TField& symbol = T1.FieldByName("_SYMBOLE");
-    TField& cellX = T1.FieldByName(XField);
-    TField& cellY = T1.FieldByName(YField);
-    const QString columnX = XCaption.isEmpty() ? QString::fromStdString(XField) : XCaption;
-    const QString columnY = YCaption.isEmpty() ? QString::fromStdString(YField) : YCaption;
+    TField& cellX = T1.FieldByName(axes_.XField);
+    TField& cellY = T1.FieldByName(axes_.YField);
+    const QString columnX = axes_.XCaption.isEmpty() ? QString::fromStdString(axes_.XField) : axes_.XCaption;
+    const QString columnY = axes_.YCaption.isEmpty() ? QString::fromStdString(axes_.YField) : axes_.YCaption;
     QStringList ignored;
     T1.First();
     T2.First();
@@ -142,8 +143,8 @@ void XyChartWindow::BuildPointSet()
     T2.Delete();
 
     for (TChartView* chart : {DBChart1, DBChart2, DBChart3}) {
-        chart->SetBottomTitle(XCaption);
-        chart->SetLeftTitle(YCaption);
+        chart->SetBottomTitle(axes_.XCaption);
+        chart->SetLeftTitle(axes_.YCaption);
     }
     // One message for the whole build, once the chart is whole.
     if (!ignored.isEmpty()) ShowAppMessage(this, QMessageBox::Warning, ignored.join(QLatin1Char('\n')));

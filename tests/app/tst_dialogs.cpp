@@ -62,7 +62,7 @@ private slots:
     void init()
     {
         Messages().clear();
-        ClearAxisChoice();
+        Windows().axisChoice().Clear();
         CreateApplicationWindows();
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
@@ -88,16 +88,16 @@ private slots:
         script.Then([](QDialog*) { ClickOK(); }).Then([](QDialog*) { ClickOK(); });
         Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée"}));
-        QCOMPARE(XCaption, QString("N° At"));
-        QCOMPARE(XField, std::string("_NO_AT"));
-        QCOMPARE(YCaption, QString("N° At"));
-        QCOMPARE(YField, std::string("_NO_AT"));
+        QCOMPARE(Windows().axisChoice().XCaption, QString("N° At"));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_NO_AT"));
+        QCOMPARE(Windows().axisChoice().YCaption, QString("N° At"));
+        QCOMPARE(Windows().axisChoice().YField, std::string("_NO_AT"));
     }
 
     void firstSelectorClosedShowsNoSecond()
     {
-        XCaption = YCaption = QStringLiteral("old");
-        XField = YField = "old";
+        Windows().axisChoice().XCaption = Windows().axisChoice().YCaption = QStringLiteral("old");
+        Windows().axisChoice().XField = Windows().axisChoice().YField = "old";
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) {
             ClickEntry(4);   // a highlight alone confirms nothing
@@ -106,7 +106,7 @@ private slots:
         Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse"}));
         QCOMPARE(script.unscripted, 0);
-        QVERIFY(XField.empty() && XCaption.isEmpty() && YField.empty() && YCaption.isEmpty());
+        QVERIFY(Windows().axisChoice().XField.empty() && Windows().axisChoice().XCaption.isEmpty() && Windows().axisChoice().YField.empty() && Windows().axisChoice().YCaption.isEmpty());
     }
 
     void secondSelectorClosedKeepsTheXChoice()
@@ -116,9 +116,9 @@ private slots:
             .Then([](QDialog* d) { ClickEntry(5); d->reject(); });
         Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles.size(), 2);
-        QCOMPARE(XCaption, QString("T fus (K)"));
-        QCOMPARE(XField, std::string("_TF"));
-        QVERIFY(YField.empty() && YCaption.isEmpty());
+        QCOMPARE(Windows().axisChoice().XCaption, QString("T fus (K)"));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_TF"));
+        QVERIFY(Windows().axisChoice().YField.empty() && Windows().axisChoice().YCaption.isEmpty());
     }
 
     void enterConfirmsNothingAndArrowKeysPick()
@@ -127,20 +127,20 @@ private slots:
         script.Then([](QDialog* d) {
             ClickEntry(10);
             QTest::keyClick(List(), Qt::Key_Down);   // entry 12
-            QCOMPARE(PickField, std::string("_6AB_TER"));
+            QCOMPARE(Windows().propertySelector()->Pick().field, std::string("_6AB_TER"));
             QTest::keyClick(List(), Qt::Key_Return);
             QTest::keyClick(List(), Qt::Key_Enter);
             QTest::keyClick(d, Qt::Key_Return);
             Windows().propertySelector()->Button2->setFocus();
             QTest::keyClick(Windows().propertySelector()->Button2, Qt::Key_Return);
             QVERIFY(d->isVisible());
-            QVERIFY(XField.empty());
+            QVERIFY(Windows().axisChoice().XField.empty());
             QTest::keyClick(d, Qt::Key_Escape);
         });
         Windows().mainWindow()->GraphLC1->trigger();
         QCOMPARE(script.titles, QStringList({"Propriété"}));
-        QVERIFY(XField.empty());
-        QCOMPARE(PickCaption, QString("Ab. terr. (log)"));
+        QVERIFY(Windows().axisChoice().XField.empty());
+        QCOMPARE(Windows().propertySelector()->Pick().caption, QString("Ab. terr. (log)"));
     }
 
     void lcAfterXyKeepsTheYPairAndTheHighlight()
@@ -157,16 +157,16 @@ private slots:
                 DoubleClickEntry(17);                                   // "E.N."
             });
         Windows().mainWindow()->GraphXY1->trigger();
-        QCOMPARE(XCaption, QString("Dureté"));
-        QCOMPARE(XField, std::string("_0DURET_"));
-        QCOMPARE(YCaption, QString("RI (ion3+)(pm)"));
-        QCOMPARE(YField, std::string("_5RI_3_"));
+        QCOMPARE(Windows().axisChoice().XCaption, QString("Dureté"));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_0DURET_"));
+        QCOMPARE(Windows().axisChoice().YCaption, QString("RI (ion3+)(pm)"));
+        QCOMPARE(Windows().axisChoice().YField, std::string("_5RI_3_"));
         Windows().mainWindow()->GraphLC1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée", "Propriété"}));
-        QCOMPARE(XCaption, QString("E.N."));
-        QCOMPARE(XField, std::string("_3EN"));
-        QCOMPARE(YCaption, QString("RI (ion3+)(pm)"));
-        QCOMPARE(YField, std::string("_5RI_3_"));
+        QCOMPARE(Windows().axisChoice().XCaption, QString("E.N."));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_3EN"));
+        QCOMPARE(Windows().axisChoice().YCaption, QString("RI (ion3+)(pm)"));
+        QCOMPARE(Windows().axisChoice().YField, std::string("_5RI_3_"));
     }
 
     void selectorLayout()

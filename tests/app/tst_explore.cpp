@@ -96,12 +96,12 @@ QByteArray DataFileHash()
 // (not modal) and built.
 XyChartWindow* ShowMeltingChart()
 {
-    ClearAxisChoice();
-    XCaption = QStringLiteral("N° At");
-    XField = "_NO_AT";
-    YCaption = QStringLiteral("T fus (K)");
-    YField = "_TF";
-    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+    Windows().axisChoice().Clear();
+    Windows().axisChoice().XCaption = QStringLiteral("N° At");
+    Windows().axisChoice().XField = "_NO_AT";
+    Windows().axisChoice().YCaption = QStringLiteral("T fus (K)");
+    Windows().axisChoice().YField = "_TF";
+    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().axisChoice(), Windows().mainWindow());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;

@@ -326,12 +326,12 @@ private slots:
 
     void chooserLeavesTheChartChoiceAlone()
     {
-        XCaption = "T fus (K)";
-        XField = "_TF";
-        YCaption = "E.N.";
-        YField = "_3EN";
-        const QString pickCaption = PickCaption;
-        const std::string pickField = PickField;
+        Windows().axisChoice().XCaption = "T fus (K)";
+        Windows().axisChoice().XField = "_TF";
+        Windows().axisChoice().YCaption = "E.N.";
+        Windows().axisChoice().YField = "_3EN";
+        const QString pickCaption = Windows().propertySelector()->Pick().caption;
+        const std::string pickField = Windows().propertySelector()->Pick().field;
         QVERIFY(!Windows().mainWindow()->findChild<QDialog*>("HeatChooser"));   // built on first use
         // Built under a style that puts icons on a dialog's standard buttons,
         // as desktop themes do: its own buttons take none.
@@ -381,12 +381,12 @@ private slots:
         QCOMPARE(Windows().mainWindow()->HeatProperty(), kConductivity);
         QCOMPARE(script.titles.size(), 2);
 
-        QCOMPARE(XCaption, QString("T fus (K)"));
-        QCOMPARE(XField, std::string("_TF"));
-        QCOMPARE(YCaption, QString("E.N."));
-        QCOMPARE(YField, std::string("_3EN"));
-        QCOMPARE(PickCaption, pickCaption);
-        QCOMPARE(PickField, pickField);
+        QCOMPARE(Windows().axisChoice().XCaption, QString("T fus (K)"));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_TF"));
+        QCOMPARE(Windows().axisChoice().YCaption, QString("E.N."));
+        QCOMPARE(Windows().axisChoice().YField, std::string("_3EN"));
+        QCOMPARE(Windows().propertySelector()->Pick().caption, pickCaption);
+        QCOMPARE(Windows().propertySelector()->Pick().field, pickField);
     }
 
     void hoverAndClickWorkInTheHeatMap()

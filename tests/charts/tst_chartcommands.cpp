@@ -70,7 +70,7 @@ private slots:
     void init()
     {
         Messages().clear();
-        ClearAxisChoice();
+        Windows().axisChoice().Clear();
         CreateApplicationWindows();
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));

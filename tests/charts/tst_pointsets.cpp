@@ -123,7 +123,7 @@ private slots:
     void cleanup()
     {
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
-        ClearAxisChoice();
+        ChosenAxes().Clear();
     }
 
     // Every chartable property against the atomic number, and a few pairs
