@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Criteria.h"
 
-#include "charts/listgraph.h"
+#include "charts/PropertySelector.h"
 #include "engine/TxtTable.h"
 #include "platform/CodePage.h"
 

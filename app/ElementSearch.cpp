@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ElementSearch.h"
 
-#include "app/tabper.h"
+#include "app/ElementButton.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -94,7 +94,7 @@ bool TElementSearch::TakeKey(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         if (typed.isEmpty()) {
-            TElementButton* focused = FocusedButton();
+            ElementButton* focused = FocusedButton();
             if (!focused) return false;
             emit openRequested(buttons_->id(focused));
             return true;
@@ -139,17 +139,17 @@ void TElementSearch::SetTyped(const QString& typed)
     setVisible(!typed.isEmpty());
 }
 
-TElementButton* TElementSearch::FocusedButton() const
+ElementButton* TElementSearch::FocusedButton() const
 {
-    auto* button = qobject_cast<TElementButton*>(QApplication::focusWidget());
+    auto* button = qobject_cast<ElementButton*>(QApplication::focusWidget());
     return buttons_ && button && buttons_->id(button) > 0 ? button : nullptr;
 }
 
-TElementButton* TElementSearch::Neighbour(const TElementButton* from, int key) const
+ElementButton* TElementSearch::Neighbour(const ElementButton* from, int key) const
 {
     const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
     const int sign = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
-    TElementButton* best = nullptr;
+    ElementButton* best = nullptr;
     std::tuple<int, int, int> bestScore;   // row distance, column distance, tie
     for (QAbstractButton* b : buttons_->buttons()) {
         const int dx = b->x() - from->x();
@@ -163,7 +163,7 @@ TElementButton* TElementSearch::Neighbour(const TElementButton* from, int key) c
             score = {dy * sign, std::abs(dx), dx * sign};
         }
         if (!best || score < bestScore) {
-            best = static_cast<TElementButton*>(b);
+            best = static_cast<ElementButton*>(b);
             bestScore = score;
         }
     }
@@ -173,10 +173,10 @@ TElementButton* TElementSearch::Neighbour(const TElementButton* from, int key) c
 bool TElementSearch::TakeArrow(int key)
 {
     if (!buttons_) return false;
-    TElementButton* from = FocusedButton();
+    ElementButton* from = FocusedButton();
     if (!from || !from->HasKeyboardFocus())
         emit reached(from ? buttons_->id(from) : 1);
-    else if (TElementButton* to = Neighbour(from, key))
+    else if (ElementButton* to = Neighbour(from, key))
         emit reached(buttons_->id(to));
     return true;
 }

@@ -9,7 +9,7 @@
 
 class QButtonGroup;
 class QKeyEvent;
-class TElementButton;
+class ElementButton;
 
 /// The small field that shows what has been typed (hidden while nothing
 /// is), the matching of the typed text against the elements, and the moves
@@ -59,7 +59,7 @@ public:
     bool TakeKey(const QKeyEvent& event);
 
     /// The element button that has the focus, or null.
-    TElementButton* FocusedButton() const;
+    ElementButton* FocusedButton() const;
     /// The button that the arrow `key` leads to from `from`, following the
     /// table as drawn, or null at the table's edge. Left and Right: the
     /// nearest button of the same row. Up and Down: the nearest row above or
@@ -68,7 +68,7 @@ public:
     /// main block, so that two buttons can be equally near: Down takes the
     /// left one and Up the right one, so that Down then Up comes back (W,
     /// Nd, W).
-    TElementButton* Neighbour(const TElementButton* from, int key) const;
+    ElementButton* Neighbour(const ElementButton* from, int key) const;
 
     /// Lowers letter case and takes the accents off: "Hélium" -> "helium".
     static QString Folded(const QString& text);

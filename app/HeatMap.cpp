@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HeatMap.h"
 
-#include "app/tabper.h"
-#include "charts/listgraph.h"
+#include "app/ElementButton.h"
+#include "charts/PropertySelector.h"
 #include "platform/SysUtils.h"
 #include "widgets/AnsiText.h"
 #include "ui/Fonts.h"
@@ -104,7 +104,7 @@ QColor NoValueHatch()
     return QColor(0x80, 0x80, 0x80);
 }
 
-void PaintHeatButton(QPainter& painter, const TElementButton& button)
+void PaintHeatButton(QPainter& painter, const ElementButton& button)
 {
     const QRect r = button.rect();
     painter.fillRect(r, button.Fill());
@@ -264,7 +264,7 @@ std::optional<QColor> THeatMap::Colour(int z) const
 void THeatMap::ColourButtons(const QButtonGroup& buttons) const
 {
     for (QAbstractButton* b : buttons.buttons()) {
-        auto* button = static_cast<TElementButton*>(b);
+        auto* button = static_cast<ElementButton*>(b);
         const int z = buttons.id(b);
         const std::optional<QColor> fill = Colour(z);
         if (fill)
@@ -279,7 +279,7 @@ void THeatMap::ColourButtons(const QButtonGroup& buttons) const
 void THeatMap::ClearButtons(const QButtonGroup& buttons)
 {
     for (QAbstractButton* b : buttons.buttons()) {
-        static_cast<TElementButton*>(b)->ClearFill();
+        static_cast<ElementButton*>(b)->ClearFill();
         b->setAccessibleDescription(QString());
     }
 }

@@ -16,7 +16,7 @@ class QButtonGroup;
 class QDialog;
 class QLabel;
 class QPainter;
-class TElementButton;
+class ElementButton;
 
 /// The colour at place `t` of the heat map's scale (0 = bottom, 1 = top; a
 /// value outside is clamped): the viridis sequence, from dark violet through
@@ -37,7 +37,7 @@ QColor NoValueHatch();
 
 /// Paints `button` in its heat map fill: the fill (hatched or not), a thin
 /// edge, the symbol centred in the fill's text colour, pressed or not.
-void PaintHeatButton(QPainter& painter, const TElementButton& button);
+void PaintHeatButton(QPainter& painter, const ElementButton& button);
 
 /// The chooser of the heat map's property: a modal dialog (hidden at first,
 /// owned by `parent`) that lists the 27 chart properties with their

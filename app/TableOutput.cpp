@@ -2,7 +2,7 @@
 #include "app/TableOutput.h"
 
 #include "app/TablePicture.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 
@@ -36,7 +36,7 @@ QString TTableDialogs::ChooseExportFile(QWidget* parent)
     return path;
 }
 
-TTableOutput::TTableOutput(TForm1* window, QMenu* menu)
+TTableOutput::TTableOutput(MainWindow* window, QMenu* menu)
     : QObject(window), window_(window), dialogs_(std::make_unique<TTableDialogs>())
 {
     setObjectName(QStringLiteral("TableOutput"));

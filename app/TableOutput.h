@@ -12,7 +12,7 @@
 class QMenu;
 class QPrinter;
 class QWidget;
-class TForm1;
+class MainWindow;
 
 /// The two dialogs the commands ask: the system's print dialog and the
 /// file-save dialog. Tests put their own in their place.
@@ -29,7 +29,7 @@ class TTableOutput : public QObject {
     Q_OBJECT
 public:
     /// Adds the two commands to `menu`, acting on `window`'s table.
-    TTableOutput(TForm1* window, QMenu* menu);
+    TTableOutput(MainWindow* window, QMenu* menu);
     ~TTableOutput() override;
 
     void SetDialogs(std::unique_ptr<TTableDialogs> dialogs);
@@ -38,6 +38,6 @@ public:
     void ExportTable();
 
 private:
-    TForm1* window_;
+    MainWindow* window_;
     std::unique_ptr<TTableDialogs> dialogs_;
 };

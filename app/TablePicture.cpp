@@ -2,8 +2,9 @@
 #include "app/TablePicture.h"
 
 #include "app/HeatMap.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
 #include "ui/Fonts.h"
 
 #include <QButtonGroup>
@@ -79,7 +80,7 @@ QString PlainTableTitle()
     return QStringLiteral("Tableau périodique des éléments");
 }
 
-TTablePicture TablePictureOf(const TForm1& window, const QDate& date)
+TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
 {
     TTablePicture picture;
     picture.date = date;
@@ -88,7 +89,7 @@ TTablePicture TablePictureOf(const TForm1& window, const QDate& date)
 
     QRectF bounds;
     for (QAbstractButton* b : window.ElementButtons->buttons()) {
-        const auto* button = static_cast<const TElementButton*>(b);
+        const auto* button = static_cast<const ElementButton*>(b);
         TTableBox box;
         box.z = window.ElementButtons->id(b);
         box.symbol = button->text();

@@ -17,7 +17,7 @@
 
 class QPainter;
 class QPrinter;
-class TForm1;
+class MainWindow;
 
 /// One element box: its place in the window's table (client pixels), its
 /// symbol and its look.
@@ -59,7 +59,7 @@ struct TTablePicture {
 QString PlainTableTitle();
 
 /// The table as `window` shows it now, dated `date`.
-TTablePicture TablePictureOf(const TForm1& window, const QDate& date = QDate::currentDate());
+TTablePicture TablePictureOf(const MainWindow& window, const QDate& date = QDate::currentDate());
 
 /// Draws `picture` into `target` (in the painter's coordinates): the title
 /// line on top, the table below it scaled to the rest with its proportions

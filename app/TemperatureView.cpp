@@ -2,7 +2,7 @@
 #include "app/TemperatureView.h"
 
 #include "app/HeatMap.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
 #include "platform/SysUtils.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"
@@ -202,7 +202,7 @@ TPhase TTemperatureDialog::Phase(int z) const
 void TTemperatureDialog::ColourButtons(const QButtonGroup& buttons) const
 {
     for (QAbstractButton* b : buttons.buttons()) {
-        auto* button = static_cast<TElementButton*>(b);
+        auto* button = static_cast<ElementButton*>(b);
         const TPhase phase = Phase(buttons.id(b));
         button->SetFill(PhaseFill(phase), PhaseText(phase), phase == TPhase::Unknown);
         button->setAccessibleDescription(QStringLiteral("État à %1 K : %2").arg(kelvin_).arg(PhaseName(phase)));

@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
-#include "app/about.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
-#include "compare/listensemble.h"
-#include "sheet/propr.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
 #include "ui/Messages.h"
@@ -34,6 +30,12 @@ void StartupMark(const char* stage)
 
 } // namespace
 
+ApplicationWindows& Windows()
+{
+    static ApplicationWindows windows;
+    return windows;
+}
+
 void CreateApplicationWindows()
 {
     CreateMainWindow();
@@ -42,71 +44,47 @@ void CreateApplicationWindows()
 
 void CreateMainWindow()
 {
+    if (Windows().mainWindow()) return;
     // The element data is read once, here; the user hears once of what
     // went wrong with it. The main window keeps it for the session.
     TElementData data = TElementData::Load();
     if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
-    Form1 = new TForm1(std::move(data));
+    Windows().CreateMainWindow(std::move(data));
 }
 
 bool CreateNextWindow()
 {
-    if (!AboutBox)
-        AboutBox = new TAboutBox;
-    else if (!Form2)
-        Form2 = new TForm2(Form1->ElementData());
-    else if (!Form3)
-        Form3 = new TForm3(Form1->ElementData());
-    else if (!Form4)
-        Form4 = new TForm4(Form3, Form3);
-    else if (!Formgr)
-        Formgr = new TFormgr;
-    else
-        return false;
-    return true;
+    return Windows().CreateNextWindow();
 }
 
 void CreateOtherWindows()
 {
-    while (CreateNextWindow()) {
-    }
-}
-
-template <typename T>
-static void Destroy(T*& window)
-{
-    delete window;
-    window = nullptr;
+    Windows().CreateOtherWindows();
 }
 
 void DestroyApplicationWindows()
 {
-    Destroy(Formgr);
-    Destroy(Form4);
-    Destroy(Form3);
-    Destroy(Form2);
-    Destroy(AboutBox);
-    Destroy(Form1);
+    Windows().Destroy();
 }
 
 int RunApplication(const std::function<void()>& afterFirstPaint)
 {
     CreateMainWindow();
     // The heat map the user left on last time, if any.
-    Form1->ShowHeatMap(settings::HeatProperty(static_cast<int>(std::size(kChartProperties))));
-    Form1->show();
+    Windows().mainWindow()->ShowHeatMap(settings::HeatProperty(static_cast<int>(std::size(kChartProperties))));
+    Windows().mainWindow()->show();
     // The other windows are built once the main window is drawn, one per
     // turn of the event loop; a command that needs one first builds them.
-    AfterFirstPaint(Form1, [afterFirstPaint] {
+    AfterFirstPaint(Windows().mainWindow(), [afterFirstPaint] {
         StartupMark("paint");
         if (afterFirstPaint) afterFirstPaint();
         RunWhenIdle(
-            Form1,
+            Windows().mainWindow(),
             [] {
                 if (CreateNextWindow()) return true;
                 // Last, the heat map's chooser (else built by its first use),
                 // so that its first opening is as quick as the others'.
-                Form1->HeatChooser();
+                Windows().mainWindow()->HeatChooser();
                 return false;
             },
             [] { StartupMark("idle"); });

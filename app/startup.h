@@ -2,16 +2,23 @@
 // Start-up and end of the application's windows.
 #pragma once
 
+#include "app/ApplicationWindows.h"
+
 #include <functional>
 
 // Reads the element data of the session (TElementData::Load), tells the
 // user once when the data file could not be used as it stands, then creates
-// the long-lived windows, hidden, in this order: Form1, AboutBox, Form2,
-// Form3, Form4, Formgr. Form1 keeps the data; each window that shows element
+// the long-lived windows, hidden, in this order: the main window, the about
+// box, the property sheet, the comparison window, its column chooser, the
+// property selector. The main window keeps the data; each window that shows element
 // data opens its table on it as it is created.
 void CreateApplicationWindows();
 
-// The same in two halves: the main window Form1 alone, which opens its
+// The windows of the running application, held by one owner; the functions
+// here create and destroy them in it.
+ApplicationWindows& Windows();
+
+// The same in two halves: the main window alone, which opens its
 // table; then the others (in the order above), all at once or one at a time
 // (CreateNextWindow returns false when none is left to make). A window that
 // exists already is kept.
@@ -22,7 +29,7 @@ bool CreateNextWindow();
 // Destroys every long-lived window with its table, in the reverse order.
 void DestroyApplicationWindows();
 
-// Creates and shows Form1; right after its first paint runs
+// Creates and shows the main window; right after its first paint runs
 // `afterFirstPaint` (if any), then builds the other windows and the heat
 // map's chooser, one per turn of the loop; runs the event
 // loop until "Exit" or the main window is closed, then destroys the windows.

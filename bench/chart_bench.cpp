@@ -14,7 +14,7 @@
 // that of the chart.
 #include "charts/ChartExport.h"
 #include "charts/ChartView.h"
-#include "charts/graph.h"
+#include "charts/XyChartWindow.h"
 #include "ui/ElementData.h"
 #include "ui/Messages.h"
 #include "ui/SharedChoice.h"
@@ -74,20 +74,28 @@ void Dispose(QWidget* w)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The axis choice handed to the XY windows made here.
+TAxisChoice& Axes()
+{
+    static TAxisChoice axes;
+    return axes;
+}
+
 void ChooseAtomicMass()
 {
-    ClearAxisChoice();
-    XCaption = QStringLiteral("N° At");
-    XField = "_NO_AT";
-    YCaption = QStringLiteral("M. At.(g/mol)");
-    YField = "_M__AT";
+    TAxisChoice& axes = Axes();
+    axes.Clear();
+    axes.XCaption = QStringLiteral("N° At");
+    axes.XField = "_NO_AT";
+    axes.YCaption = QStringLiteral("M. At.(g/mol)");
+    axes.YField = "_M__AT";
 }
 
 // The points of the XY window, to give the bare window the same ones.
 std::vector<TChartPoint> WindowPoints()
 {
     ChooseAtomicMass();
-    auto* w = new TForm5(TElementData::Load());
+    auto* w = new XyChartWindow(TElementData::Load(), Axes());
     w->show();
     std::vector<TChartPoint> points = w->findChild<TChartView*>(QStringLiteral("DBChart1"))->Points();
     Dispose(w);
@@ -146,7 +154,7 @@ double WindowFirstFrameMs()
     ChooseAtomicMass();
     QElapsedTimer timer;
     timer.start();
-    auto* w = new TForm5(TElementData::Load());
+    auto* w = new XyChartWindow(TElementData::Load(), Axes());
     PaintWatch watch(w->findChild<TChartView*>(QStringLiteral("DBChart1")));
     w->show();
     WaitPainted(watch);
@@ -180,7 +188,7 @@ struct ShownWindow {
     explicit ShownWindow(int page)
     {
         ChooseAtomicMass();
-        w = new TForm5(TElementData::Load());
+        w = new XyChartWindow(TElementData::Load(), Axes());
         w->show();
         w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
         chart = w->findChild<TChartView*>(QStringLiteral("DBChart%1").arg(page + 1));
@@ -188,7 +196,7 @@ struct ShownWindow {
         WaitPainted(watch);
     }
     ~ShownWindow() { Dispose(w); }
-    QPointer<TForm5> w;
+    QPointer<XyChartWindow> w;
     TChartView* chart = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include "app/Criteria.h"
 #include "app/TemperatureView.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartView.h"
 #include "engine/TxtTable.h"
@@ -27,9 +27,9 @@ namespace {
 void Selection(benchmark::State& state)
 {
     TTextTable table{"BenchTable"};
-    Form1->ElementData().OpenTable(table);
+    Windows().mainWindow()->ElementData().OpenTable(table);
     const std::string filters[] = {"_TF > '1500' AND _0COND_ELE >= '10'", "_ETAT_PHY = 'Gaz' OR _TF < '300'"};
-    QWidget* client = Form1->centralWidget();
+    QWidget* client = Windows().mainWindow()->centralWidget();
     int i = 0;
     for (auto _ : state) {
         const std::string& filter = filters[i++ % 2];
@@ -42,9 +42,9 @@ BENCHMARK(Selection)->Unit(benchmark::kMillisecond);
 
 void TemperatureStep(benchmark::State& state)
 {
-    Form1->EtatTemperature1Click();
-    TTemperatureDialog* view = Form1->TemperatureView();
-    QWidget* client = Form1->centralWidget();
+    Windows().mainWindow()->EtatTemperature1Click();
+    TTemperatureDialog* view = Windows().mainWindow()->TemperatureView();
+    QWidget* client = Windows().mainWindow()->centralWidget();
     view->SetKelvin(300);
     auto* slider = view->findChild<QSlider*>(QStringLiteral("TemperatureSlider"));
     int k = 300;
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SetMessageSink([](QWidget*, QMessageBox::Icon, const QString&, const QString&) {});
     CreateApplicationWindows();
-    Form1->show();
+    Windows().mainWindow()->show();
     QCoreApplication::processEvents();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,7 @@
 
 #include "charts/ChartToolbar.h"
 #include "charts/ChartView.h"
-#include "charts/listgraph.h"
+#include "charts/PropertySelector.h"
 #include "ui/Fonts.h"
 
 #include <QDialog>

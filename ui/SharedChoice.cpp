@@ -4,12 +4,7 @@
 std::int32_t HoverElement = 0;
 std::int32_t SheetElement = 0;
 
-QString XCaption;
-QString YCaption;
-std::string XField;
-std::string YField;
-
-void ClearAxisChoice()
+void TAxisChoice::Clear()
 {
     XCaption.clear();
     YCaption.clear();

@@ -2,7 +2,7 @@
 // The choices the windows share: the element under the mouse, the element
 // whose sheet is opened, the chart axis choice and the column chooser's
 // choice. Each window reads and writes them here, never through another
-// window's header.
+// window's header; the axis choice is an object the application owns.
 #pragma once
 
 #include <QString>
@@ -15,17 +15,26 @@ extern std::int32_t HoverElement;
 // The element whose property sheet is opened, 0 at start.
 extern std::int32_t SheetElement;
 
+// A property chosen in the property selector: its axis caption and its
+// field name (the data file's column name, ASCII).
+struct TChosenProperty {
+    QString caption;
+    std::string field;
+};
+
 // The chart axis choice: display captions and field names of the abscissa
 // (X) and the ordinate (Y) property; empty when no property is chosen. The
-// chart commands clear them, the property selector fills them, the chart
-// windows read them. Field names are the data file's column names (ASCII).
-extern QString XCaption;
-extern QString YCaption;
-extern std::string XField;
-extern std::string YField;
+// application owns one; the chart commands clear and fill it from the
+// property selector's answers, and hand it to the chart window they open.
+struct TAxisChoice {
+    QString XCaption;
+    QString YCaption;
+    std::string XField;
+    std::string YField;
 
-// Clears the X and Y parts of the chart axis choice.
-void ClearAxisChoice();
+    // Clears the X and Y parts.
+    void Clear();
+};
 
 // The column chooser's remembered choice: title ("upper|lower"), field name
 // and width in pixels of the next column to add. Empty and 0 at start, only

@@ -8,16 +8,16 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "charts/ChartView.h"
-#include "charts/graph.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
 #include "platform/CodePage.h"
 #include "platform/DataSet.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 #include "ui/DataFile.h"
 
 #include <QApplication>
@@ -77,7 +77,7 @@ QByteArray WithoutColumn(const QByteArray& data, const QByteArray& name)
 
 QPushButton* Button(const char* symbol)
 {
-    return Form1->centralWidget()->findChild<QPushButton*>(QString::fromLatin1(symbol) + "_b");
+    return Windows().mainWindow()->centralWidget()->findChild<QPushButton*>(QString::fromLatin1(symbol) + "_b");
 }
 
 // The shipped file with one cell of iron (row 26) changed.
@@ -252,8 +252,8 @@ private slots:
             Watchdog watchdog(QTest::currentDataTag(), 60);
             CreateApplicationWindows();
         }
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         QCOMPARE(Messages().size(), 1);
         const QString text = Messages().first().text;
         QVERIFY2(text.contains(problem), qPrintable(text));
@@ -262,16 +262,16 @@ private slots:
 
         for (const auto& [symbol, number] : {std::pair{"Sn", "50"}, {"Zn", "30"}, {"Lr", "103"}}) {
             MoveMouse(Button(symbol));
-            QCOMPARE(Form1->Edit_SYMBOLE->text(), QString(symbol));
-            QCOMPARE(Form1->Edit_NO_AT->text(), QString(number));
+            QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString(symbol));
+            QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString(number));
         }
 
         // The table runs on its copy and has no file: a change to it and the
         // close that follows write nothing.
-        Form1->Table1.Edit();
-        Form1->Table1.FieldByName("_NOM").SetAsString("Changé");
-        Form1->Table1.Post();
-        Form1->Table1.Close();
+        Windows().mainWindow()->Table1.Edit();
+        Windows().mainWindow()->Table1.FieldByName("_NOM").SetAsString("Changé");
+        Windows().mainWindow()->Table1.Post();
+        Windows().mainWindow()->Table1.Close();
         DestroyApplicationWindows();
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(dir.Entries(), QStringList{"prop.yop"});
@@ -312,7 +312,7 @@ private slots:
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
 
         const QList<QByteArray> lines = Lines(ShippedData());
-        for (TTextTable* table : {&Form1->Table1, &Form2->Table1, &Form3->Table()}) {
+        for (TTextTable* table : {&Windows().mainWindow()->Table1, &Windows().propertySheet()->Table1, &Windows().comparisonWindow()->Table()}) {
             QCOMPARE(table->RecordCount(), 103);
             const TStrGrid& grid = table->Grid();
             QCOMPARE(grid.ColCount(), 55);
@@ -324,10 +324,10 @@ private slots:
                                  AnsiToQString(grid.Cell(c, r)))));
             }
         }
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         MoveMouse(Button("H"));
-        QCOMPARE(Form1->Edit_NOM->text(), QString("Hydrogène"));
+        QCOMPARE(Windows().mainWindow()->Edit_NOM->text(), QString("Hydrogène"));
         DestroyApplicationWindows();
         QVERIFY(dir.Read() == content);
     }
@@ -375,8 +375,8 @@ private slots:
                                " » a 7 lignes de plus après les 103 éléments"),
                  qPrintable(text));
         QVERIFY2(text.contains("Vantrel lit les 103 premières lignes et ignore les suivantes."), qPrintable(text));
-        QCOMPARE(Form1->Table1.RecordCount(), 103);
-        QCOMPARE(Form3->Table().RecordCount(), 103);
+        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
+        QCOMPARE(Windows().comparisonWindow()->Table().RecordCount(), 103);
         DestroyApplicationWindows();
         QCOMPARE(Messages().size(), 1);
         QVERIFY(dir.Read() == content);
@@ -391,14 +391,14 @@ private slots:
         CreateApplicationWindows();
         QCOMPARE(Messages().size(), 1);   // no file: the stored copy
         QVERIFY(dir.Write(WithIronCell(WithIronCell(ShippedData(), "_TF", "9999,00"), "_NOM", "Fer du fichier")));
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
         QString name, melting;
         QList<double> ys;
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* chart = qobject_cast<TForm5*>(QApplication::activeModalWidget());
+            auto* chart = qobject_cast<XyChartWindow*>(QApplication::activeModalWidget());
             if (!chart || !chart->isVisible()) return;
             TTextTable& table = chart->ElementTable();
             table.First();
@@ -409,20 +409,20 @@ private slots:
             chart->close();
         });
         watcher.start(10);
-        DialogScript script(Formgr);
+        DialogScript script(Windows().propertySelector());
         const auto confirm = [](int entry) {
             return [entry](QDialog*) {
-                Formgr->ListBox2->setCurrentRow(entry);
-                QTest::mouseClick(Formgr->Button2, Qt::LeftButton);
+                Windows().propertySelector()->ListBox2->setCurrentRow(entry);
+                QTest::mouseClick(Windows().propertySelector()->Button2, Qt::LeftButton);
             };
         };
         script.Then(confirm(0)).Then(confirm(3));   // N° At, T fus
-        Form1->GraphXY1->trigger();
+        Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(name, QString("Fer"));
         QCOMPARE(melting, QString("1810,00"));
         QVERIFY(!ys.isEmpty() && ys.contains(1810.0) && !ys.contains(9999.0));
         MoveMouse(Button("Fe"));
-        QCOMPARE(Form1->Edit_NOM->text(), name);
+        QCOMPARE(Windows().mainWindow()->Edit_NOM->text(), name);
         QCOMPARE(Messages().size(), 1);
     }
 };

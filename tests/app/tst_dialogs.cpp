@@ -3,13 +3,13 @@
 // start and end of the application.
 #include "testsupport.h"
 
-#include "app/about.h"
+#include "app/AboutBox.h"
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
-#include "compare/listensemble.h"
-#include "sheet/propr.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
+#include "compare/ColumnChooser.h"
+#include "sheet/PropertySheet.h"
 #include "ui/FirstPaint.h"
 
 #include <QDesktopServices>
@@ -23,7 +23,7 @@
 
 namespace {
 
-QListWidget* List() { return Formgr->ListBox2; }
+QListWidget* List() { return Windows().propertySelector()->ListBox2; }
 
 void ClickEntry(int row)
 {
@@ -38,11 +38,11 @@ void DoubleClickEntry(int row)
 {
     QListWidgetItem* item = List()->item(row);
     List()->scrollToItem(item);
-    const QPoint pos = List()->viewport()->mapTo(Formgr, List()->visualItemRect(item).center());
-    QTest::mouseDClick(Formgr->windowHandle(), Qt::LeftButton, {}, pos);
+    const QPoint pos = List()->viewport()->mapTo(Windows().propertySelector(), List()->visualItemRect(item).center());
+    QTest::mouseDClick(Windows().propertySelector()->windowHandle(), Qt::LeftButton, {}, pos);
 }
 
-void ClickOK() { QTest::mouseClick(Formgr->Button2, Qt::LeftButton); }
+void ClickOK() { QTest::mouseClick(Windows().propertySelector()->Button2, Qt::LeftButton); }
 
 } // namespace
 
@@ -62,10 +62,10 @@ private slots:
     void init()
     {
         Messages().clear();
-        ClearAxisChoice();
+        Windows().axisChoice().Clear();
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         // The chart window that a confirmed choice opens is closed at once:
         // these tests are about the selector.
         chartCloser_.callOnTimeout(this, [] {
@@ -84,68 +84,68 @@ private slots:
 
     void okTwiceRightAfterStartChartsTheAtomicNumberAgainstItself()
     {
-        DialogScript script(Formgr);
+        DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { ClickOK(); }).Then([](QDialog*) { ClickOK(); });
-        Form1->GraphXY1->trigger();
+        Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée"}));
-        QCOMPARE(XCaption, QString("N° At"));
-        QCOMPARE(XField, std::string("_NO_AT"));
-        QCOMPARE(YCaption, QString("N° At"));
-        QCOMPARE(YField, std::string("_NO_AT"));
+        QCOMPARE(Windows().axisChoice().XCaption, QString("N° At"));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_NO_AT"));
+        QCOMPARE(Windows().axisChoice().YCaption, QString("N° At"));
+        QCOMPARE(Windows().axisChoice().YField, std::string("_NO_AT"));
     }
 
     void firstSelectorClosedShowsNoSecond()
     {
-        XCaption = YCaption = QStringLiteral("old");
-        XField = YField = "old";
-        DialogScript script(Formgr);
+        Windows().axisChoice().XCaption = Windows().axisChoice().YCaption = QStringLiteral("old");
+        Windows().axisChoice().XField = Windows().axisChoice().YField = "old";
+        DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) {
             ClickEntry(4);   // a highlight alone confirms nothing
             d->close();
         });
-        Form1->GraphXY1->trigger();
+        Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse"}));
         QCOMPARE(script.unscripted, 0);
-        QVERIFY(XField.empty() && XCaption.isEmpty() && YField.empty() && YCaption.isEmpty());
+        QVERIFY(Windows().axisChoice().XField.empty() && Windows().axisChoice().XCaption.isEmpty() && Windows().axisChoice().YField.empty() && Windows().axisChoice().YCaption.isEmpty());
     }
 
     void secondSelectorClosedKeepsTheXChoice()
     {
-        DialogScript script(Formgr);
+        DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { ClickEntry(3); ClickOK(); })
             .Then([](QDialog* d) { ClickEntry(5); d->reject(); });
-        Form1->GraphXY1->trigger();
+        Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles.size(), 2);
-        QCOMPARE(XCaption, QString("T fus (K)"));
-        QCOMPARE(XField, std::string("_TF"));
-        QVERIFY(YField.empty() && YCaption.isEmpty());
+        QCOMPARE(Windows().axisChoice().XCaption, QString("T fus (K)"));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_TF"));
+        QVERIFY(Windows().axisChoice().YField.empty() && Windows().axisChoice().YCaption.isEmpty());
     }
 
     void enterConfirmsNothingAndArrowKeysPick()
     {
-        DialogScript script(Formgr);
+        DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) {
             ClickEntry(10);
             QTest::keyClick(List(), Qt::Key_Down);   // entry 12
-            QCOMPARE(PickField, std::string("_6AB_TER"));
+            QCOMPARE(Windows().propertySelector()->Pick().field, std::string("_6AB_TER"));
             QTest::keyClick(List(), Qt::Key_Return);
             QTest::keyClick(List(), Qt::Key_Enter);
             QTest::keyClick(d, Qt::Key_Return);
-            Formgr->Button2->setFocus();
-            QTest::keyClick(Formgr->Button2, Qt::Key_Return);
+            Windows().propertySelector()->Button2->setFocus();
+            QTest::keyClick(Windows().propertySelector()->Button2, Qt::Key_Return);
             QVERIFY(d->isVisible());
-            QVERIFY(XField.empty());
+            QVERIFY(Windows().axisChoice().XField.empty());
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        Form1->GraphLC1->trigger();
+        Windows().mainWindow()->GraphLC1->trigger();
         QCOMPARE(script.titles, QStringList({"Propriété"}));
-        QVERIFY(XField.empty());
-        QCOMPARE(PickCaption, QString("Ab. terr. (log)"));
+        QVERIFY(Windows().axisChoice().XField.empty());
+        QCOMPARE(Windows().propertySelector()->Pick().caption, QString("Ab. terr. (log)"));
     }
 
     void lcAfterXyKeepsTheYPairAndTheHighlight()
     {
-        DialogScript script(Formgr);
+        DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { ClickEntry(12); ClickOK(); })        // "Dureté"
             .Then([](QDialog*) {
                 // The ordinate step opens on the abscissa's entry.
@@ -156,17 +156,17 @@ private slots:
                 QCOMPARE(List()->currentRow(), 26);
                 DoubleClickEntry(17);                                   // "E.N."
             });
-        Form1->GraphXY1->trigger();
-        QCOMPARE(XCaption, QString("Dureté"));
-        QCOMPARE(XField, std::string("_0DURET_"));
-        QCOMPARE(YCaption, QString("RI (ion3+)(pm)"));
-        QCOMPARE(YField, std::string("_5RI_3_"));
-        Form1->GraphLC1->trigger();
+        Windows().mainWindow()->GraphXY1->trigger();
+        QCOMPARE(Windows().axisChoice().XCaption, QString("Dureté"));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_0DURET_"));
+        QCOMPARE(Windows().axisChoice().YCaption, QString("RI (ion3+)(pm)"));
+        QCOMPARE(Windows().axisChoice().YField, std::string("_5RI_3_"));
+        Windows().mainWindow()->GraphLC1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée", "Propriété"}));
-        QCOMPARE(XCaption, QString("E.N."));
-        QCOMPARE(XField, std::string("_3EN"));
-        QCOMPARE(YCaption, QString("RI (ion3+)(pm)"));
-        QCOMPARE(YField, std::string("_5RI_3_"));
+        QCOMPARE(Windows().axisChoice().XCaption, QString("E.N."));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_3EN"));
+        QCOMPARE(Windows().axisChoice().YCaption, QString("RI (ion3+)(pm)"));
+        QCOMPARE(Windows().axisChoice().YField, std::string("_5RI_3_"));
     }
 
     void selectorLayout()
@@ -176,10 +176,10 @@ private slots:
         QCOMPARE(List()->item(1)->text(), QString("Masse Atomique "));
         QCOMPARE(List()->currentRow(), -1);
         QCOMPARE(List()->selectedItems().size(), 0);
-        QCOMPARE(Formgr->Button2->geometry(), QRect(64, 8, 75, 25));
-        QCOMPARE(Formgr->Panel2->height(), 41);
-        QCOMPARE(List()->geometry().bottom() + 1, Formgr->Panel2->y());
-        QVERIFY(!Formgr->Button2->isDefault() && !Formgr->Button2->autoDefault());
+        QCOMPARE(Windows().propertySelector()->Button2->geometry(), QRect(64, 8, 75, 25));
+        QCOMPARE(Windows().propertySelector()->Panel2->height(), 41);
+        QCOMPARE(List()->geometry().bottom() + 1, Windows().propertySelector()->Panel2->y());
+        QVERIFY(!Windows().propertySelector()->Button2->isDefault() && !Windows().propertySelector()->Button2->autoDefault());
         QCOMPARE(List()->visualItemRect(List()->item(0)).height(), 13);
     }
 
@@ -187,25 +187,25 @@ private slots:
     {
         MailCatcher catcher;
         QDesktopServices::setUrlHandler("mailto", &catcher, "open");
-        DialogScript script(AboutBox);
+        DialogScript script(Windows().aboutBox());
         script.Then([&](QDialog* d) {
-            QTest::mouseClick(AboutBox->statictext1, Qt::LeftButton);
-            QTest::mouseClick(AboutBox->statictext1, Qt::LeftButton);
+            QTest::mouseClick(Windows().aboutBox()->statictext1, Qt::LeftButton);
+            QTest::mouseClick(Windows().aboutBox()->statictext1, Qt::LeftButton);
             QVERIFY(d->isVisible());
             // A click elsewhere in the box opens nothing.
-            QTest::mouseClick(AboutBox->ProductName, Qt::LeftButton);
+            QTest::mouseClick(Windows().aboutBox()->ProductName, Qt::LeftButton);
             d->close();
         });
-        Form1->About->trigger();
+        Windows().mainWindow()->About->trigger();
         QDesktopServices::unsetUrlHandler("mailto");
-        const QUrl expected("mailto:" + AboutBox->statictext1->text());
+        const QUrl expected("mailto:" + Windows().aboutBox()->statictext1->text());
         QCOMPARE(catcher.urls, QList<QUrl>({expected, expected}));
-        QCOMPARE(expected.path(), TAboutBox::ContactAddress());
+        QCOMPARE(expected.path(), AboutBox::ContactAddress());
     }
 
     void aboutTooltipOnlyOverTheLink()
     {
-        DialogScript script(AboutBox);
+        DialogScript script(Windows().aboutBox());
         QStringList elsewhere;
         QString overLink;
         script.Then([&](QDialog* d) {
@@ -216,13 +216,13 @@ private slots:
             };
             QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
             // The other texts first: no tip may show there.
-            for (QLabel* l : AboutBox->Panel1->findChildren<QLabel*>())
-                if (l != AboutBox->statictext1) elsewhere << tipAt(l);
-            elsewhere << tipAt(AboutBox->Panel1) << tipAt(AboutBox->OKButton) << tipAt(AboutBox);
-            overLink = tipAt(AboutBox->statictext1);
+            for (QLabel* l : Windows().aboutBox()->Panel1->findChildren<QLabel*>())
+                if (l != Windows().aboutBox()->statictext1) elsewhere << tipAt(l);
+            elsewhere << tipAt(Windows().aboutBox()->Panel1) << tipAt(Windows().aboutBox()->OKButton) << tipAt(Windows().aboutBox());
+            overLink = tipAt(Windows().aboutBox()->statictext1);
             d->close();
         });
-        Form1->About->trigger();
+        Windows().mainWindow()->About->trigger();
         QCOMPARE(elsewhere.size(), 6);
         for (const QString& tip : elsewhere) QCOMPARE(tip, QString());
         QCOMPARE(overLink, QString("Cliquez pour m'envoyer un message"));
@@ -230,15 +230,15 @@ private slots:
 
     void aboutEnterPressesOK()
     {
-        DialogScript script(AboutBox);
+        DialogScript script(Windows().aboutBox());
         script.Then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
-        Form1->About->trigger();
+        Windows().mainWindow()->About->trigger();
         QCOMPARE(script.titles, QStringList({"About"}));
         QCOMPARE(script.unscripted, 0);
-        QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
-        QCOMPARE(AboutBox->size(), QSize(353, 212));
-        QCOMPARE(AboutBox->statictext1->geometry(), QRect(96, 136, 134, 17));
-        QCOMPARE(AboutBox->OKButton->geometry(), QRect(135, 180, 75, 25));
+        QCOMPARE(Windows().aboutBox()->result(), int(QDialog::Accepted));
+        QCOMPARE(Windows().aboutBox()->size(), QSize(353, 212));
+        QCOMPARE(Windows().aboutBox()->statictext1->geometry(), QRect(96, 136, 134, 17));
+        QCOMPARE(Windows().aboutBox()->OKButton->geometry(), QRect(135, 180, 75, 25));
     }
 
     void qtSpeaksFrench()
@@ -249,15 +249,15 @@ private slots:
 
     void ensemblesShowsTheSameWindowAgain()
     {
-        Form1->Ensemble1->trigger();
-        QVERIFY(Form3->isVisible());
-        QCOMPARE(Form3->windowTitle(), QString("Ensembles"));
-        QWidget* first = Form3;
-        Form3->close();
-        QVERIFY(!Form3->isVisible());
-        Form1->Ensemble1->trigger();
-        QCOMPARE(static_cast<QWidget*>(Form3), first);
-        QVERIFY(Form3->isVisible());
+        Windows().mainWindow()->Ensemble1->trigger();
+        QVERIFY(Windows().comparisonWindow()->isVisible());
+        QCOMPARE(Windows().comparisonWindow()->windowTitle(), QString("Ensembles"));
+        QWidget* first = Windows().comparisonWindow();
+        Windows().comparisonWindow()->close();
+        QVERIFY(!Windows().comparisonWindow()->isVisible());
+        Windows().mainWindow()->Ensemble1->trigger();
+        QCOMPARE(static_cast<QWidget*>(Windows().comparisonWindow()), first);
+        QVERIFY(Windows().comparisonWindow()->isVisible());
     }
 };
 
@@ -283,21 +283,21 @@ private slots:
                 if (w->isVisible()) visibleAtStart << w->objectName();
             // The other windows may not all be built yet: the command
             // builds what it needs.
-            Form1->Ensemble1->trigger();
+            Windows().mainWindow()->Ensemble1->trigger();
             QTimer::singleShot(0, [&] {
-                windows = {Form1, AboutBox, Form2, Form3, Form4, Formgr};
-                QVERIFY(Form3->isVisible());
+                windows = {Windows().mainWindow(), Windows().aboutBox(), Windows().propertySheet(), Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector()};
+                QVERIFY(Windows().comparisonWindow()->isVisible());
                 if (viaExit)
-                    Form1->exit->trigger();
+                    Windows().mainWindow()->exit->trigger();
                 else
-                    Form1->close();
+                    Windows().mainWindow()->close();
             });
         });
         QCOMPARE(RunApplication(), 0);
         QCOMPARE(visibleAtStart, QStringList({"Form1"}));
         QCOMPARE(windows.size(), 6);
         for (const auto& w : windows) QVERIFY(w.isNull());
-        QVERIFY(!Form1 && !AboutBox && !Form2 && !Form3 && !Form4 && !Formgr);
+        QVERIFY(!Windows().mainWindow() && !Windows().aboutBox() && !Windows().propertySheet() && !Windows().comparisonWindow() && !Windows().columnChooser() && !Windows().propertySelector());
         QVERIFY(Messages().isEmpty());
     }
 
@@ -308,11 +308,11 @@ private slots:
         QList<QPointer<QWidget>> windows;
         QTimer poll;
         poll.callOnTimeout([&] {
-            if (Formgr && Form1->findChild<QDialog*>("HeatChooser")) {
+            if (Windows().propertySelector() && Windows().mainWindow()->findChild<QDialog*>("HeatChooser")) {
                 poll.stop();
-                windows = {AboutBox, Form2, Form3, Form4, Formgr, Form1->HeatChooser()};
+                windows = {Windows().aboutBox(), Windows().propertySheet(), Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector(), Windows().mainWindow()->HeatChooser()};
                 for (QWidget* w : windows) QVERIFY(w && !w->isVisible());
-                Form1->exit->trigger();
+                Windows().mainWindow()->exit->trigger();
             }
         });
         poll.start(1);
@@ -341,26 +341,26 @@ private slots:
         QFETCH(QString, shown);
         Messages().clear();
         CreateMainWindow();
-        Form1->show();
-        QVERIFY(!AboutBox && !Form2 && !Form3 && !Form4 && !Formgr);
+        Windows().mainWindow()->show();
+        QVERIFY(!Windows().aboutBox() && !Windows().propertySheet() && !Windows().comparisonWindow() && !Windows().columnChooser() && !Windows().propertySelector());
         QString seen;
         QTimer closer;
         closer.callOnTimeout([&] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w && Form3 && Form3->isVisible()) w = Form3;
+            if (!w && Windows().comparisonWindow() && Windows().comparisonWindow()->isVisible()) w = Windows().comparisonWindow();
             if (!w) return;
             seen = w->objectName();
             w->close();
         });
         closer.start(5);
-        if (auto* button = Form1->findChild<QPushButton*>(command))
+        if (auto* button = Windows().mainWindow()->findChild<QPushButton*>(command))
             button->click();
         else
-            Form1->findChild<QAction*>(command)->trigger();
+            Windows().mainWindow()->findChild<QAction*>(command)->trigger();
         QTRY_VERIFY(!seen.isEmpty());
         closer.stop();
         QCOMPARE(seen, shown);
-        QVERIFY(AboutBox && Form2 && Form3 && Form4 && Formgr);
+        QVERIFY(Windows().aboutBox() && Windows().propertySheet() && Windows().comparisonWindow() && Windows().columnChooser() && Windows().propertySelector());
         DestroyApplicationWindows();
         QVERIFY(Messages().isEmpty());
     }
@@ -410,7 +410,7 @@ private slots:
     void captionNamesTheAuthor()
     {
         CreateApplicationWindows();
-        const QString caption = Form1->windowTitle();
+        const QString caption = Windows().mainWindow()->windowTitle();
         DestroyApplicationWindows();
         QCOMPARE(caption, QString("Vantrel par %1 (%2)").arg(QString::fromUtf8(VANTREL_AUTHOR_NAME),
                                                                QString::fromUtf8(VANTREL_AUTHOR_EMAIL)));

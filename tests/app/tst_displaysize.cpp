@@ -9,7 +9,7 @@
 #include "app/DisplaySize.h"
 #include "app/application.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 
 #include <QFontInfo>
 #include <QProcess>
@@ -66,21 +66,21 @@ int RunChild(int argc, char** argv, int percent)
     // What the program starts gets the environment's own factor back.
     if (qgetenv("QT_SCALE_FACTOR") != before) return 4;
     CreateApplicationWindows();
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1)) return 3;
-    const double ratio = Form1->devicePixelRatioF();
-    QWidget* client = Form1->centralWidget();
+    Windows().mainWindow()->show();
+    if (!QTest::qWaitForWindowExposed(Windows().mainWindow())) return 3;
+    const double ratio = Windows().mainWindow()->devicePixelRatioF();
+    QWidget* client = Windows().mainWindow()->centralWidget();
     const QSize device = (QSizeF(client->size()) * ratio).toSize();
     const QSize grab = client->grab().size();   // device pixels
     const int font = qRound(QFontInfo(client->font()).pixelSize() * ratio);
-    const QRect area = Form1->screen()->availableGeometry();
+    const QRect area = Windows().mainWindow()->screen()->availableGeometry();
     // Inside the area, or from its top-left corner when larger than it.
     const bool onScreen =
-        area.contains(Form1->pos()) &&
-        (Form1->width() > area.width() ? Form1->x() == area.x() : Form1->x() + Form1->width() <= area.right() + 1) &&
-        (Form1->height() > area.height() ? Form1->y() == area.y() : Form1->y() + Form1->height() <= area.bottom() + 1);
+        area.contains(Windows().mainWindow()->pos()) &&
+        (Windows().mainWindow()->width() > area.width() ? Windows().mainWindow()->x() == area.x() : Windows().mainWindow()->x() + Windows().mainWindow()->width() <= area.right() + 1) &&
+        (Windows().mainWindow()->height() > area.height() ? Windows().mainWindow()->y() == area.y() : Windows().mainWindow()->y() + Windows().mainWindow()->height() <= area.bottom() + 1);
     std::printf("%g %d %d %d %d %d %d %d %d\n", ratio, device.width(), device.height(), grab.width(), grab.height(),
-                font, onScreen ? 1 : 0, Form1->x(), Form1->y());
+                font, onScreen ? 1 : 0, Windows().mainWindow()->x(), Windows().mainWindow()->y());
     DestroyApplicationWindows();
     return 0;
 }

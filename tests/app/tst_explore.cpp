@@ -10,12 +10,13 @@
 #include "app/HeatMap.h"
 #include "app/TemperatureView.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartView.h"
-#include "charts/graph.h"
-#include "compare/ensemble.h"
-#include "sheet/propr.h"
+#include "charts/XyChartWindow.h"
+#include "compare/ComparisonWindow.h"
+#include "sheet/PropertySheet.h"
 #include "ui/SharedChoice.h"
 #include "widgets/DBGrid.h"
 #include "ui/Selection.h"
@@ -82,7 +83,7 @@ const DataFile& Data()
     return data;
 }
 
-TElementButton* ButtonOf(int z) { return static_cast<TElementButton*>(Form1->ElementButtons->button(z)); }
+ElementButton* ButtonOf(int z) { return static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(z)); }
 
 QByteArray DataFileHash()
 {
@@ -93,14 +94,14 @@ QByteArray DataFileHash()
 
 // A new "Graph XY" of the melting point against the atomic number, shown
 // (not modal) and built.
-TForm5* ShowMeltingChart()
+XyChartWindow* ShowMeltingChart()
 {
-    ClearAxisChoice();
-    XCaption = QStringLiteral("N° At");
-    XField = "_NO_AT";
-    YCaption = QStringLiteral("T fus (K)");
-    YField = "_TF";
-    auto* w = new TForm5(Form1->ElementData(), Form1);
+    Windows().axisChoice().Clear();
+    Windows().axisChoice().XCaption = QStringLiteral("N° At");
+    Windows().axisChoice().XField = "_NO_AT";
+    Windows().axisChoice().YCaption = QStringLiteral("T fus (K)");
+    Windows().axisChoice().YField = "_TF";
+    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().axisChoice(), Windows().mainWindow());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;
@@ -132,8 +133,8 @@ private slots:
         Messages().clear();
         ElementSelection().Clear();
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
     }
     void cleanup()
     {
@@ -191,7 +192,7 @@ private slots:
         QFETCH(ElementTest, expected);
         QVERIFY(Data().rows.size() == 103);
 
-        TCriteriaDialog dialog(Form1->ElementData(), Form1);
+        TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().mainWindow());
         for (int i = 0; i < conditions.size(); ++i)
             dialog.SetCondition(i, conditions[i].field, conditions[i].op, conditions[i].value);
         dialog.SetAnyOf(anyOf);
@@ -208,25 +209,25 @@ private slots:
     // count and the criteria, and "Tout afficher" clears it all.
     void applyingDimsTheOthersAndTheLineClearsIt()
     {
-        Form1->ShowHeatMap(3);   // melting point
+        Windows().mainWindow()->ShowHeatMap(3);   // melting point
         const QColor ironFill = ButtonOf(26)->Fill();
         // The dialog is created on first use: drive it from a timer.
         QTimer::singleShot(0, [] {
-            auto* dialog = Form1->findChild<TCriteriaDialog*>("CriteriaDialog");
+            auto* dialog = Windows().mainWindow()->findChild<TCriteriaDialog*>("CriteriaDialog");
             QVERIFY(dialog);
             dialog->SetCondition(0, "_ETAT_PHY", TCriterionOp::Equal, "Liquide");
             QTest::keyClick(dialog, Qt::Key_Return);   // Enter applies
         });
-        Form1->SelectionCriteres1Click();
+        Windows().mainWindow()->SelectionCriteres1Click();
         QVERIFY(ElementSelection().Active());
         QCOMPARE(ElementSelection().Elements(), (std::vector<int>{35, 80}));
         for (int z = 1; z <= 103; ++z) QCOMPARE(ButtonOf(z)->Dimmed(), z != 35 && z != 80);
         QCOMPARE(ButtonOf(26)->Fill(), ironFill);   // the heat colour stays under the dimming
-        auto* line = Form1->findChild<QLabel*>("SelectionText");
+        auto* line = Windows().mainWindow()->findChild<QLabel*>("SelectionText");
         QVERIFY(line->isVisible());
         QVERIFY2(line->text().startsWith(QStringLiteral("2 éléments\n")), qPrintable(line->text()));
         QVERIFY(line->text().contains(QStringLiteral("Etat Physique = « Liquide »")));
-        QTest::mouseClick(Form1->findChild<QPushButton*>("SelectionClear"), Qt::LeftButton);
+        QTest::mouseClick(Windows().mainWindow()->findChild<QPushButton*>("SelectionClear"), Qt::LeftButton);
         QVERIFY(!ElementSelection().Active());
         QVERIFY(!line->isVisible());
         for (int z = 1; z <= 103; ++z) QVERIFY(!ButtonOf(z)->Dimmed());
@@ -246,7 +247,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(QString, message);
-        TCriteriaDialog dialog(Form1->ElementData(), Form1);
+        TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().mainWindow());
         dialog.SetCondition(0, "_TF", TCriterionOp::Greater, value);
         dialog.show();
         dialog.accept();
@@ -265,8 +266,8 @@ private slots:
     void statesAtTemperatures()
     {
         const DataFile& d = Data();
-        Form1->EtatTemperature1Click();
-        TTemperatureDialog* view = Form1->TemperatureView();
+        Windows().mainWindow()->EtatTemperature1Click();
+        TTemperatureDialog* view = Windows().mainWindow()->TemperatureView();
         QVERIFY(view && view->isVisible());
         for (int kelvin : {0, 300, 1000, 3900, 4200, 6000}) {
             view->SetKelvin(kelvin);
@@ -299,10 +300,10 @@ private slots:
     // buttons follow at once; closing gives back the heat map shown before.
     void sliderKeysRecolourAndClosingRestores()
     {
-        Form1->ShowHeatMap(3);
+        Windows().mainWindow()->ShowHeatMap(3);
         const QColor ironHeat = ButtonOf(26)->Fill();
-        Form1->EtatTemperature1Click();
-        TTemperatureDialog* view = Form1->TemperatureView();
+        Windows().mainWindow()->EtatTemperature1Click();
+        TTemperatureDialog* view = Windows().mainWindow()->TemperatureView();
         auto* slider = view->findChild<QSlider*>("TemperatureSlider");
         auto* field = view->findChild<QSpinBox*>("TemperatureField");
         view->SetKelvin(330);
@@ -319,8 +320,8 @@ private slots:
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(!view->isVisible());
         QCOMPARE(ButtonOf(26)->Fill(), ironHeat);
-        QCOMPARE(Form1->HeatProperty(), 3);
-        Form1->ShowNormalColours();
+        QCOMPARE(Windows().mainWindow()->HeatProperty(), 3);
+        Windows().mainWindow()->ShowNormalColours();
         QVERIFY(!ButtonOf(26)->HasFill());
     }
 
@@ -330,9 +331,9 @@ private slots:
     // no row, and clearing it shows all 103 again.
     void comparisonWindowShowsTheSelectionOnly()
     {
-        Form1->Ensemble1Click();
-        TDBGrid* grid = Form3->Grid();
-        auto* only = Form3->findChild<QCheckBox*>("SelectionOnly");
+        Windows().mainWindow()->Ensemble1Click();
+        TDBGrid* grid = Windows().comparisonWindow()->Grid();
+        auto* only = Windows().comparisonWindow()->findChild<QCheckBox*>("SelectionOnly");
         QVERIFY(only && only->isVisible());
         QCOMPARE(grid->model()->rowCount(), 103);
         ElementSelection().Set({35, 80}, "Etat Physique = « Liquide »", "");
@@ -345,8 +346,8 @@ private slots:
         QTemporaryDir dir;
         static QString target;
         target = dir.filePath("choix.csv");
-        TForm3::AskExportFileName = [](QWidget*) { return target; };
-        Form3->ExportClick();
+        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->ExportClick();
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = f.readAll().mid(3).split('\n');
@@ -367,7 +368,7 @@ private slots:
     void chartsDrawTheOthersInGrey()
     {
         ElementSelection().Set({26, 80}, "", "");
-        TForm5* w = ShowMeltingChart();
+        XyChartWindow* w = ShowMeltingChart();
         for (const char* name : {"DBChart1", "DBChart2", "DBChart3"}) {
             auto* chart = w->findChild<TChartView*>(name);
             QVERIFY(chart && chart->DimmedSeries());
@@ -390,7 +391,7 @@ private slots:
     // opens the element's sheet (the same window the table opens).
     void tooltipAndDoubleClickAfterZoom()
     {
-        TForm5* w = ShowMeltingChart();
+        XyChartWindow* w = ShowMeltingChart();
         auto* chart = w->findChild<TChartView*>("DBChart1");
         chart->ZoomTo(PixelOf(chart, 20, 2200), PixelOf(chart, 32, 1000));
         QTRY_VERIFY(!chart->IsZoomAnimating());
@@ -417,7 +418,7 @@ private slots:
         QVERIFY(moved != iron);
         QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(moved))].label, QStringLiteral("Fe"));
 
-        DialogScript sheet(Form2);
+        DialogScript sheet(Windows().propertySheet());
         int opened = 0;
         sheet.Then([&opened](QDialog* d) { opened = SheetElement; d->reject(); });
         QTest::mouseDClick(chart, Qt::LeftButton, {}, moved);
@@ -432,9 +433,9 @@ private slots:
     // it was.
     void dialogsCanBeUsedFromTheKeyboard()
     {
-        TCriteriaDialog criteria(Form1->ElementData(), Form1);
-        Form1->EtatTemperature1Click();
-        for (QDialog* dialog : {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Form1->TemperatureView())}) {
+        TCriteriaDialog criteria(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+        Windows().mainWindow()->EtatTemperature1Click();
+        for (QDialog* dialog : {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Windows().mainWindow()->TemperatureView())}) {
             for (QWidget* w : dialog->findChildren<QWidget*>()) {
                 if (!(w->focusPolicy() & Qt::TabFocus) || (w->inherits("QLineEdit") && w->parent()->inherits("QSpinBox")))
                     continue;
@@ -453,7 +454,7 @@ private slots:
         QVERIFY(!criteria.isVisible());
         QVERIFY(!ElementSelection().Active());
 
-        TTemperatureDialog* view = Form1->TemperatureView();
+        TTemperatureDialog* view = Windows().mainWindow()->TemperatureView();
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
         QTest::keyClick(view->windowHandle(), Qt::Key_T, Qt::AltModifier);
@@ -466,12 +467,12 @@ private slots:
     {
         const QByteArray before = DataFileHash();
         {
-            TCriteriaDialog dialog(Form1->ElementData(), Form1);
+            TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().mainWindow());
             dialog.SetCondition(0, "_NOM", TCriterionOp::Contains, "ium");
             dialog.accept();
         }
-        Form1->EtatTemperature1Click();
-        Form1->TemperatureView()->SetKelvin(5000);
+        Windows().mainWindow()->EtatTemperature1Click();
+        Windows().mainWindow()->TemperatureView()->SetKelvin(5000);
         DestroyApplicationWindows();
         QCOMPARE(DataFileHash(), before);
         CreateApplicationWindows();

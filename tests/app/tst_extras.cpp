@@ -7,11 +7,13 @@
 
 #include "app/ElementSearch.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 
+#include <QPushButton>
 #include <QAccessible>
 #include <QButtonGroup>
 
@@ -19,24 +21,24 @@ namespace {
 
 constexpr int kMeltingPoint = 3;   // "T fus (K)", for a heat map behind the focus ring
 
-TElementButton* ButtonOf(int z)
+ElementButton* ButtonOf(int z)
 {
-    return static_cast<TElementButton*>(Form1->ElementButtons->button(z));
+    return static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(z));
 }
 
-TElementButton* Button(const QString& symbol)
+ElementButton* Button(const QString& symbol)
 {
-    return Form1->centralWidget()->findChild<TElementButton*>(symbol + "_b");
+    return Windows().mainWindow()->centralWidget()->findChild<ElementButton*>(symbol + "_b");
 }
 
-TElementSearch* Search() { return Form1->findChild<TElementSearch*>("ElementSearch"); }
+TElementSearch* Search() { return Windows().mainWindow()->findChild<TElementSearch*>("ElementSearch"); }
 
 // The cells of `field` for elements 1 to 103, read through the window's
 // record set (a read of its own, apart from the window's), the cursor put
 // back where it was.
 std::vector<std::string> Cells(const char* field)
 {
-    TTextTable& table = Form1->Table1;
+    TTextTable& table = Windows().mainWindow()->Table1;
     const int saved = table.RecNo();
     std::vector<std::string> cells;
     table.First();
@@ -56,7 +58,7 @@ void Type(QWidget* w, const QString& text)
 QWidget* FocusedElement()
 {
     QWidget* w = QApplication::focusWidget();
-    return qobject_cast<TElementButton*>(w);
+    return qobject_cast<ElementButton*>(w);
 }
 } // namespace
 
@@ -70,9 +72,9 @@ private slots:
         HoverElement = 0;
         SheetElement = 0;
         CreateApplicationWindows();
-        Form1->show();
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Windows().mainWindow()->show();
+        Windows().mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Windows().mainWindow()));
         QVERIFY(Search());
     }
     void cleanup()
@@ -131,59 +133,59 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, symbol);
-        Type(Form1, typed);
+        Type(Windows().mainWindow(), typed);
         QVERIFY(Search()->isVisible());
         QCOMPARE(Search()->text(), typed);
         if (symbol.isEmpty()) {
             QCOMPARE(Search()->CurrentMatch(), 0);
             QCOMPARE(FocusedElement(), nullptr);
-            QVERIFY(!Form1->Panel1->isVisible());
+            QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
         } else {
             QCOMPARE(FocusedElement(), Button(symbol));
-            QCOMPARE(Search()->CurrentMatch(), Form1->ElementButtons->id(Button(symbol)));
-            QVERIFY(Form1->Panel1->isVisible());
-            QCOMPARE(Form1->Edit_SYMBOLE->text(), symbol);
+            QCOMPARE(Search()->CurrentMatch(), Windows().mainWindow()->ElementButtons->id(Button(symbol)));
+            QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+            QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), symbol);
         }
-        QTest::keyClick(Form1, Qt::Key_Escape);
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Escape);
         QVERIFY(!Search()->isVisible());
         QVERIFY(Search()->text().isEmpty());
         QCOMPARE(FocusedElement(), nullptr);
-        QVERIFY(!Form1->Panel1->isVisible());
+        QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
     }
 
     void typingFollowsEachKeyAndBackspace()
     {
-        Type(Form1, "f");
+        Type(Windows().mainWindow(), "f");
         QCOMPARE(FocusedElement(), Button("F"));
-        Type(Form1, "ex");
+        Type(Windows().mainWindow(), "ex");
         QCOMPARE(FocusedElement(), nullptr);   // "fex": nothing
-        QTest::keyClick(Form1, Qt::Key_Backspace);
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Backspace);
         QCOMPARE(FocusedElement(), Button("Fe"));
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
-        QTest::keyClick(Form1, Qt::Key_Backspace);
-        QTest::keyClick(Form1, Qt::Key_Backspace);
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Backspace);
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Backspace);
         QVERIFY(!Search()->isVisible());
-        QVERIFY(!Form1->Panel1->isVisible());
+        QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
     }
 
     void enterOpensTheSheetOfTheMatch()
     {
-        DialogScript script(Form2);
+        DialogScript script(Windows().propertySheet());
         script.Then([](QDialog*) {
-            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Fe"));
-            QCOMPARE(Form2->EditOf(1, "_NO_AT")->text(), QString("26"));
-            Form2->close();
+            QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Fe"));
+            QCOMPARE(Windows().propertySheet()->EditOf(1, "_NO_AT")->text(), QString("26"));
+            Windows().propertySheet()->close();
         });
-        Type(Form1, "xyz");
-        QTest::keyClick(Form1, Qt::Key_Return);   // no match: no sheet
-        QTest::keyClick(Form1, Qt::Key_Escape);
-        Type(Form1, "fer");
-        QTest::keyClick(Form1, Qt::Key_Return);
+        Type(Windows().mainWindow(), "xyz");
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Return);   // no match: no sheet
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Escape);
+        Type(Windows().mainWindow(), "fer");
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Return);
         QCOMPARE(SheetElement, 26);
         QCOMPARE(script.titles.size(), 1);
         QVERIFY(!Search()->isVisible());
         // The focus comes back to iron with the window.
-        QCOMPARE(Form1->focusWidget(), Button("Fe"));
+        QCOMPARE(Windows().mainWindow()->focusWidget(), Button("Fe"));
     }
 
     // ---- keyboard
@@ -234,9 +236,9 @@ private slots:
         QTest::keyClick(Button(from), Qt::Key(key));
         QCOMPARE(FocusedElement(), Button(to));
         if (from != to) {
-            QCOMPARE(HoverElement, Form1->ElementButtons->id(Button(to)));
-            QVERIFY(Form1->Panel1->isVisible());
-            QCOMPARE(Form1->Edit_SYMBOLE->text(), to);
+            QCOMPARE(HoverElement, Windows().mainWindow()->ElementButtons->id(Button(to)));
+            QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+            QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), to);
         }
     }
 
@@ -245,9 +247,9 @@ private slots:
     void firstArrowShowsTheFocus()
     {
         QCOMPARE(FocusedElement(), Button("H"));   // the one tab stop, focused at start
-        QTest::keyClick(Form1, Qt::Key_Right);
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("H"));
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("H"));
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("H"));
         QTest::keyClick(Button("H"), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("He"));
 
@@ -259,7 +261,7 @@ private slots:
 
         Button("Ru")->clearFocus();
         QCOMPARE(FocusedElement(), nullptr);
-        QTest::keyClick(Form1, Qt::Key_Up);
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Up);
         QCOMPARE(FocusedElement(), Button("H"));
     }
 
@@ -272,12 +274,12 @@ private slots:
     void spaceAndEnterOpenTheFocusedSheet()
     {
         QFETCH(int, key);
-        DialogScript script(Form2);
+        DialogScript script(Windows().propertySheet());
         script.Then([](QDialog*) {
-            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Be"));
-            Form2->close();
+            QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Be"));
+            Windows().propertySheet()->close();
         });
-        QTest::keyClick(Form1, Qt::Key_Down);   // shows the focus on H
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Down);   // shows the focus on H
         QTest::keyClick(Button("H"), Qt::Key_Down);
         QTest::keyClick(Button("Li"), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("Be"));
@@ -297,12 +299,12 @@ private slots:
     void arrowEndsTheTypedSearch()
     {
         QFETCH(int, key);
-        DialogScript script(Form2);
+        DialogScript script(Windows().propertySheet());
         script.Then([](QDialog*) {
-            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Hg"));
-            Form2->close();
+            QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Hg"));
+            Windows().propertySheet()->close();
         });
-        Type(Form1, "79");
+        Type(Windows().mainWindow(), "79");
         QCOMPARE(FocusedElement(), Button("Au"));
         QTest::keyClick(FocusedElement(), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("Hg"));
@@ -310,16 +312,16 @@ private slots:
         QVERIFY(Search()->text().isEmpty());
         QVERIFY(!Search()->isVisible());
         QCOMPARE(Search()->CurrentMatch(), 0);
-        QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Hg"));
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Hg"));
         QTest::keyClick(FocusedElement(), Qt::Key(key));
         QCOMPARE(SheetElement, 80);
         QCOMPARE(script.titles.size(), 1);
         // Typing again starts a new search.
-        Type(Form1, "fe");
+        Type(Windows().mainWindow(), "fe");
         QCOMPARE(Search()->text(), QString("fe"));
         QCOMPARE(Search()->CurrentMatch(), 26);
-        QCOMPARE(Form1->focusWidget(), Button("Fe"));
+        QCOMPARE(Windows().mainWindow()->focusWidget(), Button("Fe"));
     }
 
     void keyboardFocusIsVisible()
@@ -329,17 +331,17 @@ private slots:
         const QImage byMouse = Button("Fe")->grab().toImage();
         Button("Fe")->clearFocus();
         QVERIFY(Button("Fe")->grab().toImage() == byMouse);   // a click shows no ring, as before
-        Type(Form1, "fe");
+        Type(Windows().mainWindow(), "fe");
         QCOMPARE(FocusedElement(), Button("Fe"));
         QVERIFY(Button("Fe")->grab().toImage() != byMouse);
         // In the heat map too.
-        Form1->ShowHeatMap(kMeltingPoint);
+        Windows().mainWindow()->ShowHeatMap(kMeltingPoint);
         const QImage ringed = Button("Fe")->grab().toImage();
         Button("Fe")->clearFocus();
         QVERIFY(Button("Fe")->grab().toImage() != ringed);
 
         // Tab: H takes the focus back (the only tab stop) and shows it.
-        QTest::keyClick(Form1, Qt::Key_Tab);
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Tab);
         QCOMPARE(FocusedElement(), Button("H"));
         QVERIFY(Button("H")->HasKeyboardFocus());
     }
@@ -368,18 +370,18 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(Button("Fe"))->text(QAccessible::Name), QString("Fer, numéro 26"));
 
         QStringList editNames;
-        for (TDBEdit* e : Form1->Panel1->findChildren<TDBEdit*>()) {
+        for (TDBEdit* e : Windows().mainWindow()->Panel1->findChildren<TDBEdit*>()) {
             const QString name = QAccessible::queryAccessibleInterface(e)->text(QAccessible::Name);
             QVERIFY2(!name.isEmpty() && !editNames.contains(name), qPrintable(e->objectName()));
             editNames << name;
         }
-        QCOMPARE(Form1->Edit_TF->accessibleName(), QString("Tfus (K)"));
-        QCOMPARE(Form1->Edit_EN->accessibleName(), QString("E.N."));
-        QCOMPARE(Form1->Edit_M__VOL->accessibleName(), QString("m vol (g/cm3)"));
+        QCOMPARE(Windows().mainWindow()->Edit_TF->accessibleName(), QString("Tfus (K)"));
+        QCOMPARE(Windows().mainWindow()->Edit_EN->accessibleName(), QString("E.N."));
+        QCOMPARE(Windows().mainWindow()->Edit_M__VOL->accessibleName(), QString("m vol (g/cm3)"));
 
         // The additions take no tab stop: H stays the only one in the table.
         QList<QWidget*> stops;
-        for (QWidget* w : Form1->centralWidget()->findChildren<QWidget*>())
+        for (QWidget* w : Windows().mainWindow()->centralWidget()->findChildren<QWidget*>())
             if (w->focusPolicy() & Qt::TabFocus) stops << w;
         QCOMPARE(stops, QList<QWidget*>{Button("H")});
     }

@@ -3,14 +3,15 @@
 // be read, and the data-bound edit on a table of its own.
 #include "testsupport.h"
 
-#include "app/about.h"
+#include "app/AboutBox.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "engine/TxtTable.h"
 #include "widgets/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 #include "ui/Guard.h"
 
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -38,7 +39,7 @@ private:
 
 QPushButton* Button(const char* symbol)
 {
-    return Form1->centralWidget()->findChild<QPushButton*>(QString::fromLatin1(symbol) + "_b");
+    return Windows().mainWindow()->centralWidget()->findChild<QPushButton*>(QString::fromLatin1(symbol) + "_b");
 }
 
 } // namespace
@@ -53,8 +54,8 @@ private slots:
     {
         WorkingDir dir;
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
         QCOMPARE(Messages().size(), 1);
         const RecordedMessage m = Messages().first();
@@ -63,15 +64,15 @@ private slots:
         QVERIFY2(m.text.contains(QDir::toNativeSeparators(dir.Path())), qPrintable(m.text));
 
         MoveMouse(Button("Fe"));
-        QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(Form1->Edit_NO_AT->text(), QString("26"));
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
-        QCOMPARE(Form1->Table1.RecordCount(), 103);
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+        QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString("26"));
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
 
-        DialogScript script(Form2);
+        DialogScript script(Windows().propertySheet());
         QString shown;
         script.Then([&](QDialog* d) {
-            shown = Form2->EditOf(1, "_SYMBOLE")->text();
+            shown = Windows().propertySheet()->EditOf(1, "_SYMBOLE")->text();
             d->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
@@ -93,14 +94,14 @@ private slots:
         WorkingDir dir;
         dir.Write("prop.yop", "_NO_AT;_SYMBOLE;_no_at\r\n1;H;1\r\n");
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Messages().first().icon, QMessageBox::Warning);
         QVERIFY2(Messages().first().text.contains("Duplicate field name"), qPrintable(Messages().first().text));
         MoveMouse(Button("Fe"));
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
-        QCOMPARE(Form1->Table1.RecordCount(), 103);
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
         QCOMPARE(Messages().size(), 1);
         DestroyApplicationWindows();
     }
@@ -108,12 +109,12 @@ private slots:
     void exceptionInAHandlerIsShownAndTheApplicationCarriesOn()
     {
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         QVERIFY(Messages().isEmpty());
         // Every move of the main window's table now fails, as a broken
         // table would.
-        Form1->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
+        Windows().mainWindow()->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
         MoveMouse(Button("Fe"));
         QVERIFY(!Messages().isEmpty());
         for (const RecordedMessage& m : Messages()) {
@@ -129,18 +130,18 @@ private slots:
         QVERIFY(Messages().size() > shown);
         // A click opens the sheet; the sheet shows and closes.
         {
-            DialogScript sheet(Form2);
+            DialogScript sheet(Windows().propertySheet());
             sheet.Then([](QDialog* d) { d->close(); });
             QTest::mouseClick(Button("Fe"), Qt::LeftButton);
             QCOMPARE(sheet.titles, QStringList({"Propriétés"}));
         }
 
         // The menu is reached by the mouse, as the user reaches it.
-        DialogScript script(AboutBox);
+        DialogScript script(Windows().aboutBox());
         script.Then([](QDialog* d) { d->close(); }).Then([](QDialog* d) { d->close(); });
         for (int i = 0; i < 2; ++i)
-            QTest::mouseClick(Form1->menuBar(), Qt::LeftButton, {},
-                              Form1->menuBar()->actionGeometry(Form1->About).center());
+            QTest::mouseClick(Windows().mainWindow()->menuBar(), Qt::LeftButton, {},
+                              Windows().mainWindow()->menuBar()->actionGeometry(Windows().mainWindow()->About).center());
         QCOMPARE(script.titles, QStringList({"About", "About"}));
         DestroyApplicationWindows();
     }
@@ -148,24 +149,24 @@ private slots:
     void failuresFromATimerAndAClickAreShownOnceEach()
     {
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
         // A timer whose handler fails.
-        QTimer::singleShot(0, Form1, GuardedSlot([] { throw EDatabaseError("timer failed"); }));
+        QTimer::singleShot(0, Windows().mainWindow(), GuardedSlot([] { throw EDatabaseError("timer failed"); }));
         QTRY_COMPARE(Messages().size(), 1);
         QCOMPARE(Messages().last().text, QString("timer failed"));
 
         // A click whose sheet cannot position its table: one message, and
         // the sheet still shows and closes.
-        Form2->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
+        Windows().propertySheet()->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
         {
-            DialogScript sheet(Form2);
+            DialogScript sheet(Windows().propertySheet());
             sheet.Then([](QDialog* d) { d->close(); });
             QTest::mouseClick(Button("Fe"), Qt::LeftButton);
             QCOMPARE(sheet.titles, QStringList({"Propriétés"}));
         }
-        Form2->Table1.AfterScroll = nullptr;
+        Windows().propertySheet()->Table1.AfterScroll = nullptr;
         QCOMPARE(Messages().size(), 2);
         QCOMPARE(Messages().last().text, QString("No Records"));
         DestroyApplicationWindows();

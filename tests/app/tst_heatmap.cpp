@@ -7,13 +7,15 @@
 
 #include "app/HeatMap.h"
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
 #include "platform/SysUtils.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
@@ -30,24 +32,24 @@ constexpr int kMeltingPoint = 3;       // "T fus (K)": 14,06 to 3820,00
 constexpr int kConductivity = 8;       // "Cond. élec. (MS/m)": 0,00 and 0,07 to 63,05
 constexpr int kElectronAffinity = 18;  // "A.E.(kJ/mol)": negative values too
 
-TElementButton* ButtonOf(int z)
+ElementButton* ButtonOf(int z)
 {
-    return static_cast<TElementButton*>(Form1->ElementButtons->button(z));
+    return static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(z));
 }
 
-TElementButton* Button(const QString& symbol)
+ElementButton* Button(const QString& symbol)
 {
-    return Form1->centralWidget()->findChild<TElementButton*>(symbol + "_b");
+    return Windows().mainWindow()->centralWidget()->findChild<ElementButton*>(symbol + "_b");
 }
 
-THeatMap* Legend() { return Form1->findChild<THeatMap*>("HeatLegend"); }
+THeatMap* Legend() { return Windows().mainWindow()->findChild<THeatMap*>("HeatLegend"); }
 
 // The cells of `field` for elements 1 to 103, read through the window's
 // record set (a read of its own, apart from the window's), the cursor put
 // back where it was.
 std::vector<std::string> Cells(const char* field)
 {
-    TTextTable& table = Form1->Table1;
+    TTextTable& table = Windows().mainWindow()->Table1;
     const int saved = table.RecNo();
     std::vector<std::string> cells;
     table.First();
@@ -122,9 +124,9 @@ private slots:
         HoverElement = 0;
         SheetElement = 0;
         CreateApplicationWindows();
-        Form1->show();
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Windows().mainWindow()->show();
+        Windows().mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Windows().mainWindow()));
         QVERIFY(Legend());
     }
     void cleanup()
@@ -157,7 +159,7 @@ private slots:
         const TChartProperty& p = kChartProperties[property];
         const bool logarithmic = SpanInDataFile(p.field).Logarithmic();
         const std::vector<std::string> cells = Cells(p.field);
-        Form1->ShowHeatMap(property);
+        Windows().mainWindow()->ShowHeatMap(property);
         QVERIFY(Legend()->isVisible());
         QCOMPARE(Legend()->Logarithmic(), logarithmic);
 
@@ -167,7 +169,7 @@ private slots:
         };
         std::vector<Entry> valued;
         for (int z = 1; z <= 103; ++z) {
-            TElementButton* b = ButtonOf(z);
+            ElementButton* b = ButtonOf(z);
             const std::optional<double> v = Number(cells[z - 1]);
             QVERIFY2(b->HasFill(), qPrintable(b->text()));
             if (!v) {
@@ -237,7 +239,7 @@ private slots:
     {
         QFETCH(int, property);
         QFETCH(bool, logarithmic);
-        Form1->ShowHeatMap(property);
+        Windows().mainWindow()->ShowHeatMap(property);
         QCOMPARE(Legend()->Logarithmic(), logarithmic);
         const QStringList texts = LegendTexts();
         QVERIFY2(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"), qPrintable(texts.join('|')));
@@ -308,29 +310,29 @@ private slots:
     void normalColoursGiveTheLookBackExactly()
     {
         QCoreApplication::processEvents();
-        const QImage before = Form1->grab().toImage();
-        Form1->ShowHeatMap(kConductivity);
+        const QImage before = Windows().mainWindow()->grab().toImage();
+        Windows().mainWindow()->ShowHeatMap(kConductivity);
         QCoreApplication::processEvents();
-        QVERIFY(Form1->grab().toImage() != before);
-        Form1->ShowHeatMap(kMeltingPoint);
-        QAction* normal = Form1->findChild<QAction*>("CouleursNormales1");
+        QVERIFY(Windows().mainWindow()->grab().toImage() != before);
+        Windows().mainWindow()->ShowHeatMap(kMeltingPoint);
+        QAction* normal = Windows().mainWindow()->findChild<QAction*>("CouleursNormales1");
         QVERIFY(normal);
         normal->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(Form1->HeatProperty(), -1);
+        QCOMPARE(Windows().mainWindow()->HeatProperty(), -1);
         QVERIFY(!Legend()->isVisible());
-        QVERIFY(Form1->grab().toImage() == before);
+        QVERIFY(Windows().mainWindow()->grab().toImage() == before);
     }
 
     void chooserLeavesTheChartChoiceAlone()
     {
-        XCaption = "T fus (K)";
-        XField = "_TF";
-        YCaption = "E.N.";
-        YField = "_3EN";
-        const QString pickCaption = PickCaption;
-        const std::string pickField = PickField;
-        QVERIFY(!Form1->findChild<QDialog*>("HeatChooser"));   // built on first use
+        Windows().axisChoice().XCaption = "T fus (K)";
+        Windows().axisChoice().XField = "_TF";
+        Windows().axisChoice().YCaption = "E.N.";
+        Windows().axisChoice().YField = "_3EN";
+        const QString pickCaption = Windows().propertySelector()->Pick().caption;
+        const std::string pickField = Windows().propertySelector()->Pick().field;
+        QVERIFY(!Windows().mainWindow()->findChild<QDialog*>("HeatChooser"));   // built on first use
         // Built under a style that puts icons on a dialog's standard buttons,
         // as desktop themes do: its own buttons take none.
         const QString styleName = QApplication::style()->name();
@@ -344,10 +346,10 @@ private slots:
             }
         };
         QApplication::setStyle(new IconStyle(styleName));
-        QDialog* chooser = Form1->HeatChooser();
+        QDialog* chooser = Windows().mainWindow()->HeatChooser();
         QApplication::setStyle(styleName);
-        QCOMPARE(Form1->findChild<QDialog*>("HeatChooser"), chooser);
-        QAction* heat = Form1->findChild<QAction*>("CouleursPropriete1");
+        QCOMPARE(Windows().mainWindow()->findChild<QDialog*>("HeatChooser"), chooser);
+        QAction* heat = Windows().mainWindow()->findChild<QAction*>("CouleursPropriete1");
         QVERIFY(heat);
 
         DialogScript script(chooser);
@@ -373,34 +375,34 @@ private slots:
                 QTest::keyClick(d, Qt::Key_Escape);
             });
         heat->trigger();
-        QCOMPARE(Form1->HeatProperty(), kConductivity);
+        QCOMPARE(Windows().mainWindow()->HeatProperty(), kConductivity);
         QVERIFY(Legend()->isVisible());
         heat->trigger();
-        QCOMPARE(Form1->HeatProperty(), kConductivity);
+        QCOMPARE(Windows().mainWindow()->HeatProperty(), kConductivity);
         QCOMPARE(script.titles.size(), 2);
 
-        QCOMPARE(XCaption, QString("T fus (K)"));
-        QCOMPARE(XField, std::string("_TF"));
-        QCOMPARE(YCaption, QString("E.N."));
-        QCOMPARE(YField, std::string("_3EN"));
-        QCOMPARE(PickCaption, pickCaption);
-        QCOMPARE(PickField, pickField);
+        QCOMPARE(Windows().axisChoice().XCaption, QString("T fus (K)"));
+        QCOMPARE(Windows().axisChoice().XField, std::string("_TF"));
+        QCOMPARE(Windows().axisChoice().YCaption, QString("E.N."));
+        QCOMPARE(Windows().axisChoice().YField, std::string("_3EN"));
+        QCOMPARE(Windows().propertySelector()->Pick().caption, pickCaption);
+        QCOMPARE(Windows().propertySelector()->Pick().field, pickField);
     }
 
     void hoverAndClickWorkInTheHeatMap()
     {
         MoveMouse(Button("Fe"));
-        Form1->ShowHeatMap(kConductivity);
+        Windows().mainWindow()->ShowHeatMap(kConductivity);
         // Read apart from the cursor: the panel still shows iron.
-        QCOMPARE(Form1->Table1.RecNo(), 26);
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table1.RecNo(), 26);
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
         MoveMouse(Button("Ce"));
-        QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Ce"));
-        DialogScript script(Form2);
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Ce"));
+        DialogScript script(Windows().propertySheet());
         script.Then([](QDialog*) {
-            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
-            Form2->close();
+            QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
+            Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
         QCOMPARE(SheetElement, 103);

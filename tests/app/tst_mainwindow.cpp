@@ -4,10 +4,12 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 #include "widgets/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 
+#include <QPushButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,7 +18,7 @@
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    QWidget* Client() const { return Form1->centralWidget(); }
+    QWidget* Client() const { return Windows().mainWindow()->centralWidget(); }
     QPushButton* Button(const char* symbol) const
     {
         return Client()->findChild<QPushButton*>(QString::fromLatin1(symbol) + "_b");
@@ -29,7 +31,7 @@ class MainWindowTest : public QObject {
     }
     QWidget* PanelChild(const QString& text) const
     {
-        for (QLabel* l : Form1->Panel1->findChildren<QLabel*>())
+        for (QLabel* l : Windows().mainWindow()->Panel1->findChildren<QLabel*>())
             if (l->text() == text) return l;
         return nullptr;
     }
@@ -41,8 +43,8 @@ private slots:
         HoverElement = 0;
         SheetElement = 0;
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
     }
     void cleanup()
     {
@@ -64,15 +66,15 @@ private slots:
     {
         QFETCH(QString, symbol);
         QFETCH(int, row);
-        QVERIFY(!Form1->Panel1->isVisible());
+        QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
         // Start from another row, so the hover has to move the cursor.
         MoveMouse(Button("Ne"));
         MoveMouse(Button(symbol.toLatin1().constData()));
-        QVERIFY(Form1->Panel1->isVisible());
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
         QCOMPARE(HoverElement, row);
-        QCOMPARE(Form1->Table1.RecNo(), row);
-        QCOMPARE(Form1->Edit_NO_AT->text(), QString::number(row));
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), symbol);
+        QCOMPARE(Windows().mainWindow()->Table1.RecNo(), row);
+        QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString::number(row));
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), symbol);
     }
 
     void movingFromLiOntoBeShowsBe()
@@ -80,9 +82,9 @@ private slots:
         MoveMouse(Button("Li"), {15, 15});
         MoveMouse(Button("Li"), {29, 15});
         MoveMouse(Button("Be"), {0, 15});
-        QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(Form1->Edit_NO_AT->text(), QString("4"));
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Be"));
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+        QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString("4"));
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Be"));
     }
 
     void backgroundAndBarePanelHideThePanel_data()
@@ -96,14 +98,14 @@ private slots:
     {
         QFETCH(QString, where);
         MoveMouse(Button("H"));
-        QVERIFY(Form1->Panel1->isVisible());
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
         if (where == "background")
             MoveMouse(Client(), {3, 3});
         else if (where == "strip")
             MoveMouse(Client(), {45, 127});   // H ends at y 126, Li starts at y 128
         else
-            MoveMouse(Form1->Panel1, {3, 3});
-        QVERIFY(!Form1->Panel1->isVisible());
+            MoveMouse(Windows().mainWindow()->Panel1, {3, 3});
+        QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
     }
 
     void labelsLeaveThePanelAsItIs_data()
@@ -125,32 +127,32 @@ private slots:
             QWidget* l = TableLabel(label);
             QVERIFY(l);
             MoveMouse(l);   // panel hidden: stays hidden
-            QVERIFY(!Form1->Panel1->isVisible());
+            QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
         }
         MoveMouse(Button("Fe"));
-        QVERIFY(Form1->Panel1->isVisible());
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
         QWidget* l = inPanel ? PanelChild(label) : TableLabel(label);
         QVERIFY(l);
         MoveMouse(l);
-        QVERIFY(Form1->Panel1->isVisible());
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
         // A move with a mouse button held down, which Qt does hand to the
         // label, goes no further either.
-        QWindow* window = Form1->windowHandle();
-        const QPoint at = l->mapTo(Form1, QPoint(1, 1));
+        QWindow* window = Windows().mainWindow()->windowHandle();
+        const QPoint at = l->mapTo(Windows().mainWindow(), QPoint(1, 1));
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseMove(window, at + QPoint(1, 1));
         QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(1, 1));
-        QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(Form1->Edit_SYMBOLE->text(), QString("Fe"));
+        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
     }
 
     void panelControlsLeaveThePanelAsItIs()
     {
         MoveMouse(Button("Fe"));
-        for (QWidget* w : {static_cast<QWidget*>(Form1->Edit_SYMBOLE), static_cast<QWidget*>(Form1->Edit_CONFIG__),
-                           static_cast<QWidget*>(Form1->RxSplitter1)}) {
+        for (QWidget* w : {static_cast<QWidget*>(Windows().mainWindow()->Edit_SYMBOLE), static_cast<QWidget*>(Windows().mainWindow()->Edit_CONFIG__),
+                           static_cast<QWidget*>(Windows().mainWindow()->RxSplitter1)}) {
             MoveMouse(w);
-            QVERIFY2(Form1->Panel1->isVisible(), qPrintable(w->objectName()));
+            QVERIFY2(Windows().mainWindow()->Panel1->isVisible(), qPrintable(w->objectName()));
         }
     }
 
@@ -216,15 +218,15 @@ private slots:
     void layoutAsAWhole()
     {
         QCOMPARE(Client()->size(), QSize(613, 400));
-        QCOMPARE(Form1->Panel1->geometry(), QRect(112, 16, 289, 149));
-        const auto buttons = Client()->findChildren<TElementButton*>();
+        QCOMPARE(Windows().mainWindow()->Panel1->geometry(), QRect(112, 16, 289, 149));
+        const auto buttons = Client()->findChildren<ElementButton*>();
         QCOMPARE(buttons.size(), 103);
         int tabStops = 0;
-        for (TElementButton* b : buttons) {
+        for (ElementButton* b : buttons) {
             QCOMPARE(b->objectName(), b->text() + "_b");
-            QVERIFY2(!b->geometry().intersects(Form1->Panel1->geometry()), qPrintable(b->text()));
+            QVERIFY2(!b->geometry().intersects(Windows().mainWindow()->Panel1->geometry()), qPrintable(b->text()));
             QVERIFY2(Client()->rect().contains(b->geometry()), qPrintable(b->text()));
-            for (TElementButton* other : buttons)
+            for (ElementButton* other : buttons)
                 QVERIFY2(b == other || !b->geometry().intersects(other->geometry()), qPrintable(b->text()));
             if (b->focusPolicy() & Qt::TabFocus) ++tabStops;
         }
@@ -232,21 +234,21 @@ private slots:
         QVERIFY(Button("H")->focusPolicy() & Qt::TabFocus);
         QCOMPARE(Button("H")->palette().color(QPalette::ButtonText), QColor(Qt::red));
         for (QLabel* l : Client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(!l->geometry().intersects(Form1->Panel1->geometry()), qPrintable(l->text()));
+            QVERIFY2(!l->geometry().intersects(Windows().mainWindow()->Panel1->geometry()), qPrintable(l->text()));
 
         // A resizable window whose controls keep their places.
-        Form1->resize(Form1->width() + 150, Form1->height() + 100);
+        Windows().mainWindow()->resize(Windows().mainWindow()->width() + 150, Windows().mainWindow()->height() + 100);
         QCoreApplication::processEvents();
         QCOMPARE(Client()->size(), QSize(763, 500));
         QCOMPARE(Button("Lr")->geometry(), QRect(528, 360, 30, 30));
-        QCOMPARE(Form1->Panel1->geometry(), QRect(112, 16, 289, 149));
+        QCOMPARE(Windows().mainWindow()->Panel1->geometry(), QRect(112, 16, 289, 149));
     }
 
     // A value must read as stored: an edit lower than its text would cut
     // the tail of a decimal comma and show "7,87" as "7.87".
     void panelEditsShowTheirWholeText()
     {
-        const auto edits = Form1->Panel1->findChildren<TDBEdit*>();
+        const auto edits = Windows().mainWindow()->Panel1->findChildren<TDBEdit*>();
         QCOMPARE(edits.size(), 11);
         for (TDBEdit* e : edits) {
             const QMargins m = e->textMargins();
@@ -257,31 +259,31 @@ private slots:
 
     void clickOpensTheSheetOnTheClickedElement()
     {
-        DialogScript script(Form2);
+        DialogScript script(Windows().propertySheet());
         int scrollKept = -1;
         script.Then([&](QDialog*) {
-            QCOMPARE(Form2->EditOf(0, "_NO_AT")->text(), QString("103"));
-            QCOMPARE(Form2->EditOf(1, "_NO_AT")->text(), QString("103"));
-            QCOMPARE(Form2->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
-            QCOMPARE(Form2->EditOf(1, "_SYMBOLE")->text(), QString("Lr"));
+            QCOMPARE(Windows().propertySheet()->EditOf(0, "_NO_AT")->text(), QString("103"));
+            QCOMPARE(Windows().propertySheet()->EditOf(1, "_NO_AT")->text(), QString("103"));
+            QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
+            QCOMPARE(Windows().propertySheet()->EditOf(1, "_SYMBOLE")->text(), QString("Lr"));
             // Leave the sheet on "Micro", scrolled down.
-            Form2->PageControl1->setCurrentIndex(1);
+            Windows().propertySheet()->PageControl1->setCurrentIndex(1);
             QApplication::processEvents();   // lays the tab out
-            QScrollBar* bar = Form2->ScrollBox2->verticalScrollBar();
+            QScrollBar* bar = Windows().propertySheet()->ScrollBox2->verticalScrollBar();
             QVERIFY(bar->maximum() > 0);
             bar->setValue(bar->maximum());
             scrollKept = bar->value();
-            Form2->close();
+            Windows().propertySheet()->close();
         });
         script.Then([&](QDialog*) {
-            QCOMPARE(Form2->PageControl1->currentIndex(), 1);
-            QCOMPARE(Form2->ScrollBox2->verticalScrollBar()->value(), scrollKept);
+            QCOMPARE(Windows().propertySheet()->PageControl1->currentIndex(), 1);
+            QCOMPARE(Windows().propertySheet()->ScrollBox2->verticalScrollBar()->value(), scrollKept);
             for (int tab : {0, 1}) {
-                QCOMPARE(Form2->EditOf(tab, "_NO_AT")->text(), QString("1"));
-                QCOMPARE(Form2->EditOf(tab, "_SYMBOLE")->text(), QString("H"));
-                QCOMPARE(Form2->EditOf(tab, "_NOM")->text(), QString("Hydrogène"));
+                QCOMPARE(Windows().propertySheet()->EditOf(tab, "_NO_AT")->text(), QString("1"));
+                QCOMPARE(Windows().propertySheet()->EditOf(tab, "_SYMBOLE")->text(), QString("H"));
+                QCOMPARE(Windows().propertySheet()->EditOf(tab, "_NOM")->text(), QString("Hydrogène"));
             }
-            Form2->close();
+            Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
         QCOMPARE(SheetElement, 103);
@@ -289,53 +291,53 @@ private slots:
         QCOMPARE(SheetElement, 1);
         QCOMPARE(script.titles, QStringList({"Propriétés", "Propriétés"}));
         QCOMPARE(script.unscripted, 0);
-        QVERIFY(!Form2->isVisible());
+        QVERIFY(!Windows().propertySheet()->isVisible());
     }
 
     void sheetDoesNotFollowHover()
     {
-        DialogScript script(Form2);
+        DialogScript script(Windows().propertySheet());
         script.Then([&](QDialog*) {
             // While the sheet is shown the main window takes no input.
             MoveMouse(Button("Fe"));
             QCOMPARE(HoverElement, 0);
-            QCOMPARE(Form2->Table1.RecNo(), 58);
-            Form2->close();
+            QCOMPARE(Windows().propertySheet()->Table1.RecNo(), 58);
+            Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Ce"), Qt::LeftButton);
         QCOMPARE(script.titles.size(), 1);
         MoveMouse(Button("Fe"));
-        QCOMPARE(Form1->Table1.RecNo(), 26);
-        QCOMPARE(Form2->Table1.RecNo(), 58);
-        QCOMPARE(Form2->EditOf(1, "_SYMBOLE")->text(), QString("Ce"));
+        QCOMPARE(Windows().mainWindow()->Table1.RecNo(), 26);
+        QCOMPARE(Windows().propertySheet()->Table1.RecNo(), 58);
+        QCOMPARE(Windows().propertySheet()->EditOf(1, "_SYMBOLE")->text(), QString("Ce"));
     }
 
     void sheetLayout()
     {
-        QCOMPARE(Form2->windowTitle(), QString("Propriétés"));
-        QCOMPARE(Form2->PageControl1->tabText(0), QString("Macro"));
-        QCOMPARE(Form2->PageControl1->tabText(1), QString("Micro"));
-        QCOMPARE(Form2->EditOf(0, "_NO_AT")->geometry(), QRect(208, 6, 265, 21));
-        QCOMPARE(Form2->EditOf(0, "_0R__NAOH")->geometry(), QRect(208, 622, 265, 21));
-        QCOMPARE(Form2->EditOf(1, "_2CONFIG__")->geometry(), QRect(216, 372, 265, 21));
-        QCOMPARE(Form2->EditOf(1, "_4D_RIV__O")->geometry(), QRect(216, 567, 265, 21));
-        QVERIFY(Form2->EditOf(0, "_NO_AT")->isReadOnly());
+        QCOMPARE(Windows().propertySheet()->windowTitle(), QString("Propriétés"));
+        QCOMPARE(Windows().propertySheet()->PageControl1->tabText(0), QString("Macro"));
+        QCOMPARE(Windows().propertySheet()->PageControl1->tabText(1), QString("Micro"));
+        QCOMPARE(Windows().propertySheet()->EditOf(0, "_NO_AT")->geometry(), QRect(208, 6, 265, 21));
+        QCOMPARE(Windows().propertySheet()->EditOf(0, "_0R__NAOH")->geometry(), QRect(208, 622, 265, 21));
+        QCOMPARE(Windows().propertySheet()->EditOf(1, "_2CONFIG__")->geometry(), QRect(216, 372, 265, 21));
+        QCOMPARE(Windows().propertySheet()->EditOf(1, "_4D_RIV__O")->geometry(), QRect(216, 567, 265, 21));
+        QVERIFY(Windows().propertySheet()->EditOf(0, "_NO_AT")->isReadOnly());
         // LIGNE and COLONNE are shown nowhere; 29 + 27 edits in all.
-        QCOMPARE(Form2->findChildren<TDBEdit*>().size(), 56);
-        QVERIFY(!Form2->EditOf(0, "LIGNE") && !Form2->EditOf(1, "LIGNE"));
-        QVERIFY(!Form2->EditOf(0, "COLONNE") && !Form2->EditOf(1, "COLONNE"));
+        QCOMPARE(Windows().propertySheet()->findChildren<TDBEdit*>().size(), 56);
+        QVERIFY(!Windows().propertySheet()->EditOf(0, "LIGNE") && !Windows().propertySheet()->EditOf(1, "LIGNE"));
+        QVERIFY(!Windows().propertySheet()->EditOf(0, "COLONNE") && !Windows().propertySheet()->EditOf(1, "COLONNE"));
         // Focus order exceptions: the next tab stop after an edit.
         auto nextStop = [](QWidget* w) {
             do w = w->nextInFocusChain();
             while (!(w->focusPolicy() & Qt::TabFocus));
             return w;
         };
-        QCOMPARE(nextStop(Form2->EditOf(0, "_6AB_TER")), Form2->EditOf(0, "_7DECOUVER"));
-        QCOMPARE(nextStop(Form2->EditOf(0, "_9STRUCTUR")), Form2->EditOf(0, "_0DURET_"));
-        QCOMPARE(nextStop(Form2->EditOf(0, "_0DURET_")), Form2->EditOf(0, "_1COULEUR"));
-        QCOMPARE(nextStop(Form2->EditOf(1, "_1ISOTOPES")), Form2->EditOf(1, "_2CONFIG__"));
-        QCOMPARE(nextStop(Form2->EditOf(1, "_2CONFIG__")), Form2->EditOf(1, "_3EN"));
-        QCOMPARE(nextStop(Form2->EditOf(1, "_5RI_3_")), Form2->EditOf(1, "_6NO_TOTAL"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_6AB_TER")), Windows().propertySheet()->EditOf(0, "_7DECOUVER"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_9STRUCTUR")), Windows().propertySheet()->EditOf(0, "_0DURET_"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_0DURET_")), Windows().propertySheet()->EditOf(0, "_1COULEUR"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_1ISOTOPES")), Windows().propertySheet()->EditOf(1, "_2CONFIG__"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_2CONFIG__")), Windows().propertySheet()->EditOf(1, "_3EN"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_5RI_3_")), Windows().propertySheet()->EditOf(1, "_6NO_TOTAL"));
     }
 };
 

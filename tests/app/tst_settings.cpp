@@ -6,7 +6,7 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/MainWindow.h"
 #include "ui/Settings.h"
 
 #include <QAction>
@@ -124,18 +124,18 @@ private slots:
     void menuCommandsSave()
     {
         CreateApplicationWindows();
-        QDialog* chooser = Form1->HeatChooser();
+        QDialog* chooser = Windows().mainWindow()->HeatChooser();
         DialogScript script(chooser);
         script.Then([](QDialog* d) {
             d->findChild<QListWidget*>("HeatChooserList")->setCurrentRow(4);
             d->accept();
         });
-        Form1->findChild<QAction*>("CouleursPropriete1")->trigger();
+        Windows().mainWindow()->findChild<QAction*>("CouleursPropriete1")->trigger();
         QCOMPARE(settings::HeatProperty(27), 4);
-        Form1->findChild<QAction*>("CouleursNormales1")->trigger();
+        Windows().mainWindow()->findChild<QAction*>("CouleursNormales1")->trigger();
         QCOMPARE(settings::HeatProperty(27), -1);
 
-        Form1->findChild<QAction*>("Taille200")->trigger();
+        Windows().mainWindow()->findChild<QAction*>("Taille200")->trigger();
         QCOMPARE(settings::DisplaySize(), 200);
         QCOMPARE(Messages().size(), 1);
         QVERIFY2(Messages()[0].text.contains("200 %") && Messages()[0].text.contains("prochain démarrage"),

@@ -5,13 +5,13 @@
 // unit symbols they once carried, and the corrected captions are there.
 #include "testsupport.h"
 
-#include "app/about.h"
+#include "app/AboutBox.h"
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
-#include "compare/listensemble.h"
-#include "sheet/propr.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
+#include "compare/ColumnChooser.h"
+#include "sheet/PropertySheet.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,9 +38,9 @@ QStringList TextsOf(QWidget* window)
 QStringList AllTexts()
 {
     QStringList texts;
-    for (QWidget* w : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(AboutBox),
-                       static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3),
-                       static_cast<QWidget*>(Form4), static_cast<QWidget*>(Formgr)})
+    for (QWidget* w : {static_cast<QWidget*>(Windows().mainWindow()), static_cast<QWidget*>(Windows().aboutBox()),
+                       static_cast<QWidget*>(Windows().propertySheet()), static_cast<QWidget*>(Windows().comparisonWindow()),
+                       static_cast<QWidget*>(Windows().columnChooser()), static_cast<QWidget*>(Windows().propertySelector())})
         texts << TextsOf(w);
     for (const TChartProperty& p : kChartProperties)
         texts << QString::fromUtf8(p.listText) << QString::fromUtf8(p.caption);
@@ -110,7 +110,7 @@ private slots:
 
     void aboutBoxProductName()
     {
-        const auto* name = AboutBox->findChild<QLabel*>(QStringLiteral("ProductName"));
+        const auto* name = Windows().aboutBox()->findChild<QLabel*>(QStringLiteral("ProductName"));
         QVERIFY(name);
         QVERIFY(name->text().contains(QStringLiteral("Tableau périodique des éléments")));
         QVERIFY(name->text().contains(QStringLiteral("Propriétés des corps simples")));

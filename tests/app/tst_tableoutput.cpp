@@ -10,8 +10,10 @@
 #include "app/TableOutput.h"
 #include "app/TablePicture.h"
 #include "app/startup.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QFile>
 #include <QImage>
@@ -71,7 +73,7 @@ QString Run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-TTableOutput* Output() { return Form1->findChild<TTableOutput*>(QStringLiteral("TableOutput")); }
+TTableOutput* Output() { return Windows().mainWindow()->findChild<TTableOutput*>(QStringLiteral("TableOutput")); }
 
 FileDialogs* UseFile(const QString& path)
 {
@@ -97,12 +99,12 @@ private slots:
 
     void menuItemsInAffichage()
     {
-        auto* print = Form1->findChild<QAction*>(QStringLiteral("ImprimerTableau1"));
-        auto* save = Form1->findChild<QAction*>(QStringLiteral("ExporterTableau1"));
+        auto* print = Windows().mainWindow()->findChild<QAction*>(QStringLiteral("ImprimerTableau1"));
+        auto* save = Windows().mainWindow()->findChild<QAction*>(QStringLiteral("ExporterTableau1"));
         QVERIFY(print && save);
         QCOMPARE(print->text(), QString("Imprimer le tableau..."));
         QCOMPARE(save->text(), QString("Exporter le tableau..."));
-        auto* display = Form1->findChild<QMenu*>(QStringLiteral("Affichage1"));
+        auto* display = Windows().mainWindow()->findChild<QMenu*>(QStringLiteral("Affichage1"));
         QVERIFY(display->actions().contains(print) && display->actions().contains(save));
     }
 
@@ -125,7 +127,7 @@ private slots:
         const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
         if (pdftotext.isEmpty() || pdfinfo.isEmpty()) QSKIP("pdftotext or pdfinfo missing (poppler-utils)");
 
-        if (heat >= 0) Form1->ShowHeatMap(heat);
+        if (heat >= 0) Windows().mainWindow()->ShowHeatMap(heat);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("tableau.pdf"));
         FileDialogs* dialogs = UseFile(path);
@@ -184,7 +186,7 @@ private slots:
 
     void pngAtTwiceTheSizeInTheShownColours()
     {
-        Form1->ShowHeatMap(kMeltingPoint);
+        Windows().mainWindow()->ShowHeatMap(kMeltingPoint);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("tableau.png"));
         UseFile(path);
@@ -193,7 +195,7 @@ private slots:
 
         QImage image(path);
         QVERIFY(!image.isNull());
-        const TTablePicture picture = TablePictureOf(*Form1);
+        const TTablePicture picture = TablePictureOf(*Windows().mainWindow());
         const QSizeF size = TablePictureSize(picture);
         QCOMPARE(image.size(), (size * 2).toSize());
         QVERIFY(qAbs(image.dotsPerMeterX() - 7559) <= 2);   // 192 dots per inch
@@ -201,7 +203,7 @@ private slots:
         const double titleHeight = size.height() - picture.tableSize.height();
         for (const TTableBox& box : picture.boxes) {
             const QPoint at = ((box.rect.topLeft() + QPointF(4, titleHeight + 4)) * 2).toPoint();
-            const auto* button = static_cast<TElementButton*>(Form1->ElementButtons->button(box.z));
+            const auto* button = static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(box.z));
             if (button->Hatched()) continue;
             const QColor got = image.pixelColor(at);
             const QColor want = button->Fill();

@@ -94,15 +94,23 @@ private:
     QTemporaryDir dir_;
 };
 
+// The axis choice that ShowChartWindow hands to the windows it creates.
+inline TAxisChoice& ChosenAxes()
+{
+    static TAxisChoice axes;
+    return axes;
+}
+
 // The axis choice of a chart command: X and Y caption and field.
 inline void ChooseAxes(const QString& xCaption, const char* xField, const QString& yCaption = {},
                        const char* yField = "")
 {
-    ClearAxisChoice();
-    XCaption = xCaption;
-    XField = xField;
-    YCaption = yCaption;
-    YField = yField;
+    TAxisChoice& axes = ChosenAxes();
+    axes.Clear();
+    axes.XCaption = xCaption;
+    axes.XField = xField;
+    axes.YCaption = yCaption;
+    axes.YField = yField;
 }
 
 // Creates a chart window on the element data read from the working folder
@@ -113,7 +121,7 @@ QPointer<Window> ShowChartWindow()
 {
     const TElementData data = TElementData::Load();
     if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
-    QPointer<Window> w = new Window(data);
+    QPointer<Window> w = new Window(data, ChosenAxes());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) return nullptr;
     return w;

@@ -4,8 +4,8 @@
 #include "chartsupport.h"
 
 #include "charts/ChartExport.h"
-#include "charts/graph.h"
-#include "charts/graphLC.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PeriodGroupChartWindow.h"
 #include "MetafileReader.h"
 
 #include <QImage>
@@ -147,8 +147,8 @@ private slots:
         QFETCH(int, page);
         QFETCH(bool, emf);
         ChooseAxes(QStringLiteral("M. At.(g/mol)"), "_M__AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<TForm5>().data())
-                                 : QPointer<QDialog>(ShowChartWindow<TForm6>().data());
+        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<XyChartWindow>().data())
+                                 : QPointer<QDialog>(ShowChartWindow<PeriodGroupChartWindow>().data());
         QVERIFY(w);
         QTabWidget* pages = w->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         QVERIFY(pages);

@@ -5,10 +5,10 @@
 #include "chartsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "charts/graph.h"
-#include "charts/graphLC.h"
-#include "charts/listgraph.h"
+#include "app/MainWindow.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PeriodGroupChartWindow.h"
+#include "charts/PropertySelector.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -17,8 +17,8 @@ namespace {
 
 void Confirm(int entry)
 {
-    Formgr->ListBox2->setCurrentRow(entry);
-    QTest::mouseClick(Formgr->Button2, Qt::LeftButton);
+    Windows().propertySelector()->ListBox2->setCurrentRow(entry);
+    QTest::mouseClick(Windows().propertySelector()->Button2, Qt::LeftButton);
 }
 
 // Waits for a chart window to be shown modally, notes what it shows, then
@@ -70,10 +70,10 @@ private slots:
     void init()
     {
         Messages().clear();
-        ClearAxisChoice();
+        Windows().axisChoice().Clear();
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         Messages().clear();   // a data file found elsewhere than here is not this test's concern
     }
     void cleanup()
@@ -85,29 +85,29 @@ private slots:
     void graphXYOpensANewXYWindowEachTime()
     {
         for (int run = 0; run < 2; ++run) {
-            DialogScript script(Formgr);
+            DialogScript script(Windows().propertySelector());
             script.Then([](QDialog*) { Confirm(0); }).Then([](QDialog*) { Confirm(3); });
             ChartWindowWatcher watcher("Form5");
-            Form1->GraphXY1->trigger();
+            Windows().mainWindow()->GraphXY1->trigger();
             QCOMPARE(watcher.shown, 1);
             QCOMPARE(watcher.title, QString("graphique"));
             QVERIFY(watcher.modal);
-            QCOMPARE(watcher.parent, static_cast<QWidget*>(Form1));
+            QCOMPARE(watcher.parent, static_cast<QWidget*>(Windows().mainWindow()));
             QCOMPARE(watcher.points, 98);
             QCOMPARE(watcher.bottomTitle, QString("N° At"));
             QCOMPARE(watcher.leftTitle, QString("T fus (K)"));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(watcher.window.isNull());
-            QVERIFY(Form1->findChildren<TForm5*>().isEmpty());
+            QVERIFY(Windows().mainWindow()->findChildren<XyChartWindow*>().isEmpty());
         }
     }
 
     void graphLCOpensTheLCWindowOnTheOneProperty()
     {
-        DialogScript script(Formgr);
+        DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { Confirm(23); });
         ChartWindowWatcher watcher("Form6");
-        Form1->GraphLC1->trigger();
+        Windows().mainWindow()->GraphLC1->trigger();
         QCOMPARE(watcher.shown, 1);
         QCOMPARE(watcher.title, QString("Graphique Ligne/Colonne"));
         QVERIFY(watcher.modal);
@@ -132,13 +132,13 @@ private slots:
         int withBoth = 0;
         for (int r = 0; r < 103; ++r) withBoth += r != 25 && d.Number(r, "_NO_AT") && d.Number(r, "_TF");
         CreateApplicationWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
-        DialogScript script(Formgr);
+        DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { Confirm(0); }).Then([](QDialog*) { Confirm(3); });
         ChartWindowWatcher watcher("Form5");
-        Form1->GraphXY1->trigger();
+        Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(watcher.shown, 1);
         QCOMPARE(watcher.points, withBoth);
         QCOMPARE(watcher.bottomTitle, QString("N° At"));
@@ -152,10 +152,10 @@ private slots:
     // A selector closed without confirming opens no chart window.
     void noChartWithoutAChoice()
     {
-        DialogScript script(Formgr);
+        DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) { d->close(); });
         ChartWindowWatcher watcher("Form6");
-        Form1->GraphLC1->trigger();
+        Windows().mainWindow()->GraphLC1->trigger();
         QTest::qWait(30);
         QCOMPARE(watcher.shown, 0);
     }

@@ -4,9 +4,9 @@
 // order the charts draw them, and what the user sees when the build fails.
 #include "chartsupport.h"
 
-#include "charts/graph.h"
-#include "charts/graphLC.h"
-#include "charts/listgraph.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PeriodGroupChartWindow.h"
+#include "charts/PropertySelector.h"
 #include "ui/ElementTable.h"
 
 #include <QTabWidget>
@@ -123,7 +123,7 @@ private slots:
     void cleanup()
     {
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
-        ClearAxisChoice();
+        ChosenAxes().Clear();
     }
 
     // Every chartable property against the atomic number, and a few pairs
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, xField);
         QFETCH(QString, yField);
         ChooseAxes(QStringLiteral("X title"), qPrintable(xField), QStringLiteral("Y title"), qPrintable(yField));
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         const QList<Point> expected = ExpectedXY(data_, xField, yField);
         QVERIFY(!expected.isEmpty());
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", yField, qPrintable(yField));
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         QCOMPARE(w->PointSet().RecordCount(), count);
         const QStringList labels = Labels(Chart(w, "DBChart1"));
@@ -202,7 +202,7 @@ private slots:
     void zeroIsAValue()
     {
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("H At.(kJ/mol)"), "_2H_AT");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         QStringList atZero;
         for (const TChartPoint& p : Chart(w, "DBChart2")->Points())
@@ -220,7 +220,7 @@ private slots:
     {
         QFETCH(QString, field);
         ChooseAxes(QStringLiteral("Caption"), qPrintable(field));
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         const QList<Point> rows = ExpectedLC(data_, field, QStringLiteral("LIGNE"));
         const QList<Point> columns = ExpectedLC(data_, field, QStringLiteral("COLONNE"));
@@ -266,7 +266,7 @@ private slots:
         QFETCH(QStringList, labels);
         QFETCH(int, count);
         ChooseAxes(field, qPrintable(field));
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         const TChartView* c = Chart(w, qPrintable(chart));
         QCOMPARE(LabelsAt(c, x), labels);
@@ -277,7 +277,7 @@ private slots:
     void lcRowsEightAndNineHoldTheFBlock()
     {
         ChooseAxes(QStringLiteral("M. At.(g/mol)"), "_M__AT");
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         const QStringList row8 = LabelsAt(Chart(w, "DBChart1"), 8);
         const QStringList row9 = LabelsAt(Chart(w, "DBChart1"), 9);
@@ -303,7 +303,7 @@ private slots:
         dir.Write("prop.yop", d.Bytes());
 
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> xy = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> xy = ShowChartWindow<XyChartWindow>();
         QVERIFY(xy);
         QCOMPARE(Messages().size(), 1);   // the note on the ignored row, as at start-up
         Messages().clear();
@@ -313,7 +313,7 @@ private slots:
         QVERIFY(CloseAndWait(xy));
 
         ChooseAxes(QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm6> lc = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> lc = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(lc);
         Messages().clear();
         QCOMPARE(Records(lc->PointSet(), "prop ligne", "propY"), ExpectedLC(d, "_TF", "LIGNE"));
@@ -379,7 +379,7 @@ private slots:
         ChooseAxes(caption(xField), qPrintable(xField), caption(yField), qPrintable(yField));
         QPointer<QDialog> w;
         if (xy) {
-            QPointer<TForm5> xyWindow = ShowChartWindow<TForm5>();
+            QPointer<XyChartWindow> xyWindow = ShowChartWindow<XyChartWindow>();
             QVERIFY(xyWindow);
             w = xyWindow.data();
             const QList<Point> expected = ExpectedXY(blank, xField, yField);
@@ -390,7 +390,7 @@ private slots:
                 QCOMPARE(Chart(w, name)->LeftTitle(), caption(yField));
             }
         } else {
-            QPointer<TForm6> lc = ShowChartWindow<TForm6>();
+            QPointer<PeriodGroupChartWindow> lc = ShowChartWindow<PeriodGroupChartWindow>();
             QVERIFY(lc);
             w = lc.data();
             QCOMPARE(ChartPoints(Chart(w, "DBChart1")), ByX(ExpectedLC(blank, xField, "LIGNE")));
@@ -426,8 +426,8 @@ private slots:
         QFETCH(QString, xField);
         QFETCH(QString, yField);
         ChooseAxes(QStringLiteral("X"), qPrintable(xField), QStringLiteral("Y"), qPrintable(yField));
-        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<TForm5>().data())
-                                 : QPointer<QDialog>(ShowChartWindow<TForm6>().data());
+        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<XyChartWindow>().data())
+                                 : QPointer<QDialog>(ShowChartWindow<PeriodGroupChartWindow>().data());
         QVERIFY(w);
         QCOMPARE(MessageTexts(), QStringList{"T1: Field '_NOPE' not found"});
         Messages().clear();
@@ -442,7 +442,7 @@ private slots:
     void fieldNamesIgnoreLetterCase()
     {
         ChooseAxes(QStringLiteral("N° At"), "_no_at", QStringLiteral("T fus (K)"), "_tf");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         QCOMPARE(Records(w->PointSet(), "propX", "propY"), ExpectedXY(data_, "_NO_AT", "_TF"));
         QVERIFY(CloseAndWait(w));
@@ -460,7 +460,7 @@ private slots:
         dir.Write("prop.yop", d.Bytes());
 
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         QCOMPARE(Messages().size(), 1);
         QVERIFY2(Messages().first().text.contains("_TF") && Messages().first().text.contains("prop.yop"),
@@ -474,11 +474,11 @@ private slots:
     void closingDestroysTheWindow()
     {
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         QVERIFY(CloseAndWait(w));
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm6> lc = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> lc = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(lc);
         QVERIFY(CloseAndWait(lc));
     }

@@ -9,8 +9,8 @@
 
 #include "charts/ChartToolbar.h"
 #include "charts/PrintService.h"
-#include "charts/graph.h"
-#include "charts/graphLC.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PeriodGroupChartWindow.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -155,7 +155,7 @@ private slots:
         service->printer.state = hang == int(TScriptedService::THang::Lookup) ? TPrinterAnswer::TState::None
                                                                                : TPrinterAnswer::TState::Found;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         TChartToolbar* toolbar = Toolbar(w);
         toolbar->SetPrintService(service);
@@ -242,7 +242,7 @@ private slots:
         service->keptPdf = QDir(dir.path()).filePath(QStringLiteral("job.pdf"));
 
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
         TChartToolbar* toolbar = Toolbar(w);
@@ -307,7 +307,7 @@ private slots:
         qputenv("TMPDIR", missing.toUtf8());
         auto service = std::make_shared<TScriptedService>();
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         Toolbar(w)->SetPrintService(service);
         QSignalSpy finished(Toolbar(w), &TChartToolbar::printFinished);
@@ -334,7 +334,7 @@ private slots:
         auto service = std::make_shared<TScriptedService>();
         service->hang = TScriptedService::THang::Lookup;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         Toolbar(w)->SetPrintService(service);
         QTest::mouseClick(PrintButton(w), Qt::LeftButton);
@@ -363,7 +363,7 @@ private slots:
         const QStringList before = pdfs();
 
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
         QSignalSpy finished(Toolbar(w), &TChartToolbar::printFinished);
@@ -416,7 +416,7 @@ private slots:
         qputenv("LPDEST", queue.toUtf8());
 
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         QSignalSpy finished(Toolbar(w), &TChartToolbar::printFinished);
         QTest::mouseClick(PrintButton(w), Qt::LeftButton);

@@ -6,8 +6,8 @@
 #include "smalldisk.h"
 
 #include "charts/ChartToolbar.h"
-#include "charts/graph.h"
-#include "charts/graphLC.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PeriodGroupChartWindow.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -146,8 +146,8 @@ private slots:
         QFETCH(QPoint, position);
         QFETCH(QStringList, tabs);
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<TForm5>().data())
-                                 : QPointer<QDialog>(ShowChartWindow<TForm6>().data());
+        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<XyChartWindow>().data())
+                                 : QPointer<QDialog>(ShowChartWindow<PeriodGroupChartWindow>().data());
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(w->size(), client);
@@ -219,8 +219,8 @@ private slots:
     {
         QFETCH(bool, xy);
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<TForm5>().data())
-                                 : QPointer<QDialog>(ShowChartWindow<TForm6>().data());
+        QPointer<QDialog> w = xy ? QPointer<QDialog>(ShowChartWindow<XyChartWindow>().data())
+                                 : QPointer<QDialog>(ShowChartWindow<PeriodGroupChartWindow>().data());
         QVERIFY(w);
         auto visible = [&] {
             QString out;
@@ -247,7 +247,7 @@ private slots:
     void fullViewActsOnThePageShown()
     {
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         TChartView* first = Chart(w, "DBChart1");
         TChartView* third = Chart(w, "DBChart3");
@@ -308,7 +308,7 @@ private slots:
         const QString folder = name.section(QLatin1Char('/'), 0, -2);
         if (!folder.isEmpty()) QVERIFY(QDir(dir.Path()).mkdir(folder));
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         Messages().clear();   // the data file is missing from this folder: the stored copy is used
         SaveScript::answers = {TSaveChoice{dir.FilePath(name), type}};
@@ -325,7 +325,7 @@ private slots:
     {
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         SaveScript::answers = {TSaveChoice{dir.FilePath("a"), 3}, std::nullopt, TSaveChoice{dir.FilePath("b"), 2},
@@ -340,7 +340,7 @@ private slots:
 
         // A new window starts again on the bitmap type.
         QVERIFY(CloseAndWait(w));
-        QPointer<TForm5> again = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> again = ShowChartWindow<XyChartWindow>();
         QVERIFY(again);
         Messages().clear();
         QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
@@ -387,7 +387,7 @@ private slots:
     {
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm6> w = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         Messages().clear();
         const QString target = dir.FilePath("missing/graph");
@@ -425,7 +425,7 @@ private slots:
         if (!disk.Mounted()) QSKIP(qPrintable(disk.SkipReason()));
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         // The picture's size, from a save where there is room.
@@ -472,7 +472,7 @@ private slots:
         TChartToolbar::SetSaveDialogRunner(nullptr);
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         const QStringList quoted = {"mon \"graphe\"", "a\"b", "\"x\" \"y\"", "\"../hors\""};
@@ -518,7 +518,7 @@ private slots:
         TChartToolbar::SetSaveDialogRunner(nullptr);
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         QFileDialog* dialog = Toolbar(w)->SaveDialog();
@@ -582,7 +582,7 @@ private slots:
     {
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         SaveScript::answers = {TSaveChoice{dir.FilePath("c"), 5}, TSaveChoice{dir.FilePath("c"), 6},
@@ -618,7 +618,7 @@ private slots:
     void copyPutsTheChartShownOnTheClipboard()
     {
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         Pages(w)->setCurrentIndex(1);
         QTest::qWait(20);

@@ -7,9 +7,9 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/tabper.h"
-#include "compare/ensemble.h"
-#include "compare/listensemble.h"
+#include "app/MainWindow.h"
+#include "compare/ComparisonWindow.h"
+#include "compare/ColumnChooser.h"
 #include "widgets/DBGrid.h"
 #include "widgets/MultiTitleHeader.h"
 #include "ui/SharedChoice.h"
@@ -32,17 +32,17 @@ namespace {
 
 TDBGrid* Grid()
 {
-    return Form3->findChild<TDBGrid*>("DBGridEH1");
+    return Windows().comparisonWindow()->findChild<TDBGrid*>("DBGridEH1");
 }
 
 QListWidget* List()
 {
-    return Form4->findChild<QListWidget*>("ListBox1");
+    return Windows().columnChooser()->findChild<QListWidget*>("ListBox1");
 }
 
 QPushButton* ChooserButton(const char* name)
 {
-    return Form4->findChild<QPushButton*>(name);
+    return Windows().columnChooser()->findChild<QPushButton*>(name);
 }
 
 QString Cell(int row, int column)
@@ -61,9 +61,9 @@ QStringList Titles()
 // Opens the chooser with "Ajouter une Colonne" and runs `step` in it.
 void Choose(const std::function<void(QDialog*)>& step)
 {
-    DialogScript script(Form4);
+    DialogScript script(Windows().columnChooser());
     script.Then(step);
-    QTest::mouseClick(Form3->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("Button1"), Qt::LeftButton);
 }
 
 // Selects list item `index` (0-based) with the mouse.
@@ -111,7 +111,7 @@ QList<QStringList> ParseCsv(const QString& text)
 }
 
 // The real export dialog, kept before any test puts its own in its place.
-const auto kAskExportFileName = TForm3::AskExportFileName;
+const auto kAskExportFileName = ComparisonWindow::AskExportFileName;
 
 QByteArray Sha(const QString& path)
 {
@@ -133,9 +133,9 @@ private slots:
         ColField.clear();
         ColWidth = 0;
         CreateApplicationWindows();
-        Form1->show();
-        Form1->Ensemble1->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(Form3));
+        Windows().mainWindow()->show();
+        Windows().mainWindow()->Ensemble1->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().comparisonWindow()));
     }
     void cleanup() { DestroyApplicationWindows(); }
 
@@ -162,7 +162,7 @@ private slots:
         QStringList uppers;
         for (const TCompareProperty& p : kCompareProperties) {
             QVERIFY2(fields.insert(p.field).second, p.field);
-            QVERIFY(Form3->Table().FindField(p.field));
+            QVERIFY(Windows().comparisonWindow()->Table().FindField(p.field));
             QVERIFY(p.width > 0);
             uppers << TMultiTitleHeader::SplitTitle(QString::fromUtf8(p.title)).upper;
         }
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(Grid()->currentIndex().row(), 5);
         QCOMPARE(Grid()->currentIndex().column(), Grid()->ColumnCount() - 1);
         // The table's cursor follows the current row.
-        QCOMPARE(Form3->Table().RecNo(), 6);
+        QCOMPARE(Windows().comparisonWindow()->Table().RecNo(), 6);
     }
 
     void reopeningKeepsColumnsOrderWidthsAndCurrentCell()
@@ -287,10 +287,10 @@ private slots:
         Choose([](QDialog*) { ClickItem(6); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
         Grid()->setColumnWidth(3, 70);
         Grid()->setCurrentIndex(Grid()->model()->index(25, 3));
-        Form3->close();
-        QVERIFY(!Form3->isVisible());
-        Form1->Ensemble1->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(Form3));
+        Windows().comparisonWindow()->close();
+        QVERIFY(!Windows().comparisonWindow()->isVisible());
+        Windows().mainWindow()->Ensemble1->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().comparisonWindow()));
         QCOMPARE(Titles(), QStringList({"N° At.", "Symb.", "Nom", "T fus |(K)"}));
         QCOMPARE(Grid()->columnWidth(3), 70);
         QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(25, 3));
@@ -312,7 +312,7 @@ private slots:
         QTest::keyClick(Grid(), Qt::Key_F2);
         QTest::keyClicks(Grid(), "zz");
         QTest::keyClick(Grid(), Qt::Key_Return);
-        QCOMPARE(Form3->Table().State(), TDataSetState::dsBrowse);
+        QCOMPARE(Windows().comparisonWindow()->Table().State(), TDataSetState::dsBrowse);
         DestroyApplicationWindows();
         QCOMPARE(Sha(file), before);
         CreateApplicationWindows();   // for cleanup()
@@ -327,8 +327,8 @@ private slots:
         const QString file = dir.filePath("grille.csv");
         static QString target;
         target = file;
-        TForm3::AskExportFileName = [](QWidget*) { return target; };
-        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QVERIFY(Messages().isEmpty());
 
         QFile f(file);
@@ -347,7 +347,7 @@ private slots:
 
         // A folder that does not exist: the message, and nothing written.
         target = dir.filePath("nowhere/grille.csv");
-        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Messages().first().text, "Cannot create file " + target);
         QVERIFY(!QFile::exists(target));
@@ -373,8 +373,8 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("v1.2"));
         static QString target;
         target = dir.filePath(typed);
-        TForm3::AskExportFileName = [](QWidget*) { return target; };
-        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QVERIFY(Messages().isEmpty());
         QStringList files;
         QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -397,8 +397,8 @@ private slots:
             QCOMPARE(f.write(old), old.size());
         }
         QVERIFY(disk.LeaveRoom(0));
-        TForm3::AskExportFileName = [](QWidget*) { return target; };
-        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QCOMPARE(Messages().size(), 1);
         const QString told = Messages().first().text;
         QVERIFY2(told.startsWith(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
@@ -416,7 +416,7 @@ private slots:
     // outside the folder chosen). Corrected, the export is written.
     void exportDialogRefusesQuotedNames()
     {
-        TForm3::AskExportFileName = kAskExportFileName;
+        ComparisonWindow::AskExportFileName = kAskExportFileName;
         QTemporaryDir dir;
         // What stands in the working folder and beside it, to see that
         // nothing is written there.
@@ -456,7 +456,7 @@ private slots:
             if (d->isVisible()) d->reject();
         });
         poll.start();
-        QTest::mouseClick(Form3->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         poll.stop();
         const QStringList after = around();
         for (const QString& name : after)
@@ -482,10 +482,10 @@ private slots:
         CreateApplicationWindows();
         QDir::setCurrent(previous);
         QCOMPARE(Messages().size(), 1);
-        QCOMPARE(Form3->Table().RecordCount(), 103);
-        QCOMPARE(Form3->Table().FieldCount(), 55);
-        Form3->AppendColumn("M. At.|(g/mol)", "_M__AT", 45);
-        Form3->AppendColumn("T fus |(K)", "_TF", 45);
+        QCOMPARE(Windows().comparisonWindow()->Table().RecordCount(), 103);
+        QCOMPARE(Windows().comparisonWindow()->Table().FieldCount(), 55);
+        Windows().comparisonWindow()->AppendColumn("M. At.|(g/mol)", "_M__AT", 45);
+        Windows().comparisonWindow()->AppendColumn("T fus |(K)", "_TF", 45);
         QCOMPARE(Cell(0, 3), QString("1,01"));
         QCOMPARE(Cell(25, 4), QString("1810,00"));
         QCOMPARE(Cell(102, 2), QString("Lawrencium"));

@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The property selector: the 27 numeric element properties that can be
-// charted. Confirming one writes its axis caption and field name into the
-// chart axis choice of tabper: the X pair while it is empty, else the Y pair.
+// charted. Confirming one returns its axis caption and field name to the
+// chart command that asked.
 #pragma once
+
+#include "ui/SharedChoice.h"
 
 #include <QDialog>
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QListWidget;
 class QPushButton;
 class QWidget;
-
-// The property currently highlighted (the pick): axis caption and field name.
-extern QString PickCaption;
-extern std::string PickField;
 
 struct TChartProperty {
     const char* listText;
@@ -26,10 +25,10 @@ struct TChartProperty {
 // The 27 entries of the list, in list order.
 extern const TChartProperty kChartProperties[27];
 
-class TFormgr : public QDialog {
+class PropertySelector : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormgr(QWidget* parent = nullptr);
+    explicit PropertySelector(QWidget* parent = nullptr);
 
     QListWidget* ListBox2 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -38,14 +37,24 @@ public:
     void FormCreate();
     // The user set the highlighted entry: it becomes the pick.
     void ListBox2Click();
-    // "OK" or a double-click: writes the pick into the axis choice and closes.
+    // "OK" or a double-click: the pick becomes the chosen property and the
+    // dialog closes, accepted.
     void Button2Click();
+
+    // Shows the selector modally under the title `title`; returns the
+    // property confirmed, or nothing when the dialog was closed without.
+    std::optional<TChosenProperty> Choose(const QString& title);
+    // The property currently highlighted (the pick), kept from one showing
+    // to the next; "N° At" at start.
+    const TChosenProperty& Pick() const { return pick_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void LayOut();
+
+    TChosenProperty pick_;
+    bool chosen_ = false;
 };
 
-extern TFormgr* Formgr;

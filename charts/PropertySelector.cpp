@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charts/listgraph.h"
+#include "charts/PropertySelector.h"
 
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
@@ -8,10 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-QString PickCaption;
-std::string PickField;
 
-TFormgr* Formgr = nullptr;
 
 const TChartProperty kChartProperties[27] = {
     {"Numéro Atomique", "N° At", "_NO_AT"},
@@ -53,7 +50,7 @@ constexpr int kPanelHeight = 41;
 constexpr int kItemHeight = 13;
 } // namespace
 
-TFormgr::TFormgr(QWidget* parent) : QDialog(parent)
+PropertySelector::PropertySelector(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Formgr"));
     setWindowTitle(QStringLiteral("select"));
@@ -90,7 +87,7 @@ TFormgr::TFormgr(QWidget* parent) : QDialog(parent)
     FormCreate();
 }
 
-void TFormgr::LayOut()
+void PropertySelector::LayOut()
 {
     // The list fills the client area above the 41-px panel, which follows the
     // window's width and bottom edge.
@@ -98,36 +95,38 @@ void TFormgr::LayOut()
     Panel2->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
 }
 
-void TFormgr::resizeEvent(QResizeEvent* event)
+void PropertySelector::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     LayOut();
 }
 
-void TFormgr::FormCreate()
+void PropertySelector::FormCreate()
 {
-    PickCaption = QStringLiteral("N° At");
-    PickField = "_NO_AT";
+    pick_.caption = QStringLiteral("N° At");
+    pick_.field = "_NO_AT";
 }
 
-void TFormgr::ListBox2Click()
+void PropertySelector::ListBox2Click()
 {
     const QList<QListWidgetItem*> selected = ListBox2->selectedItems();
     const int index = selected.isEmpty() ? -1 : ListBox2->row(selected.first());
     if (index < 0 || index >= static_cast<int>(std::size(kChartProperties))) return;
-    PickCaption = QString::fromUtf8(kChartProperties[index].caption);
-    PickField = kChartProperties[index].field;
+    pick_.caption = QString::fromUtf8(kChartProperties[index].caption);
+    pick_.field = kChartProperties[index].field;
 }
 
-void TFormgr::Button2Click()
+void PropertySelector::Button2Click()
 {
-    if (XCaption.isEmpty())
-        XCaption = PickCaption;
-    else
-        YCaption = PickCaption;
-    if (XField.empty())
-        XField = PickField;
-    else
-        YField = PickField;
+    chosen_ = true;
     accept();
+}
+
+std::optional<TChosenProperty> PropertySelector::Choose(const QString& title)
+{
+    setWindowTitle(title);
+    chosen_ = false;
+    exec();
+    if (!chosen_) return std::nullopt;
+    return pick_;
 }

@@ -5,7 +5,8 @@
 #include "app/CriteriaDialog.h"
 #include "app/HeatMap.h"
 #include "app/TemperatureView.h"
-#include "app/tabper.h"
+#include "app/ElementButton.h"
+#include "app/MainWindow.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-void TForm1::CreateExploreAids(QMenu* display)
+void MainWindow::CreateExploreAids(QMenu* display)
 {
     display->addSeparator();
     QAction* criteria = display->addAction(QStringLiteral("&Sélection par critères..."));
@@ -59,18 +60,18 @@ void TForm1::CreateExploreAids(QMenu* display)
     ShowSelection();
 }
 
-void TForm1::SelectionCriteres1Click()
+void MainWindow::SelectionCriteres1Click()
 {
     // Created on first use: it opens an element table of its own.
     if (!criteria_) criteria_ = new TCriteriaDialog(ElementData(), this);
     criteria_->exec();
 }
 
-void TForm1::ShowSelection()
+void MainWindow::ShowSelection()
 {
     const TElementSelection& selection = ElementSelection();
     for (QAbstractButton* b : ElementButtons->buttons()) {
-        auto* button = static_cast<TElementButton*>(b);
+        auto* button = static_cast<ElementButton*>(b);
         const bool dimmed = !selection.Contains(ElementButtons->id(b));
         button->SetDimmed(dimmed);
         button->setWhatsThis(dimmed ? QStringLiteral("hors de la sélection") : QString());
@@ -91,7 +92,7 @@ void TForm1::ShowSelection()
     selectionBar_->show();
 }
 
-void TForm1::EtatTemperature1Click()
+void MainWindow::EtatTemperature1Click()
 {
     if (!temperature_) {
         temperature_ = new TTemperatureDialog(this);
@@ -112,7 +113,7 @@ void TForm1::EtatTemperature1Click()
     temperature_->activateWindow();
 }
 
-void TForm1::CloseTemperatureView()
+void MainWindow::CloseTemperatureView()
 {
     if (!temperature_ || !temperature_->isVisible()) return;
     // Closed for another colouring: that colouring follows, not a restore.

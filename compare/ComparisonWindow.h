@@ -13,16 +13,17 @@
 #include <string>
 
 class QCheckBox;
+class QDialog;
 class QPushButton;
 class TElementData;
 class TDBGrid;
 
-class TForm3 : public QWidget {
+class ComparisonWindow : public QWidget {
     Q_OBJECT
 public:
     /// Opens the window's table on the session's element data `data`.
-    explicit TForm3(const TElementData& data, QWidget* parent = nullptr);
-    ~TForm3() override;
+    explicit ComparisonWindow(const TElementData& data, QWidget* parent = nullptr);
+    ~ComparisonWindow() override;
 
     /// Adds a column at the right end of the grid: title ("upper|lower"),
     /// field name and width in pixels. A field the table lacks, or none,
@@ -35,6 +36,9 @@ public:
 
     /// Opens the table (already open from the window's creation).
     void FormCreate();
+    /// The column chooser that "Ajouter une Colonne" opens (a child of
+    /// the window), or none.
+    void SetColumnChooser(QDialog* chooser) { chooser_ = chooser; }
     /// "Ajouter une Colonne": the column chooser, modally.
     void Button1Click();
     /// "Exporter...": asks for a file name and writes the grid's columns, in
@@ -61,6 +65,6 @@ private:
     QPushButton* ExportButton = nullptr;
     QCheckBox* SelectionOnly = nullptr;
     TDBGrid* DBGridEH1 = nullptr;
+    QDialog* chooser_ = nullptr;
 };
 
-extern TForm3* Form3;

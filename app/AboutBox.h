@@ -37,10 +37,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     TBevelPanel* Panel1 = nullptr;
     QLabel* ProductName = nullptr;
@@ -58,4 +58,3 @@ public:
     void setVisible(bool visible) override;
 };
 
-extern TAboutBox* AboutBox;

@@ -13,11 +13,11 @@ class QTabWidget;
 class TDBEdit;
 class TElementData;
 
-class TForm2 : public QDialog {
+class PropertySheet : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(const TElementData& data, QWidget* parent = nullptr);
-    ~TForm2() override;
+    explicit PropertySheet(const TElementData& data, QWidget* parent = nullptr);
+    ~PropertySheet() override;
 
     // The window's own element table, independent of every other window's.
     TTextTable Table1{"Table1"};
@@ -48,4 +48,3 @@ private:
     bool positionedOnShow_ = false;
 };
 
-extern TForm2* Form2;

@@ -6,6 +6,7 @@
 
 #include "engine/TxtTable.h"
 #include "platform/MemData.h"
+#include "ui/SharedChoice.h"
 
 #include <QDialog>
 
@@ -14,14 +15,15 @@ class TChartToolbar;
 class TChartView;
 class TElementData;
 
-class TForm6 : public QDialog {
+class PeriodGroupChartWindow : public QDialog {
     Q_OBJECT
 public:
     /// Opens the window's element table T1 on the session's element data
     /// `data` (no file is read) and the empty point set T2 (fields lab, propY, prop ligne, prop colonne).
     /// Deleted when closed.
-    explicit TForm6(const TElementData& data, QWidget* parent = nullptr);
-    ~TForm6() override;
+    /// The axes are those of `axes` (copied).
+    PeriodGroupChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent = nullptr);
+    ~PeriodGroupChartWindow() override;
 
     /// On the first activation only: builds the point set from the chosen
     /// property (XField) and titles the left axes (XCaption). A cell that
@@ -58,4 +60,5 @@ private:
     TChartView* DBChart1 = nullptr;
     TChartView* DBChart2 = nullptr;
     bool activated_ = false;
+    TAxisChoice axes_;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
@@ -16,7 +16,6 @@
 
 #include <vector>
 
-TForm2* Form2 = nullptr;
 
 namespace {
 
@@ -109,7 +108,7 @@ constexpr int kLabelDrop = 4;   // a label's text stands this much below its edi
 
 } // namespace
 
-TForm2::TForm2(const TElementData& data, QWidget* parent) : QDialog(parent)
+PropertySheet::PropertySheet(const TElementData& data, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Propriétés"));
@@ -177,32 +176,32 @@ TForm2::TForm2(const TElementData& data, QWidget* parent) : QDialog(parent)
     DataSource1.SetDataSet(&Table1);
 }
 
-TForm2::~TForm2()
+PropertySheet::~PropertySheet()
 {
     // The edits hold links to DataSource1: they go before it does.
     delete PageControl1;
 }
 
-TDBEdit* TForm2::EditOf(int tab, const char* fieldName) const
+TDBEdit* PropertySheet::EditOf(int tab, const char* fieldName) const
 {
     QScrollArea* box = tab == 0 ? ScrollBox1 : ScrollBox2;
     return box->widget()->findChild<TDBEdit*>(QStringLiteral("DBEdit_") + QString::fromLatin1(fieldName));
 }
 
-void TForm2::FormActivate()
+void PropertySheet::FormActivate()
 {
     Table1.Open();
     Table1.First();
     Table1.MoveBy(SheetElement - 1);
 }
 
-void TForm2::setVisible(bool visible)
+void PropertySheet::setVisible(bool visible)
 {
     if (visible && !isVisible()) CenterOnScreen(this);
     QDialog::setVisible(visible);
 }
 
-bool TForm2::event(QEvent* e)
+bool PropertySheet::event(QEvent* e)
 {
     const bool result = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate) {
@@ -217,7 +216,7 @@ bool TForm2::event(QEvent* e)
     return result;
 }
 
-void TForm2::showEvent(QShowEvent* e)
+void PropertySheet::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // Showing the sheet makes it the active window; where the platform does

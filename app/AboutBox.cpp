@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/about.h"
+#include "app/AboutBox.h"
 
 #include "ui/Guard.h"
 
@@ -14,7 +14,6 @@
 #include <QUrl>
 #include <qdrawutil.h>
 
-TAboutBox* AboutBox = nullptr;
 
 void TStaticText::mousePressEvent(QMouseEvent* event)
 {
@@ -40,12 +39,12 @@ void TBevelPanel::paintEvent(QPaintEvent* event)
     qDrawShadeRect(&painter, outer.adjusted(1, 1, -1, -1), pal, false, 1);   // raised inner bevel
 }
 
-QString TAboutBox::ContactAddress()
+QString AboutBox::ContactAddress()
 {
     return QString::fromUtf8(VANTREL_AUTHOR_EMAIL);
 }
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
@@ -101,12 +100,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::statictext1Click()
+void AboutBox::statictext1Click()
 {
     QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + ContactAddress()));
 }
 
-void TAboutBox::setVisible(bool visible)
+void AboutBox::setVisible(bool visible)
 {
     if (visible && !isVisible()) CenterOnScreen(this);
     QDialog::setVisible(visible);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charts/graphLC.h"
+#include "charts/PeriodGroupChartWindow.h"
 
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartSelection.h"
@@ -49,7 +49,8 @@ bool SetFromCell(TField& field, const TVariant& cell)
 
 } // namespace
 
-TForm6::TForm6(const TElementData& data, QWidget* parent) : QDialog(parent)
+PeriodGroupChartWindow::PeriodGroupChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent)
+    : QDialog(parent), axes_(axes)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Graphique Ligne/Colonne"));
@@ -79,19 +80,19 @@ TForm6::TForm6(const TElementData& data, QWidget* parent) : QDialog(parent)
     T2.Open();
 }
 
-TForm6::~TForm6() = default;
+PeriodGroupChartWindow::~PeriodGroupChartWindow() = default;
 
-TMemoryData& TForm6::PointSet()
+TMemoryData& PeriodGroupChartWindow::PointSet()
 {
     return T2;
 }
 
-TTextTable& TForm6::ElementTable()
+TTextTable& PeriodGroupChartWindow::ElementTable()
 {
     return T1;
 }
 
-void TForm6::AddCommittedPoint()
+void PeriodGroupChartWindow::AddCommittedPoint()
 {
     const double y = T2propY->AsFloat();
     const QString label = AnsiToQString(T2lab->AsString());
@@ -101,7 +102,7 @@ void TForm6::AddCommittedPoint()
     if (!T2propcolonne->IsNull()) DBChart2->AddPoint(T2propcolonne->AsInteger(), y, label);
 }
 
-void TForm6::BuildPointSet()
+void PeriodGroupChartWindow::BuildPointSet()
 {
     T1.Open();
     T2.Open();
@@ -109,7 +110,7 @@ void TForm6::BuildPointSet()
     // regard to letter case: a column the table lacks stops the build with
     // the table's lookup error and an empty chart.
     TField& symbol = T1.FieldByName("_SYMBOLE");
-    TField& cellY = T1.FieldByName(XField);
+    TField& cellY = T1.FieldByName(axes_.XField);
     TField& cellRow = T1.FieldByName("Ligne");
     TField& cellColumn = T1.FieldByName("colonne");
     // Each field, the column it is read from, and the name the user knows
@@ -119,7 +120,7 @@ void TForm6::BuildPointSet()
         TField* cell;
         QString shownAs;
     } reads[] = {
-        {T2propY, &cellY, XCaption.isEmpty() ? QString::fromStdString(XField) : XCaption},
+        {T2propY, &cellY, axes_.XCaption.isEmpty() ? QString::fromStdString(axes_.XField) : axes_.XCaption},
         {T2propligne, &cellRow, QStringLiteral("Lignes")},
         {T2propcolonne, &cellColumn, QStringLiteral("Colonnes")},
     };
@@ -153,12 +154,12 @@ void TForm6::BuildPointSet()
     // insert state cancels the insertion).
     T2.Delete();
 
-    for (TChartView* chart : {DBChart1, DBChart2}) chart->SetLeftTitle(XCaption);
+    for (TChartView* chart : {DBChart1, DBChart2}) chart->SetLeftTitle(axes_.XCaption);
     // One message for the whole build, once the chart is whole.
     if (!ignored.isEmpty()) ShowAppMessage(this, QMessageBox::Warning, ignored.join(QLatin1Char('\n')));
 }
 
-void TForm6::FormActivate()
+void PeriodGroupChartWindow::FormActivate()
 {
     if (activated_) return;
     activated_ = true;
@@ -167,14 +168,14 @@ void TForm6::FormActivate()
     LinkChartsToTable(T1, {DBChart1, DBChart2});
 }
 
-bool TForm6::event(QEvent* e)
+bool PeriodGroupChartWindow::event(QEvent* e)
 {
     const bool result = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
     return result;
 }
 
-void TForm6::showEvent(QShowEvent* e)
+void PeriodGroupChartWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // Showing the window makes it the active window; where the platform

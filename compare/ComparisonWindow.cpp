@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "compare/ensemble.h"
+#include "compare/ComparisonWindow.h"
 
 #include "compare/CsvExport.h"
-#include "compare/listensemble.h"
+#include "compare/ColumnChooser.h"
 #include "widgets/DBGrid.h"
 #include "metafile/SaveFile.h"
 #include "ui/ElementData.h"
@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm3* Form3 = nullptr;
 
 static QString AskCsvFileName(QWidget* parent)
 {
@@ -32,7 +31,7 @@ static QString AskCsvFileName(QWidget* parent)
     return dialog.selectedFiles().value(0);
 }
 
-QString (*TForm3::AskExportFileName)(QWidget* parent) = AskCsvFileName;
+QString (*ComparisonWindow::AskExportFileName)(QWidget* parent) = AskCsvFileName;
 
 namespace {
 
@@ -46,7 +45,7 @@ constexpr int kGridInset = 6;   // inside the lowered panel: 4-px border and bev
 
 } // namespace
 
-TForm3::TForm3(const TElementData& data, QWidget* parent) : QWidget(parent, Qt::Window)
+ComparisonWindow::ComparisonWindow(const TElementData& data, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Ensembles"));
@@ -117,13 +116,13 @@ TForm3::TForm3(const TElementData& data, QWidget* parent) : QWidget(parent, Qt::
     FormCreate();
 }
 
-TForm3::~TForm3()
+ComparisonWindow::~ComparisonWindow()
 {
     // The grid holds a link to DataSource1: it goes before it does.
     delete DBGridEH1;
 }
 
-void TForm3::AppendColumn(const QString& title, const std::string& fieldName, int width)
+void ComparisonWindow::AppendColumn(const QString& title, const std::string& fieldName, int width)
 {
     TDBGridColumn column;
     column.title = title;
@@ -132,17 +131,17 @@ void TForm3::AppendColumn(const QString& title, const std::string& fieldName, in
     DBGridEH1->AppendColumn(column);
 }
 
-void TForm3::FormCreate()
+void ComparisonWindow::FormCreate()
 {
     Table1.Open();
 }
 
-void TForm3::Button1Click()
+void ComparisonWindow::Button1Click()
 {
-    Form4->exec();
+    if (chooser_) chooser_->exec();
 }
 
-void TForm3::ExportClick()
+void ComparisonWindow::ExportClick()
 {
     const QString chosen = AskExportFileName(this);
     if (chosen.isEmpty()) return;
@@ -150,7 +149,7 @@ void TForm3::ExportClick()
     SaveWholeFile(WithDefaultExtension(chosen, QStringLiteral("csv")), GridToCsv(*DBGridEH1));
 }
 
-void TForm3::SelectionOnlyClick()
+void ComparisonWindow::SelectionOnlyClick()
 {
     const TElementSelection& selection = ElementSelection();
     if (!SelectionOnly->isChecked() || !selection.Active()) {
@@ -162,7 +161,7 @@ void TForm3::SelectionOnlyClick()
     Table1.SetFiltered(true);
 }
 
-void TForm3::setVisible(bool visible)
+void ComparisonWindow::setVisible(bool visible)
 {
     if (visible && !isVisible()) CenterOnScreen(this);
     QWidget::setVisible(visible);

@@ -11,12 +11,12 @@
 
 #include <QFrame>
 #include <QMainWindow>
-#include <QPushButton>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+class ApplicationWindows;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -24,55 +24,12 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class ElementButton;
 class TDBEdit;
 class TCriteriaDialog;
 class TElementSearch;
 class THeatMap;
 class TTemperatureDialog;
-
-// A push button that reports every mouse move over it, whatever the mouse
-// buttons, and keeps the move from reaching the window behind it. It leaves
-// the arrow keys to its window, which moves the focus along the table, and
-// shows a focus it got from the keyboard with a ring.
-class TElementButton : public QPushButton {
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-
-    // The heat map's look: the button filled with `fill`, hatched when
-    // `hatched`, its symbol written in `text`. ClearFill() gives the
-    // ordinary look back.
-    void SetFill(const QColor& fill, const QColor& text, bool hatched);
-    void ClearFill();
-    bool HasFill() const { return fill_.isValid(); }
-    QColor Fill() const { return fill_; }
-    QColor FillText() const { return fillText_; }
-    bool Hatched() const { return hatched_; }
-    // Outside the selection by criteria: drawn dimmed, over whatever fill.
-    void SetDimmed(bool dimmed);
-    bool Dimmed() const { return dimmed_; }
-    // The button has the focus, and it came from the keyboard (shown).
-    bool HasKeyboardFocus() const { return hasFocus() && keyboardFocus_; }
-    // Takes the focus as from the keyboard, also when it has it already.
-    void SetKeyboardFocus();
-
-signals:
-    void mouseMoved();
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor fill_;
-    QColor fillText_;
-    bool hatched_ = false;
-    bool dimmed_ = false;
-    bool keyboardFocus_ = false;
-};
 
 // A plain area (the window background, the summary panel) that reports the
 // mouse moves that fall on the area itself, not on its controls.
@@ -88,13 +45,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 };
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The window keeps the session's element data `data`: its own table is
     // opened on it, and so is every chart window it creates.
-    explicit TForm1(TElementData data, QWidget* parent = nullptr);
-    ~TForm1() override;
+    // `windows` holds the other windows, which the menu commands open.
+    MainWindow(TElementData data, ApplicationWindows& windows, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The element data of the session, on which every window opens its table.
     const TElementData& ElementData() const { return data_; }
@@ -171,7 +129,7 @@ public:
     void SelectionCriteres1Click();
     void EtatTemperature1Click();
     // Dims the buttons outside the session's selection and shows or hides
-    // the line that states the criteria (app/tabperExplore.cpp).
+    // the line that states the criteria (app/MainWindowExplore.cpp).
     void ShowSelection();
     TTemperatureDialog* TemperatureView() const { return temperature_; }
 
@@ -187,7 +145,7 @@ private:
     void CreateSummaryPanel();
     void CreateMainMenu();
     // The places where the chart commands create their chart window and show
-    // it modally: the XY chart (TForm5) and the period/group chart (TForm6).
+    // it modally: the XY chart (XyChartWindow) and the period/group chart (PeriodGroupChartWindow).
     void CreateXYChartWindow();
     void CreateLCChartWindow();
     void CreateDisplayAids();
@@ -202,6 +160,7 @@ private:
     void RemoveHighlight();
 
     TElementData data_;
+    ApplicationWindows& windows_;
     TMoveArea* client_ = nullptr;
     THeatMap* heatLegend_ = nullptr;
     QDialog* heatChooser_ = nullptr;
@@ -216,4 +175,3 @@ private:
     bool keyboardShowsPanel_ = false;
 };
 
-extern TForm1* Form1;

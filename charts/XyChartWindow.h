@@ -7,6 +7,7 @@
 
 #include "engine/TxtTable.h"
 #include "platform/MemData.h"
+#include "ui/SharedChoice.h"
 
 #include <QDialog>
 
@@ -15,14 +16,15 @@ class TChartToolbar;
 class TChartView;
 class TElementData;
 
-class TForm5 : public QDialog {
+class XyChartWindow : public QDialog {
     Q_OBJECT
 public:
     /// Opens the window's element table T1 on the session's element data
     /// `data` (no file is read) and the empty point set T2 (fields lab, propX, propY).
     /// Deleted when closed.
-    explicit TForm5(const TElementData& data, QWidget* parent = nullptr);
-    ~TForm5() override;
+    /// The axes are those of `axes` (copied).
+    XyChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent = nullptr);
+    ~XyChartWindow() override;
 
     /// On the first activation only: builds the point set from the axis
     /// choice (XField, YField) and titles the axes (XCaption, YCaption).
@@ -59,4 +61,5 @@ private:
     TChartView* DBChart2 = nullptr;
     TChartView* DBChart3 = nullptr;
     bool activated_ = false;
+    TAxisChoice axes_;
 };

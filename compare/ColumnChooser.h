@@ -8,7 +8,7 @@
 
 class QListWidget;
 class QPushButton;
-class TForm3;
+class ComparisonWindow;
 
 /// One entry of the chooser: the list text, and the title, field name and
 /// width in pixels of the column it adds.
@@ -21,11 +21,11 @@ struct TCompareProperty {
 /// The 53 entries, in list order.
 extern const TCompareProperty kCompareProperties[53];
 
-class TForm4 : public QDialog {
+class ColumnChooser : public QDialog {
     Q_OBJECT
 public:
     /// A chooser that adds its columns to the grid of `target`.
-    explicit TForm4(TForm3* target, QWidget* parent = nullptr);
+    explicit ColumnChooser(ComparisonWindow* target, QWidget* parent = nullptr);
 
     /// The highlighted entry becomes the remembered choice.
     void ListBox1Click();
@@ -38,10 +38,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TForm3* target_;
+    ComparisonWindow* target_;
     QListWidget* ListBox1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 };
 
-extern TForm4* Form4;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charts/graph.h"
+#include "charts/XyChartWindow.h"
 
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartSelection.h"
@@ -56,7 +56,8 @@ QString IgnoredCellLine(const QString& symbol, const QString& column)
 
 } // namespace
 
-TForm5::TForm5(const TElementData& data, QWidget* parent) : QDialog(parent)
+XyChartWindow::XyChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent)
+    : QDialog(parent), axes_(axes)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("graphique"));
@@ -79,19 +80,19 @@ TForm5::TForm5(const TElementData& data, QWidget* parent) : QDialog(parent)
     T2.Open();
 }
 
-TForm5::~TForm5() = default;
+XyChartWindow::~XyChartWindow() = default;
 
-TMemoryData& TForm5::PointSet()
+TMemoryData& XyChartWindow::PointSet()
 {
     return T2;
 }
 
-TTextTable& TForm5::ElementTable()
+TTextTable& XyChartWindow::ElementTable()
 {
     return T1;
 }
 
-void TForm5::AddCommittedPoint()
+void XyChartWindow::AddCommittedPoint()
 {
     const double x = T2propX->AsFloat();
     const double y = T2propY->AsFloat();
@@ -99,7 +100,7 @@ void TForm5::AddCommittedPoint()
     for (TChartView* chart : {DBChart1, DBChart2, DBChart3}) chart->AddPoint(x, y, label);
 }
 
-void TForm5::BuildPointSet()
+void XyChartWindow::BuildPointSet()
 {
     T1.Open();
     T2.Open();
@@ -107,10 +108,10 @@ void TForm5::BuildPointSet()
     // the table lacks stops the build with the table's lookup error and an
     // empty chart.
     TField& symbol = T1.FieldByName("_SYMBOLE");
-    TField& cellX = T1.FieldByName(XField);
-    TField& cellY = T1.FieldByName(YField);
-    const QString columnX = XCaption.isEmpty() ? QString::fromStdString(XField) : XCaption;
-    const QString columnY = YCaption.isEmpty() ? QString::fromStdString(YField) : YCaption;
+    TField& cellX = T1.FieldByName(axes_.XField);
+    TField& cellY = T1.FieldByName(axes_.YField);
+    const QString columnX = axes_.XCaption.isEmpty() ? QString::fromStdString(axes_.XField) : axes_.XCaption;
+    const QString columnY = axes_.YCaption.isEmpty() ? QString::fromStdString(axes_.YField) : axes_.YCaption;
     QStringList ignored;
     T1.First();
     T2.First();
@@ -142,14 +143,14 @@ void TForm5::BuildPointSet()
     T2.Delete();
 
     for (TChartView* chart : {DBChart1, DBChart2, DBChart3}) {
-        chart->SetBottomTitle(XCaption);
-        chart->SetLeftTitle(YCaption);
+        chart->SetBottomTitle(axes_.XCaption);
+        chart->SetLeftTitle(axes_.YCaption);
     }
     // One message for the whole build, once the chart is whole.
     if (!ignored.isEmpty()) ShowAppMessage(this, QMessageBox::Warning, ignored.join(QLatin1Char('\n')));
 }
 
-void TForm5::FormActivate()
+void XyChartWindow::FormActivate()
 {
     if (activated_) return;
     activated_ = true;
@@ -158,14 +159,14 @@ void TForm5::FormActivate()
     LinkChartsToTable(T1, {DBChart1, DBChart2, DBChart3});
 }
 
-bool TForm5::event(QEvent* e)
+bool XyChartWindow::event(QEvent* e)
 {
     const bool result = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
     return result;
 }
 
-void TForm5::showEvent(QShowEvent* e)
+void XyChartWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // Showing the window makes it the active window; where the platform

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "compare/listensemble.h"
+#include "compare/ColumnChooser.h"
 
-#include "compare/ensemble.h"
+#include "compare/ComparisonWindow.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/SharedChoice.h"
@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TForm4* Form4 = nullptr;
 
 const TCompareProperty kCompareProperties[53] = {
     {"Numéro Atomique", "N° At", "_NO_AT", 35},
@@ -75,7 +74,7 @@ constexpr int kButtonPanelHeight = 41;
 constexpr int kItemHeight = 13;
 } // namespace
 
-TForm4::TForm4(TForm3* target, QWidget* parent) : QDialog(parent), target_(target)
+ColumnChooser::ColumnChooser(ComparisonWindow* target, QWidget* parent) : QDialog(parent), target_(target)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Ajouter un Ensemble"));
@@ -126,7 +125,7 @@ TForm4::TForm4(TForm3* target, QWidget* parent) : QDialog(parent), target_(targe
     connect(Button2, &QPushButton::clicked, this, GuardedSlot([this] { Button2Click(); }));
 }
 
-void TForm4::ListBox1Click()
+void ColumnChooser::ListBox1Click()
 {
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     if (selected.isEmpty()) return;
@@ -138,7 +137,7 @@ void TForm4::ListBox1Click()
     ColWidth = p.width;
 }
 
-void TForm4::Button2Click()
+void ColumnChooser::Button2Click()
 {
     // Before any choice there is nothing to add: a column with no title, no
     // field and no width would be an invisible, empty column.
@@ -147,7 +146,7 @@ void TForm4::Button2Click()
     accept();
 }
 
-void TForm4::keyPressEvent(QKeyEvent* event)
+void ColumnChooser::keyPressEvent(QKeyEvent* event)
 {
     // Escape does not cancel, Enter does not confirm: only the buttons and
     // the close box close the dialog.

@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/tabper.h"
+#include "app/MainWindow.h"
+
+#include "app/ElementButton.h"
 
 #include "app/ElementSearch.h"
 #include "app/DisplaySize.h"
 #include "app/HeatMap.h"
 #include "app/TableOutput.h"
-#include "app/about.h"
-#include "app/startup.h"
+#include "app/AboutBox.h"
+#include "app/ApplicationWindows.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
-#include "charts/graph.h"
-#include "charts/graphLC.h"
-#include "charts/listgraph.h"
-#include "compare/ensemble.h"
+#include "charts/XyChartWindow.h"
+#include "charts/PeriodGroupChartWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
-#include "sheet/propr.h"
+#include "sheet/PropertySheet.h"
 #include "ui/Guard.h"
 #include "ui/Screen.h"
 #include "ui/Settings.h"
@@ -32,8 +34,6 @@
 #include <QPainter>
 
 #include <algorithm>
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -83,98 +83,6 @@ QPalette WhiteOnNavy(QPalette pal)
 
 } // namespace
 
-void TElementButton::mouseMoveEvent(QMouseEvent* event)
-{
-    QPushButton::mouseMoveEvent(event);
-    emit mouseMoved();
-    // The button has handled the move: it must not go on to the background,
-    // whose handler would hide the panel the button has just shown.
-    event->accept();
-}
-
-void TElementButton::SetFill(const QColor& fill, const QColor& text, bool hatched)
-{
-    fill_ = fill;
-    fillText_ = text;
-    hatched_ = hatched;
-    update();
-}
-
-void TElementButton::ClearFill()
-{
-    fill_ = fillText_ = QColor();
-    hatched_ = false;
-    update();
-}
-
-void TElementButton::SetDimmed(bool dimmed)
-{
-    if (dimmed == dimmed_) return;
-    dimmed_ = dimmed;
-    update();
-}
-
-void TElementButton::keyPressEvent(QKeyEvent* event)
-{
-    // The arrows are left to the window, which follows the table's rows and
-    // columns.
-    const int key = event->key();
-    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
-        event->ignore();
-    else
-        QPushButton::keyPressEvent(event);
-}
-
-void TElementButton::focusInEvent(QFocusEvent* event)
-{
-    // A focus given by the keyboard (Tab, the arrows, the search) is shown,
-    // one given by a click is not, as before; coming back to the window or
-    // from a menu keeps what the focus was.
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::MouseFocusReason)
-        keyboardFocus_ = false;
-    else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-             reason != Qt::MenuBarFocusReason)
-        keyboardFocus_ = true;
-    QPushButton::focusInEvent(event);
-}
-
-bool TElementButton::focusNextPrevChild(bool next)
-{
-    const bool moved = QPushButton::focusNextPrevChild(next);
-    // Tab from the only tab stop comes back to it without a new focus
-    // event: it is a keyboard focus all the same.
-    if (hasFocus()) SetKeyboardFocus();
-    return moved;
-}
-
-void TElementButton::SetKeyboardFocus()
-{
-    setFocus(Qt::OtherFocusReason);
-    keyboardFocus_ = true;
-    update();
-}
-
-void TElementButton::paintEvent(QPaintEvent* event)
-{
-    if (!HasFill()) {
-        QPushButton::paintEvent(event);
-    } else {
-        QPainter p(this);
-        PaintHeatButton(p, *this);
-    }
-    if (dimmed_) QPainter(this).fillRect(rect(), QColor(0x00, 0x00, 0x80, 180));   // towards the navy
-    if (HasKeyboardFocus()) {
-        // Yellow and black, seen on the grey face and on every heat colour.
-        QPainter p(this);
-        p.setPen(QPen(QColor(0xFF, 0xD7, 0x00), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-        p.setPen(QPen(Qt::black, 1));
-        p.drawRect(rect().adjusted(2, 2, -3, -3));
-    }
-}
-
 TMoveArea::TMoveArea(QWidget* parent) : QFrame(parent)
 {
     setMouseTracking(true);
@@ -186,7 +94,8 @@ void TMoveArea::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-TForm1::TForm1(TElementData data, QWidget* parent) : QMainWindow(parent), data_(std::move(data))
+MainWindow::MainWindow(TElementData data, ApplicationWindows& windows, QWidget* parent)
+    : QMainWindow(parent), data_(std::move(data)), windows_(windows)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel par %1 (%2)")
@@ -220,13 +129,13 @@ TForm1::TForm1(TElementData data, QWidget* parent) : QMainWindow(parent), data_(
     CreateDisplayAids();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     // The panel's edits hold links to DataSource1: they go before it does.
     delete takeCentralWidget();
 }
 
-void TForm1::CreateElementButtons()
+void MainWindow::CreateElementButtons()
 {
     struct TElementPlace {
         const char* symbol;
@@ -242,7 +151,7 @@ void TForm1::CreateElementButtons()
 
     ElementButtons = new QButtonGroup(this);
     for (const TElementPlace& e : kElements) {
-        auto* button = new TElementButton(QString::fromLatin1(e.symbol), client_);
+        auto* button = new ElementButton(QString::fromLatin1(e.symbol), client_);
         button->setObjectName(QString::fromLatin1(e.symbol) + QStringLiteral("_b"));
         button->setGeometry(QRect(ElementButtonPos(e.row, e.col), QSize(30, 30)));
         button->setCursor(Qt::PointingHandCursor);
@@ -251,7 +160,7 @@ void TForm1::CreateElementButtons()
         button->setAutoDefault(false);
         ElementButtons->addButton(button, e.z);
         const int z = e.z;
-        connect(button, &TElementButton::mouseMoved, this, GuardedSlot([this, z] { ElementMouseMove(z); }));
+        connect(button, &ElementButton::mouseMoved, this, GuardedSlot([this, z] { ElementMouseMove(z); }));
     }
     connect(ElementButtons, &QButtonGroup::idClicked, this, GuardedSlot([this](int z) { ElementClick(z); }));
 
@@ -263,20 +172,20 @@ void TForm1::CreateElementButtons()
     hydrogen->setFocusPolicy(Qt::StrongFocus);
 }
 
-void TForm1::ElementClick(int z)
+void MainWindow::ElementClick(int z)
 {
     SheetElement = z;
     ShowElementSheet();
 }
 
-void TForm1::ElementMouseMove(int z)
+void MainWindow::ElementMouseMove(int z)
 {
     keyboardShowsPanel_ = false;
     HoverElement = z;
     ShowElementSummary();
 }
 
-void TForm1::CreateTableLabels()
+void MainWindow::CreateTableLabels()
 {
     QPalette white = palette();
     white.setColor(QPalette::WindowText, Qt::white);
@@ -308,7 +217,7 @@ void TForm1::CreateTableLabels()
     }
 }
 
-void TForm1::CreateSummaryPanel()
+void MainWindow::CreateSummaryPanel()
 {
     Panel1 = new TMoveArea(client_);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -397,7 +306,7 @@ void TForm1::CreateSummaryPanel()
         child->setAttribute(Qt::WA_NoMousePropagation);
 }
 
-void TForm1::CreateMainMenu()
+void MainWindow::CreateMainMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -436,7 +345,7 @@ void TForm1::CreateMainMenu()
     AddDisplaySizeMenu(display, this);
 }
 
-void TForm1::NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit)
+void MainWindow::NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit)
 {
     // "Tfus :" and "(K)" name the edit "Tfus (K)" for a screen reader.
     QString name = label->text();
@@ -445,7 +354,7 @@ void TForm1::NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* u
     edit->setAccessibleName(name);
 }
 
-void TForm1::CreateDisplayAids()
+void MainWindow::CreateDisplayAids()
 {
     // The free area right of the summary panel, above groups 13 to 17.
     heatLegend_ = new THeatMap(client_);
@@ -479,7 +388,7 @@ void TForm1::CreateDisplayAids()
     connect(search_, &TElementSearch::openRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));
 }
 
-std::vector<std::string> TForm1::ColumnCells(std::string_view field) const
+std::vector<std::string> MainWindow::ColumnCells(std::string_view field) const
 {
     // Read from the table's cells, not through its cursor: the summary
     // panel keeps its row and the data are left as they are. While the
@@ -498,13 +407,13 @@ std::vector<std::string> TForm1::ColumnCells(std::string_view field) const
     return cells;
 }
 
-QDialog* TForm1::HeatChooser()
+QDialog* MainWindow::HeatChooser()
 {
     if (!heatChooser_) heatChooser_ = CreateHeatPropertyChooser(this);
     return heatChooser_;
 }
 
-void TForm1::CouleursPropriete1Click()
+void MainWindow::CouleursPropriete1Click()
 {
     if (HeatChooser()->exec() != QDialog::Accepted) return;
     const int property = ChosenHeatProperty(*heatChooser_);
@@ -513,13 +422,13 @@ void TForm1::CouleursPropriete1Click()
     settings::SetHeatProperty(property);
 }
 
-void TForm1::CouleursNormales1Click()
+void MainWindow::CouleursNormales1Click()
 {
     ShowNormalColours();
     settings::SetHeatProperty(-1);
 }
 
-void TForm1::ShowHeatMap(int property)
+void MainWindow::ShowHeatMap(int property)
 {
     if (property < 0 || property >= static_cast<int>(std::size(kChartProperties))) return;
     const TChartProperty& p = kChartProperties[property];
@@ -530,7 +439,7 @@ void TForm1::ShowHeatMap(int property)
     heatProperty_ = property;
 }
 
-void TForm1::ShowNormalColours()
+void MainWindow::ShowNormalColours()
 {
     CloseTemperatureView();
     THeatMap::ClearButtons(*ElementButtons);
@@ -538,7 +447,7 @@ void TForm1::ShowNormalColours()
     heatProperty_ = -1;
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event)
+void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     bool taken = false;
     Guarded([&] { taken = search_->TakeKey(*event); });
@@ -548,9 +457,9 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         QMainWindow::keyPressEvent(event);
 }
 
-void TForm1::HighlightElement(int z)
+void MainWindow::HighlightElement(int z)
 {
-    auto* button = static_cast<TElementButton*>(ElementButtons->button(z));
+    auto* button = static_cast<ElementButton*>(ElementButtons->button(z));
     if (!button) return;
     button->SetKeyboardFocus();
     HoverElement = z;
@@ -558,14 +467,14 @@ void TForm1::HighlightElement(int z)
     keyboardShowsPanel_ = true;
 }
 
-void TForm1::RemoveHighlight()
+void MainWindow::RemoveHighlight()
 {
-    if (TElementButton* button = search_->FocusedButton()) button->clearFocus();
+    if (ElementButton* button = search_->FocusedButton()) button->clearFocus();
     if (keyboardShowsPanel_) Panel1->setVisible(false);
     keyboardShowsPanel_ = false;
 }
 
-void TForm1::ShowElementSummary()
+void MainWindow::ShowElementSummary()
 {
     Table1.Open();
     Table1.First();
@@ -573,81 +482,89 @@ void TForm1::ShowElementSummary()
     Table1.MoveBy(HoverElement - 1);
 }
 
-void TForm1::ShowElementSheet()
+void MainWindow::ShowElementSheet()
 {
-    CreateOtherWindows();
-    Form2->exec();
+    windows_.CreateOtherWindows();
+    windows_.propertySheet()->exec();
 }
 
-void TForm1::FormMouseMove()
+void MainWindow::FormMouseMove()
 {
     keyboardShowsPanel_ = false;
     Panel1->setVisible(false);
 }
 
-void TForm1::Panel1MouseMove()
+void MainWindow::Panel1MouseMove()
 {
     keyboardShowsPanel_ = false;
     Panel1->setVisible(false);
 }
 
-void TForm1::GraphXY1Click()
+void MainWindow::GraphXY1Click()
 {
-    ClearAxisChoice();
-    CreateOtherWindows();
-    Formgr->setWindowTitle(QStringLiteral("Abscisse"));
-    Formgr->exec();
-    if (XField.empty()) return;
-    Formgr->setWindowTitle(QStringLiteral("Ordonnée"));
-    Formgr->exec();
-    if (YField.empty()) return;
+    TAxisChoice& axes = windows_.axisChoice();
+    axes.Clear();
+    windows_.CreateOtherWindows();
+    PropertySelector* selector = windows_.propertySelector();
+    const std::optional<TChosenProperty> x = selector->Choose(QStringLiteral("Abscisse"));
+    if (!x) return;
+    axes.XCaption = x->caption;
+    axes.XField = x->field;
+    const std::optional<TChosenProperty> y = selector->Choose(QStringLiteral("Ordonnée"));
+    if (!y) return;
+    axes.YCaption = y->caption;
+    axes.YField = y->field;
     CreateXYChartWindow();
 }
 
-void TForm1::GraphLC1Click()
+void MainWindow::GraphLC1Click()
 {
-    XCaption.clear();
-    XField.clear();
-    CreateOtherWindows();
-    Formgr->setWindowTitle(QStringLiteral("Propriété"));
-    Formgr->exec();
-    if (!XField.empty()) CreateLCChartWindow();
+    // The ordinate of the last XY chart is kept.
+    TAxisChoice& axes = windows_.axisChoice();
+    axes.XCaption.clear();
+    axes.XField.clear();
+    windows_.CreateOtherWindows();
+    const std::optional<TChosenProperty> x = windows_.propertySelector()->Choose(QStringLiteral("Propriété"));
+    if (!x) return;
+    axes.XCaption = x->caption;
+    axes.XField = x->field;
+    CreateLCChartWindow();
 }
 
-void TForm1::CreateXYChartWindow()
+void MainWindow::CreateXYChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new TForm5(data_, this);
+    auto* w = new XyChartWindow(data_, windows_.axisChoice(), this);
     w->exec();
 }
 
-void TForm1::CreateLCChartWindow()
+void MainWindow::CreateLCChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new TForm6(data_, this);
+    auto* w = new PeriodGroupChartWindow(data_, windows_.axisChoice(), this);
     w->exec();
 }
 
-void TForm1::Ensemble1Click()
+void MainWindow::Ensemble1Click()
 {
-    CreateOtherWindows();
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    windows_.CreateOtherWindows();
+    windows_.comparisonWindow()->show();
+    windows_.comparisonWindow()->raise();
+    windows_.comparisonWindow()->activateWindow();
 }
 
-void TForm1::AboutClick()
+void MainWindow::AboutClick()
 {
-    CreateOtherWindows();
-    AboutBox->exec();
+    windows_.CreateOtherWindows();
+    windows_.aboutBox()->exec();
 }
 
-void TForm1::exitClick()
+void MainWindow::exitClick()
 {
     QCoreApplication::exit(0);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the application, whatever other window
     // (the comparison table) is still shown.

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ApplicationWindows.h"
+
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ColumnChooser.h"
+#include "compare/ComparisonWindow.h"
+#include "sheet/PropertySheet.h"
+#include "ui/ElementData.h"
+
+ApplicationWindows::~ApplicationWindows()
+{
+    Destroy();
+}
+
+void ApplicationWindows::CreateMainWindow(TElementData data)
+{
+    if (!main_) main_ = new MainWindow(std::move(data), *this);
+}
+
+bool ApplicationWindows::CreateNextWindow()
+{
+    if (!about_) {
+        about_ = new AboutBox;
+    } else if (!sheet_) {
+        sheet_ = new PropertySheet(main_->ElementData());
+    } else if (!comparison_) {
+        comparison_ = new ComparisonWindow(main_->ElementData());
+    } else if (!chooser_) {
+        chooser_ = new ColumnChooser(comparison_, comparison_);
+        comparison_->SetColumnChooser(chooser_);
+    } else if (!selector_) {
+        selector_ = new PropertySelector;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ApplicationWindows::CreateOtherWindows()
+{
+    while (CreateNextWindow()) {
+    }
+}
+
+template <typename T>
+static void DeleteWindow(T*& window)
+{
+    delete window;
+    window = nullptr;
+}
+
+void ApplicationWindows::Destroy()
+{
+    DeleteWindow(selector_);
+    // The chooser is a child of the comparison window: deleted first, and
+    // the window forgets it.
+    if (comparison_) comparison_->SetColumnChooser(nullptr);
+    DeleteWindow(chooser_);
+    DeleteWindow(comparison_);
+    DeleteWindow(sheet_);
+    DeleteWindow(about_);
+    DeleteWindow(main_);
+}

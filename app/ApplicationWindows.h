@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The owner of the application's long-lived windows. The windows reach one
+// another through it, by role, never through a global pointer.
+#pragma once
+
+#include "ui/SharedChoice.h"
+
+class AboutBox;
+class ColumnChooser;
+class ComparisonWindow;
+class MainWindow;
+class PropertySelector;
+class PropertySheet;
+class TElementData;
+
+class ApplicationWindows {
+public:
+    ApplicationWindows() = default;
+    ApplicationWindows(const ApplicationWindows&) = delete;
+    ApplicationWindows& operator=(const ApplicationWindows&) = delete;
+    // Destroys the windows still alive (Destroy()).
+    ~ApplicationWindows();
+
+    /// Creates the main window, which keeps the session's element data
+    /// `data`; a main window that exists already is kept.
+    void CreateMainWindow(TElementData data);
+    /// Creates the next missing window, in this order: the about box, the
+    /// property sheet, the comparison window, its column chooser, the
+    /// property selector. Returns false when none is left to make. Needs the
+    /// main window, whose element data the windows open their tables on.
+    bool CreateNextWindow();
+    /// Creates every missing window at once.
+    void CreateOtherWindows();
+    /// Destroys every window with its table, in the reverse order of creation.
+    void Destroy();
+
+    MainWindow* mainWindow() const { return main_; }
+    AboutBox* aboutBox() const { return about_; }
+    PropertySheet* propertySheet() const { return sheet_; }
+    ComparisonWindow* comparisonWindow() const { return comparison_; }
+    ColumnChooser* columnChooser() const { return chooser_; }
+    PropertySelector* propertySelector() const { return selector_; }
+    /// The chart axis choice of the session, which the chart commands fill.
+    TAxisChoice& axisChoice() { return axes_; }
+
+private:
+    MainWindow* main_ = nullptr;
+    AboutBox* about_ = nullptr;
+    PropertySheet* sheet_ = nullptr;
+    ComparisonWindow* comparison_ = nullptr;
+    ColumnChooser* chooser_ = nullptr;
+    PropertySelector* selector_ = nullptr;
+    TAxisChoice axes_;
+};

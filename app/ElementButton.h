@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The button of one element in the main window's table.
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+// A push button that reports every mouse move over it, whatever the mouse
+// buttons, and keeps the move from reaching the window behind it. It leaves
+// the arrow keys to its window, which moves the focus along the table, and
+// shows a focus it got from the keyboard with a ring.
+class ElementButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+    // The heat map's look: the button filled with `fill`, hatched when
+    // `hatched`, its symbol written in `text`. ClearFill() gives the
+    // ordinary look back.
+    void SetFill(const QColor& fill, const QColor& text, bool hatched);
+    void ClearFill();
+    bool HasFill() const { return fill_.isValid(); }
+    QColor Fill() const { return fill_; }
+    QColor FillText() const { return fillText_; }
+    bool Hatched() const { return hatched_; }
+    // Outside the selection by criteria: drawn dimmed, over whatever fill.
+    void SetDimmed(bool dimmed);
+    bool Dimmed() const { return dimmed_; }
+    // The button has the focus, and it came from the keyboard (shown).
+    bool HasKeyboardFocus() const { return hasFocus() && keyboardFocus_; }
+    // Takes the focus as from the keyboard, also when it has it already.
+    void SetKeyboardFocus();
+
+signals:
+    void mouseMoved();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
+    QColor fillText_;
+    bool hatched_ = false;
+    bool dimmed_ = false;
+    bool keyboardFocus_ = false;
+};
