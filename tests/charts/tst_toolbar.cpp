@@ -357,7 +357,7 @@ private slots:
         QVERIFY(QDir(dir.Path()).mkdir("images"));
         const QString images = QDir(dir.FilePath("images")).canonicalPath();
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<TForm5> w = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         SaveScript::answers = {TSaveChoice{dir.FilePath("images/a"), 2}};
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(FilesIn(dir.Path()), QStringList({"images/a.wmf"}));
         QVERIFY(CloseAndWait(w));
 
-        QPointer<TForm5> again = ShowChartWindow<TForm5>();
+        QPointer<XyChartWindow> again = ShowChartWindow<XyChartWindow>();
         QVERIFY(again);
         Messages().clear();
         QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(SaveScript::proposedTypes.last(), 1);
         QVERIFY(CloseAndWait(again));
 
-        QPointer<TForm6> other = ShowChartWindow<TForm6>();
+        QPointer<PeriodGroupChartWindow> other = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(other);
         Messages().clear();
         QTest::mouseClick(Button(other, "Button3"), Qt::LeftButton);
