@@ -5,6 +5,8 @@
 #include "app/MainWindow.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
+#include "ui/SaveDialog.h"
+#include "metafile/SaveFile.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -25,15 +27,16 @@ QString TTableDialogs::ChooseExportFile(QWidget* parent)
 {
     const QStringList filters = {QStringLiteral("PDF (*.pdf)"), QStringLiteral("SVG (*.svg)"),
                                  QStringLiteral("PNG (*.png)")};
-    QString filter = filters.first();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Exporter le tableau"),
-                                                folder + QStringLiteral("/tableau.pdf"),
-                                                filters.join(QStringLiteral(";;")), &filter);
+    // The program's save dialog: a typed name is taken as one name.
+    TSaveFileDialog dialog(parent, QStringLiteral("Exporter le tableau"));
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(QStringLiteral("tableau.pdf"));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QString path = dialog.selectedFiles().value(0);
     if (path.isEmpty()) return path;
     // A name typed without its extension takes the one of the chosen type.
-    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + filter.left(3).toLower();
-    return path;
+    return WithDefaultExtension(path, dialog.selectedNameFilter().left(3).toLower());
 }
 
 TTableOutput::TTableOutput(MainWindow* window, QMenu* menu)

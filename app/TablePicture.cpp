@@ -5,7 +5,9 @@
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"
+#include "metafile/SaveFile.h"
 #include "ui/Fonts.h"
+#include "widgets/AnsiText.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -204,50 +207,59 @@ bool PrintTablePicture(const TTablePicture& picture, QPrinter& printer)
 QString ExportTablePicture(const TTablePicture& picture, const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const QString name = QFileInfo(path).fileName();
-    const QString failed = QStringLiteral("Impossible d'écrire le fichier « %1 ». Vérifiez le dossier et les droits "
-                                          "d'écriture.").arg(path);
     const QSizeF size = TablePictureSize(picture);
+    // Each kind is made in memory, then written whole by the one file
+    // writer, so that a full disk never leaves a short file behind.
+    std::function<bool(QIODevice&)> produce;
     if (suffix == QLatin1String("pdf")) {
-        QPdfWriter writer(path);
-        writer.setPageLayout(LandscapeA4());
-        writer.setResolution(600);
-        writer.setTitle(picture.title);
-        writer.setCreator(QStringLiteral("Vantrel"));
-        QPainter painter;
-        if (!painter.begin(&writer)) return failed;
-        const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-        PaintOn(painter, picture, QRectF(0, 0, area.width(), area.height()));
-        return painter.end() ? QString() : failed;
+        produce = [&](QIODevice& device) {
+            QPdfWriter writer(&device);
+            writer.setPageLayout(LandscapeA4());
+            writer.setResolution(600);
+            writer.setTitle(picture.title);
+            writer.setCreator(QStringLiteral("Vantrel"));
+            QPainter painter;
+            if (!painter.begin(&writer)) return false;
+            const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
+            PaintOn(painter, picture, QRectF(0, 0, area.width(), area.height()));
+            return painter.end();
+        };
+    } else if (suffix == QLatin1String("svg")) {
+        produce = [&](QIODevice& device) {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&device);
+            svg.setSize(size.toSize());
+            svg.setViewBox(QRectF(QPointF(0, 0), size));
+            svg.setResolution(96);
+            svg.setTitle(picture.title);
+            svg.setDescription(QStringLiteral("Vantrel"));
+            QPainter painter;
+            if (!painter.begin(&svg)) return false;
+            PaintOn(painter, picture, QRectF(QPointF(0, 0), size));
+            return painter.end();
+        };
+    } else if (suffix == QLatin1String("png")) {
+        produce = [&](QIODevice& device) {
+            // Twice the picture's size, for print: 192 dots per inch.
+            constexpr int kScale = 2;
+            QImage image((size * kScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDotsPerMeterX(qRound(96.0 * kScale / 0.0254));
+            image.setDotsPerMeterY(qRound(96.0 * kScale / 0.0254));
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                PaintOn(painter, picture, QRectF(QPointF(0, 0), size * kScale));
+            }
+            return image.save(&device, "PNG");
+        };
+    } else {
+        return QStringLiteral("Le fichier « %1 » n'a pas un type connu : choisissez un nom en .pdf, .svg ou .png.")
+            .arg(QFileInfo(path).fileName());
     }
-    if (suffix == QLatin1String("svg")) {
-        QSvgGenerator svg;
-        svg.setFileName(path);
-        svg.setSize(size.toSize());
-        svg.setViewBox(QRectF(QPointF(0, 0), size));
-        svg.setResolution(96);
-        svg.setTitle(picture.title);
-        svg.setDescription(QStringLiteral("Vantrel"));
-        QPainter painter;
-        if (!painter.begin(&svg)) return failed;
-        PaintOn(painter, picture, QRectF(QPointF(0, 0), size));
-        if (!painter.end()) return failed;
-        // The generator says nothing when it cannot open its file.
-        return QFileInfo(path).size() > 0 ? QString() : failed;
+    try {
+        SaveWholeFile(path, produce);
+    } catch (const std::exception& e) {
+        return ExceptionText(e);
     }
-    if (suffix == QLatin1String("png")) {
-        // Twice the picture's size, for print: 192 dots per inch.
-        constexpr int kScale = 2;
-        QImage image((size * kScale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(qRound(96.0 * kScale / 0.0254));
-        image.setDotsPerMeterY(qRound(96.0 * kScale / 0.0254));
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            PaintOn(painter, picture, QRectF(QPointF(0, 0), size * kScale));
-        }
-        return image.save(path, "PNG") ? QString() : failed;
-    }
-    return QStringLiteral("Le fichier « %1 » n'a pas un type connu : choisissez un nom en .pdf, .svg ou .png.")
-        .arg(name);
+    return {};
 }

@@ -75,6 +75,7 @@ bool PrintTablePicture(const TTablePicture& picture, QPrinter& printer);
 
 /// Writes `picture` to `path`, of the type its extension names: ".pdf"
 /// (one landscape A4 page, 10 mm margins), ".svg" or ".png" (twice the
-/// picture's size, for print). Returns an empty string on success, else a
-/// French message that names the file.
+/// picture's size, for print), made in memory and written whole
+/// (SaveWholeFile: on failure an old file stays as it was). Returns an empty
+/// string on success, else a message that names the file.
 QString ExportTablePicture(const TTablePicture& picture, const QString& path);

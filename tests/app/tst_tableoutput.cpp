@@ -6,6 +6,7 @@
 // per symbol. The PNG is twice the picture's size, and its boxes carry the
 // colours the buttons show.
 #include "testsupport.h"
+#include "smalldisk.h"
 
 #include "app/TableOutput.h"
 #include "app/TablePicture.h"
@@ -233,6 +234,38 @@ private slots:
         QCOMPARE(Messages().size(), 1);
         QVERIFY2(Messages()[0].text.contains(QFileInfo(path).fileName()), qPrintable(Messages()[0].text));
         QVERIFY(!QFile::exists(path));
+    }
+    // An export onto a full disk: one message naming the file, and the
+    // old export byte for byte, with nothing left beside it.
+    void exportOntoAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pdf") << "tableau.pdf";
+        QTest::newRow("svg") << "tableau.svg";
+        QTest::newRow("png") << "tableau.png";
+    }
+    void exportOntoAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(QString, name);
+        SmallDisk disk(64 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.SkipReason()));
+        const QString path = disk.FilePath(name);
+        const QByteArray old(1000, 'x');
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), old.size());
+        }
+        QVERIFY(disk.LeaveRoom(0));
+        UseFile(path);
+        Output()->ExportTable();
+        QCOMPARE(Messages().size(), 1);
+        QVERIFY2(Messages()[0].text.contains(name), qPrintable(Messages()[0].text));
+        Messages().clear();
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        QCOMPARE(disk.Files(), QStringList{name});
     }
     void cancelledDialogsDoNothing()
     {
