@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # configured, only the program is built (as `make run` does), and the
 # install must then succeed and lay out the documents too.
 #
-# Run with -DSOURCE_DIR=... -DWORK_DIR=... [-DLAUNCHER=ccache].
+# Run with -DSOURCE_DIR=... -DWORK_DIR=... [-DLAUNCHER=<compiler launcher list>].
 foreach(var SOURCE_DIR WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
