@@ -42,7 +42,7 @@ test: build
 # Every library, the program and every test again, in a folder of their own,
 # with AddressSanitizer and UndefinedBehaviorSanitizer.
 $(BUILD_SAN)/build.ninja:
-	$(CMAKE) -S . -B $(BUILD_SAN) -G Ninja -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF
+	$(CMAKE) -S . -B $(BUILD_SAN) -G Ninja -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DVANTREL_PCH=OFF
 
 test-san: deps $(BUILD_SAN)/build.ninja
 	$(CMAKE) --build $(BUILD_SAN)

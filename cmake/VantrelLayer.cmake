@@ -2,7 +2,8 @@
 # One CMake target per layer, whose links only point down.
 #
 #   vantrel_layer(<name> FOLDER <folder> SOURCES <files...>
-#                 [LAYERS <lower layers...>] [LIBS <other libraries...>])
+#                 [LAYERS <lower layers...>] [LIBS <other libraries...>]
+#                 [PRECOMPILE <library headers...>])
 #
 # A layer sees its own headers and those of the layers it links, and no
 # others: each layer gets an include root of its own under the build folder
@@ -10,11 +11,15 @@
 # lower layer that includes a higher one fails to compile. Includes are
 # written from the project root ("engine/TxtTable.h").
 #
+# PRECOMPILE names library headers (<qcustomplot.h>) precompiled for the
+# layer's own files when VANTREL_PCH is on; the layer's files still include
+# them themselves.
+#
 # VANTREL_SANITIZE is not a variant of each layer: a build folder configured
 # with it builds everything with the sanitizers (`make test-san`).
 
 function(vantrel_layer name)
-  cmake_parse_arguments(L "" "FOLDER" "SOURCES;LAYERS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "FOLDER" "SOURCES;LAYERS;LIBS;PRECOMPILE" ${ARGN})
   set(root "${CMAKE_BINARY_DIR}/layers/${name}")
   set(headers_dir "${root}/${L_FOLDER}")
   file(MAKE_DIRECTORY "${headers_dir}")
@@ -29,6 +34,9 @@ function(vantrel_layer name)
   add_library(${name} STATIC ${L_SOURCES})
   target_include_directories(${name} PUBLIC "${root}")
   target_link_libraries(${name} PUBLIC ${L_LAYERS} ${L_LIBS})
+  if(VANTREL_PCH AND L_PRECOMPILE)
+    target_precompile_headers(${name} PRIVATE ${L_PRECOMPILE})
+  endif()
 endfunction()
 
 # Embeds the stored copy `file` (a file of the stored_tables target, in
