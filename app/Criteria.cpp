@@ -1,83 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Criteria.h"
 
-#include "charts/PropertySelector.h"
 #include "engine/TxtTable.h"
 #include "platform/CodePage.h"
+#include "ui/PropertyCatalogue.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-bool IsChartField(const char* field)
-{
-    return std::any_of(std::begin(kChartProperties), std::end(kChartProperties),
-                       [field](const TChartProperty& p) { return std::strcmp(p.field, field) == 0; });
-}
-
 std::vector<TCriterionProperty> BuildProperties()
 {
-    // The captions of the property catalogue, as the property sheet shows them.
-    static const char* const kRows[][2] = {
-        {"Numero Atomique", "_NO_AT"},
-        {"Symbole", "_SYMBOLE"},
-        {"Nom", "_NOM"},
-        {"Masse Atomique (g/mol)", "_M__AT"},
-        {"Masse Volumique (Kg/L)", "_M__VOL"},
-        {"Etat Physique", "_ETAT_PHY"},
-        {"Point de Fusion (K)", "_TF"},
-        {"Point d'ebullition (K)", "_TEB"},
-        {"Conductivité Electrique (MS/m)", "_0COND_ELE"},
-        {"Conductivité Thermique (W/(m/K)", "_1COND_THE"},
-        {"Enthaplie d'Atomisation (KJ/mol)", "_2H_AT"},
-        {"Enthalpie de Fusion (KJ/mol)", "_3H_FUS"},
-        {"Enthalpie de Vaporisation (KJ/mol)", "_4H_VAP"},
-        {"Abondance Cosmique (log)", "_5AB_COSM"},
-        {"Abondance Terrestre (log)", "_6AB_TER"},
-        {"Annee de la Découverte", "_7DECOUVER"},
-        {"Source", "_8SOURCE"},
-        {"Structure Cristalline", "_9STRUCTUR"},
-        {"Dureté (echelle Mhos)", "_0DURET_"},
-        {"Couleur", "_1COULEUR"},
-        {"Caracteristiques", "_2CARACT"},
-        {"Applications", "_3APPL"},
-        {"Toxicité", "_4TOXICIT_"},
-        {"Action Cancérigène", "_5CANCER"},
-        {"Réaction /AIR", "_6R__AIR"},
-        {"Réaction /EAU", "_7R__EAU"},
-        {"Réaction /HCl", "_81R__HCL"},
-        {"Réaction /HNO3", "_9R__HNO3"},
-        {"Réaction /NaOH", "_0R__NAOH"},
-        {"Nombre d'Isotopes", "_1ISOTOPES"},
-        {"Configuration Electronique", "_2CONFIG__"},
-        {"Electronegativité", "_3EN"},
-        {"Affinité Electronique (KJ/mol)", "_4AE"},
-        {"Polarisabilité (a**3)", "_5POLARIS"},
-        {"Volume Atomique (mL/mol)", "_6VOL_AT"},
-        {"Rayon Atomique (pm)", "_7R_AT"},
-        {"Energie de 1ere Ionisation (KJ/mol)", "_8E_1ERE_I"},
-        {"Energie de 2eme Ionisation (KJ/mol)", "_9E_2EME_I"},
-        {"Energie de 3eme Ionisation (KJ/mol)", "_0E_3EME_I"},
-        {"Rayon Ionique (ion 1-) (pm)", "_1RI_1_"},
-        {"Rayon Ionique (ion 1+) (pm)", "_2RI_1_"},
-        {"Rayon Ionique (ion 2+) (pm)", "_4RI_2_"},
-        {"Rayon Ionique (ion 2-) (pm)", "_3RI_2_"},
-        {"Rayon Ionique (ion 3+) (pm)", "_5RI_3_"},
-        {"Nombres d'oxydation total", "_6NO_TOTAL"},
-        {"Nombres d'Oxydation courants", "_7NO_COURA"},
-        {"Nombre d'Oxydation max courant", "_8NO_MAXC"},
-        {"Nombre d'Oxydation min courant", "_9NO_MINC"},
-        {"Nombre d'Oxydation max connu", "_0NO_MAX"},
-        {"Nombre d'Oxydation min connu", "_1NO_MIN"},
-        {"Dérivé binaire avec Cl", "_2DERIV__C"},
-        {"Dérivé binaire avec H", "_3D_RIV__H"},
-        {"Dérivé binaire avec O", "_4D_RIV__O"},
-    };
+    // The criteria dialog's captions of the property catalogue; numbers
+    // where the catalogue's cells are numbers (the 27 that the charts offer).
     std::vector<TCriterionProperty> properties;
-    for (const auto& row : kRows) properties.push_back({row[0], row[1], IsChartField(row[1])});
+    for (const TProperty* p : PropertiesOf(TPropertyPlace::Criteria))
+        properties.push_back({p->criteria, p->field, IsNumeric(*p)});
     return properties;
 }
 

@@ -14,8 +14,9 @@ class TTextTable;
 
 enum class TCriterionOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
 
-/// A property that conditions can test: its caption in the property
-/// catalogue, its field name, and whether its cells are numbers.
+/// A property that conditions can test: its caption in the criteria dialog
+/// (from the property catalogue, ui/PropertyCatalogue.h), its field name,
+/// and whether its cells are numbers.
 struct TCriterionProperty {
     const char* label;
     const char* field;

@@ -2,10 +2,10 @@
 #include "app/HeatMap.h"
 
 #include "app/ElementButton.h"
-#include "charts/PropertySelector.h"
 #include "platform/SysUtils.h"
 #include "widgets/AnsiText.h"
 #include "ui/Fonts.h"
+#include "ui/PropertyCatalogue.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -127,11 +127,11 @@ QDialog* CreateHeatPropertyChooser(QWidget* parent)
     auto* list = new QListWidget(dialog);
     list->setObjectName(QStringLiteral("HeatChooserList"));
     list->setAccessibleName(QStringLiteral("Propriétés"));
-    for (const TChartProperty& p : kChartProperties) {
-        // The list texts carry stray double blanks; the caption names the
-        // unit.
-        const QString text = QString::fromUtf8(p.listText).simplified() + QStringLiteral(" — ") +
-                             QString::fromUtf8(p.caption);
+    for (const TProperty* p : PropertiesOf(TPropertyPlace::HeatMap)) {
+        // The selector's entries carry stray double blanks; the axis
+        // caption names the unit.
+        const QString text = QString::fromUtf8(p->chartText).simplified() + QStringLiteral(" — ") +
+                             QString::fromUtf8(p->axis);
         new QListWidgetItem(text, list);
     }
     list->setCurrentRow(0);
@@ -158,7 +158,7 @@ int ChosenHeatProperty(const QDialog& chooser)
 {
     const auto* list = chooser.findChild<QListWidget*>(QStringLiteral("HeatChooserList"));
     const int row = list ? list->currentRow() : -1;
-    return row >= 0 && row < static_cast<int>(std::size(kChartProperties)) ? row : -1;
+    return row >= 0 && row < static_cast<int>(PropertiesOf(TPropertyPlace::HeatMap).size()) ? row : -1;
 }
 
 THeatMap::THeatMap(QWidget* parent) : QWidget(parent)

@@ -40,12 +40,13 @@ QColor NoValueHatch();
 void PaintHeatButton(QPainter& painter, const ElementButton& button);
 
 /// The chooser of the heat map's property: a modal dialog (hidden at first,
-/// owned by `parent`) that lists the 27 chart properties with their
-/// captions. Its choice is its own: the charts' axis choice and the property
-/// selector's pick are not touched.
+/// owned by `parent`) that lists the properties the catalogue offers to the
+/// heat map (the 27 chart properties, in the selector's order) with their
+/// axis captions. Its choice is its own: the charts' axis choice and the
+/// property selector's pick are not touched.
 QDialog* CreateHeatPropertyChooser(QWidget* parent);
-/// The entry of the chart property list highlighted in `chooser` (0 to 26),
-/// or -1 when none is.
+/// The entry of the heat map's property list (PropertiesOf(TPropertyPlace::
+/// HeatMap)) highlighted in `chooser` (0 to 26), or -1 when none is.
 int ChosenHeatProperty(const QDialog& chooser);
 
 /// The heat map's scale for one property, and its legend. The legend is a

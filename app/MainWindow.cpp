@@ -14,6 +14,7 @@
 #include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
+#include "ui/PropertyCatalogue.h"
 #include "compare/ComparisonWindow.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
@@ -254,51 +255,77 @@ void MainWindow::CreateSummaryPanel()
         return l;
     };
 
-    Edit_NO_AT = edit("Edit_NO_AT", "_NO_AT", 22, 22, 43, 19, SansFont(17, true));
-    // Drawn 45 px wide; the stand-in font is wider, so the label grows to
-    // keep its full text.
-    QLabel* mass = label(QStringLiteral("masse at."), 72, 8, false, 45, 13);
-    mass->resize(std::max(45, mass->sizeHint().width()), 13);
-    Edit_M__AT = edit("Edit_M__AT", "_M__AT", 70, 24, 51, 19, SansFont(11));
-    Edit_SYMBOLE = edit("Edit_SYMBOLE", "_SYMBOLE", 38, 40, 67, 49, SerifFont(37, true));
-    Edit_NOM = edit("Edit_NOM", "_NOM", 38, 90, 83, 19, SansFont(11));
-    Edit_CONFIG__ = edit("Edit_CONFIG__", "_2CONFIG__", 6, 118, 123, 21, SansFont(11));
-    Edit_CONFIG__->SetSunkenBorder(true);
+    // The panel's controls for the catalogue's summary properties, in the
+    // catalogue's order: the edit, its place and font, and where the
+    // property's label and unit label stand (their texts are the
+    // catalogue's, as is the name of an edit without a label).
+    enum TSummaryFont { kPlain, kNumber, kSymbol };
+    struct TSummaryPlace {
+        TDBEdit* MainWindow::*member;
+        const char* name;
+        QRect edit;
+        TSummaryFont font = kPlain;
+        QPoint label = {};
+        bool boldLabel = true;
+        QSize drawnLabel = {};   // the label's drawn size, if it has one
+        QPoint unit = {};
+    };
+    static const TSummaryPlace kPlaces[] = {
+        {&MainWindow::Edit_NO_AT, "Edit_NO_AT", {22, 22, 43, 19}, kNumber},
+        // Drawn 45 px wide; the stand-in font is wider, so the label grows
+        // to keep its full text.
+        {&MainWindow::Edit_M__AT, "Edit_M__AT", {70, 24, 51, 19}, kPlain, {72, 8}, false, {45, 13}},
+        {&MainWindow::Edit_SYMBOLE, "Edit_SYMBOLE", {38, 40, 67, 49}, kSymbol},
+        {&MainWindow::Edit_NOM, "Edit_NOM", {38, 90, 83, 19}},
+        {&MainWindow::Edit_CONFIG__, "Edit_CONFIG__", {6, 118, 123, 21}},
+        {&MainWindow::Edit_EN, "Edit_EN", {190, 9, 43, 19}, kPlain, {144, 9}},
+        {&MainWindow::Edit_AE, "Edit_AE", {190, 32, 49, 19}, kPlain, {144, 32}, true, {}, {240, 32}},
+        {&MainWindow::Edit_TF, "Edit_TF", {190, 56, 43, 19}, kPlain, {144, 56}, true, {}, {240, 56}},
+        {&MainWindow::Edit_TEB, "Edit_TEB", {190, 80, 43, 19}, kPlain, {144, 80}, true, {}, {240, 80}},
+        // Drawn 11 px high, the edit cut off the tail of the decimal comma,
+        // so that "7,87" read as "7.87": it is made high enough for the
+        // full text.
+        {&MainWindow::Edit_M__VOL, "Edit_M__VOL", {190, 104, 43, 15}, kPlain, {144, 104}, true, {}, {240, 104}},
+        {&MainWindow::Edit_VOL_AT, "Edit_VOL_AT", {190, 128, 43, 17}, kPlain, {144, 128}, true, {}, {240, 128}},
+    };
+    // The divider between the identity block and the values on its right.
+    constexpr int kDividerX = 136;
 
-    RxSplitter1 = new QFrame(Panel1);
-    RxSplitter1->setObjectName(QStringLiteral("RxSplitter1"));
-    QPalette face = palette();
-    face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-    RxSplitter1->setPalette(face);
-    RxSplitter1->setAutoFillBackground(true);
-    PlaceInPanel(RxSplitter1, 136, 0, 1, 147);
-
-    const QLabel* en = label(QStringLiteral("E.N. :"), 144, 9, true);
-    Edit_EN = edit("Edit_EN", "_3EN", 190, 9, 43, 19, SansFont(11));
-    NameSummaryEdit(Edit_EN, en);
-    const QLabel* ae = label(QStringLiteral("A.E. :"), 144, 32, true);
-    Edit_AE = edit("Edit_AE", "_4AE", 190, 32, 49, 19, SansFont(11));
-    NameSummaryEdit(Edit_AE, ae, label(QStringLiteral("(kJ/mol)"), 240, 32, false));
-    const QLabel* tf = label(QStringLiteral("Tfus :"), 144, 56, true);
-    Edit_TF = edit("Edit_TF", "_TF", 190, 56, 43, 19, SansFont(11));
-    NameSummaryEdit(Edit_TF, tf, label(QStringLiteral("(K)"), 240, 56, false));
-    const QLabel* teb = label(QStringLiteral("Teb :"), 144, 80, true);
-    Edit_TEB = edit("Edit_TEB", "_TEB", 190, 80, 43, 19, SansFont(11));
-    NameSummaryEdit(Edit_TEB, teb, label(QStringLiteral("(K)"), 240, 80, false));
-    const QLabel* mvol = label(QStringLiteral("m vol :"), 144, 104, true);
-    // Drawn 11 px high, the edit cut off the tail of the decimal comma, so
-    // that "7,87" read as "7.87": it is made high enough for the full text.
-    Edit_M__VOL = edit("Edit_M__VOL", "_M__VOL", 190, 104, 43, 15, SansFont(11));
-    NameSummaryEdit(Edit_M__VOL, mvol, label(QStringLiteral("(g/cm3)"), 240, 104, false));
-    const QLabel* volat = label(QStringLiteral("vol at :"), 144, 128, true);
-    Edit_VOL_AT = edit("Edit_VOL_AT", "_6VOL_AT", 190, 128, 43, 17, SansFont(11));
-    NameSummaryEdit(Edit_VOL_AT, volat, label(QStringLiteral("(ml/mol)"), 240, 128, false));
-    // The identity block has no labels of its own: its edits are named here.
-    NameSummaryEdit(Edit_M__AT, mass);
-    Edit_NO_AT->setAccessibleName(QStringLiteral("Numéro atomique"));
-    Edit_SYMBOLE->setAccessibleName(QStringLiteral("Symbole"));
-    Edit_NOM->setAccessibleName(QStringLiteral("Nom"));
-    Edit_CONFIG__->setAccessibleName(QStringLiteral("Configuration électronique"));
+    const std::vector<const TProperty*>& properties = PropertiesOf(TPropertyPlace::Summary);
+    for (std::size_t i = 0; i < std::min(std::size(kPlaces), properties.size()); ++i) {
+        const TProperty& p = *properties[i];
+        const TSummaryPlace& place = kPlaces[i];
+        if (!RxSplitter1 && place.edit.x() > kDividerX) {
+            RxSplitter1 = new QFrame(Panel1);
+            RxSplitter1->setObjectName(QStringLiteral("RxSplitter1"));
+            QPalette face = palette();
+            face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+            RxSplitter1->setPalette(face);
+            RxSplitter1->setAutoFillBackground(true);
+            PlaceInPanel(RxSplitter1, kDividerX, 0, 1, 147);
+        }
+        QLabel* caption = nullptr;
+        if (p.summaryLabel) {
+            // No drawn size (-1 x -1): the label takes its own.
+            const QSize drawn = place.drawnLabel;
+            caption = label(QString::fromUtf8(p.summaryLabel), place.label.x(), place.label.y(), place.boldLabel,
+                            drawn.width(), drawn.height());
+            if (drawn.isValid()) caption->resize(std::max(drawn.width(), caption->sizeHint().width()), drawn.height());
+        }
+        const QFont font = place.font == kNumber   ? SansFont(17, true)
+                           : place.font == kSymbol ? SerifFont(37, true)
+                                                   : SansFont(11);
+        TDBEdit* e = edit(place.name, p.field, place.edit.x(), place.edit.y(), place.edit.width(),
+                          place.edit.height(), font);
+        const QLabel* unit =
+            p.summaryUnit ? label(QString::fromUtf8(p.summaryUnit), place.unit.x(), place.unit.y(), false) : nullptr;
+        if (caption)
+            NameSummaryEdit(e, caption, unit);
+        else
+            e->setAccessibleName(QString::fromUtf8(p.summaryName));
+        this->*place.member = e;
+    }
+    if (Edit_CONFIG__) Edit_CONFIG__->SetSunkenBorder(true);
 
     // Only the panel itself hides the panel: a move over one of its
     // controls must not reach it.
@@ -430,10 +457,11 @@ void MainWindow::CouleursNormales1Click()
 
 void MainWindow::ShowHeatMap(int property)
 {
-    if (property < 0 || property >= static_cast<int>(std::size(kChartProperties))) return;
-    const TChartProperty& p = kChartProperties[property];
+    const std::vector<const TProperty*>& properties = PropertiesOf(TPropertyPlace::HeatMap);
+    if (property < 0 || property >= static_cast<int>(properties.size())) return;
+    const TProperty& p = *properties[static_cast<std::size_t>(property)];
     CloseTemperatureView();
-    heatLegend_->SetProperty(QString::fromUtf8(p.caption), ColumnCells(p.field));
+    heatLegend_->SetProperty(QString::fromUtf8(p.axis), ColumnCells(p.field));
     heatLegend_->ColourButtons(*ElementButtons);
     heatLegend_->show();
     heatProperty_ = property;

@@ -4,9 +4,9 @@
 #include "app/HeatMap.h"
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
-#include "charts/PropertySelector.h"
 #include "metafile/SaveFile.h"
 #include "ui/Fonts.h"
+#include "ui/PropertyCatalogue.h"
 #include "widgets/AnsiText.h"
 
 #include <QButtonGroup>
@@ -121,7 +121,7 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
     const auto* heat = client->findChild<const THeatMap*>(QStringLiteral("HeatLegend"));
     if (property >= 0 && heat) {
         TTableLegend legend;
-        legend.caption = QString::fromUtf8(kChartProperties[property].caption);
+        legend.caption = QString::fromUtf8(PropertiesOf(TPropertyPlace::HeatMap)[static_cast<std::size_t>(property)]->axis);
         legend.bottom = heat->BottomText();
         legend.top = heat->TopText();
         legend.scale = legend.bottom.isEmpty() ? QStringLiteral("aucune valeur")

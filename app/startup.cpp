@@ -2,10 +2,10 @@
 #include "app/startup.h"
 
 #include "app/MainWindow.h"
-#include "charts/PropertySelector.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
 #include "ui/Messages.h"
+#include "ui/PropertyCatalogue.h"
 #include "ui/Settings.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ int RunApplication(const std::function<void()>& afterFirstPaint)
 {
     CreateMainWindow();
     // The heat map the user left on last time, if any.
-    Windows().mainWindow()->ShowHeatMap(settings::HeatProperty(static_cast<int>(std::size(kChartProperties))));
+    Windows().mainWindow()->ShowHeatMap(settings::HeatProperty(static_cast<int>(PropertiesOf(TPropertyPlace::HeatMap).size())));
     Windows().mainWindow()->show();
     // The other windows are built once the main window is drawn, one per
     // turn of the event loop; a command that needs one first builds them.

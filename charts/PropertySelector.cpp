@@ -3,42 +3,11 @@
 
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
+#include "ui/PropertyCatalogue.h"
 #include "ui/SharedChoice.h"
 
 #include <QListWidget>
 #include <QPushButton>
-
-
-
-const TChartProperty kChartProperties[27] = {
-    {"Numéro Atomique", "N° At", "_NO_AT"},
-    {"Masse Atomique ", "M. At.(g/mol)", "_M__AT"},
-    {"Masse Volumique", "M. Vol.(g/mL)", "_M__VOL"},
-    {"Point de  fusion", "T fus (K)", "_TF"},
-    {"Point d'ébullition", "T eb (K)", "_TEB"},
-    {"Enthalpie d'atomisation", "H At.(kJ/mol)", "_2H_AT"},
-    {"Enthalpie de fusion", "H fus. (kJ/mol)", "_3H_FUS"},
-    {"Enthalpie de vaporisation", "H vap. (kJ/mol)", "_4H_VAP"},
-    {"Conductivité électrique", "Cond. élec. (MS/m)", "_0COND_ELE"},
-    {"Conductivité thermique", "Cond. therm.(W/(m·K))", "_1COND_THE"},
-    {"Abondance cosmique", "Ab. cosm. (log)", "_5AB_COSM"},
-    {"Abondance terrestre", "Ab. terr. (log)", "_6AB_TER"},
-    {"Dureté", "Dureté", "_0DURET_"},
-    {"Nombre d'isotopes", "nb Isotopes", "_1ISOTOPES"},
-    {"Energie de 1ère ionisation", "E 1ère ionisation(kJ/mol)", "_8E_1ERE_I"},
-    {"Energie de  2ème ionisation", "E 2ème ionisation(kJ/mol)", "_9E_2EME_I"},
-    {"Energie de  3ème ionisation", "E 3ème ionisation(kJ/mol)", "_0E_3EME_I"},
-    {"Electronégativité", "E.N.", "_3EN"},
-    {"Affinité électronique", "A.E.(kJ/mol)", "_4AE"},
-    {"Polarisabilité", "Polarisabilité(a**3)", "_5POLARIS"},
-    {"Volume atomique", "Vol. at.(mL/mol)", "_6VOL_AT"},
-    {"Rayon atomique", "R. at.(pm)", "_7R_AT"},
-    {"Rayon ionique : ion 2-", "RI (ion 2-)(pm)", "_3RI_2_"},
-    {"Rayon ionique : ion 1-", "RI (ion 1-)(pm)", "_1RI_1_"},
-    {"Rayon ionique :  ion 1+", "RI (ion 1+)(pm)", "_2RI_1_"},
-    {"Rayon ionique :  ion 2+", "RI (ion 2+)(pm)", "_4RI_2_"},
-    {"Rayon ionique :  ion 3+", "RI (ion3+)(pm)", "_5RI_3_"},
-};
 
 namespace {
 // The window was drawn with an outer size of 202 x 283 px on a desktop
@@ -63,8 +32,8 @@ PropertySelector::PropertySelector(QWidget* parent) : QDialog(parent)
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
     ListBox2->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox2->setUniformItemSizes(true);
-    for (const TChartProperty& p : kChartProperties) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(p.listText), ListBox2);
+    for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart)) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(p->chartText), ListBox2);
         item->setSizeHint(QSize(0, kItemHeight));
     }
 
@@ -103,17 +72,20 @@ void PropertySelector::resizeEvent(QResizeEvent* event)
 
 void PropertySelector::FormCreate()
 {
-    pick_.caption = QStringLiteral("N° At");
-    pick_.field = "_NO_AT";
+    // The atomic number, "N° At", until the user highlights an entry.
+    const TProperty* number = FindProperty("_NO_AT");
+    pick_.caption = QString::fromUtf8(number->axis);
+    pick_.field = number->field;
 }
 
 void PropertySelector::ListBox2Click()
 {
     const QList<QListWidgetItem*> selected = ListBox2->selectedItems();
     const int index = selected.isEmpty() ? -1 : ListBox2->row(selected.first());
-    if (index < 0 || index >= static_cast<int>(std::size(kChartProperties))) return;
-    pick_.caption = QString::fromUtf8(kChartProperties[index].caption);
-    pick_.field = kChartProperties[index].field;
+    const std::vector<const TProperty*>& properties = PropertiesOf(TPropertyPlace::Chart);
+    if (index < 0 || index >= static_cast<int>(properties.size())) return;
+    pick_.caption = QString::fromUtf8(properties[static_cast<std::size_t>(index)]->axis);
+    pick_.field = properties[static_cast<std::size_t>(index)]->field;
 }
 
 void PropertySelector::Button2Click()

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The property selector: the 27 numeric element properties that can be
-// charted. Confirming one returns its axis caption and field name to the
-// chart command that asked.
+// charted, as the property catalogue lists them for the charts (ui/
+// PropertyCatalogue.h). Confirming one returns its axis caption and field
+// name to the chart command that asked.
 #pragma once
 
 #include "ui/SharedChoice.h"
@@ -16,14 +17,6 @@
 class QListWidget;
 class QPushButton;
 class QWidget;
-
-struct TChartProperty {
-    const char* listText;
-    const char* caption;
-    const char* field;
-};
-// The 27 entries of the list, in list order.
-extern const TChartProperty kChartProperties[27];
 
 class PropertySelector : public QDialog {
     Q_OBJECT

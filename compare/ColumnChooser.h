@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The column chooser "Ajouter un Ensemble": picking one of 53 element
 // properties records its column title, field and width in the shared
-// choice; OK or a double-click adds that column to the comparison grid.
+// choice; OK or a double-click adds that column to the comparison grid. The
+// entries, titles and widths are the property catalogue's for the column
+// chooser (ui/PropertyCatalogue.h).
 #pragma once
 
 #include <QDialog>
@@ -9,17 +11,6 @@
 class QListWidget;
 class QPushButton;
 class ComparisonWindow;
-
-/// One entry of the chooser: the list text, and the title, field name and
-/// width in pixels of the column it adds.
-struct TCompareProperty {
-    const char* listText;
-    const char* title;
-    const char* field;
-    int width;
-};
-/// The 53 entries, in list order.
-extern const TCompareProperty kCompareProperties[53];
 
 class ColumnChooser : public QDialog {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "ui/Screen.h"
 #include "ui/ElementData.h"
 #include "ui/Guard.h"
+#include "ui/PropertyCatalogue.h"
 #include "ui/SharedChoice.h"
 #include "widgets/DBEdit.h"
 
@@ -14,79 +15,20 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <span>
 #include <vector>
-
 
 namespace {
 
-struct TSheetRow {
-    const char* label;
-    const char* field;
-    int y;   // top of the edit inside the scrolling area
-};
-
-const TSheetRow kMacroRows[] = {
-    {"Numéro Atomique", "_NO_AT", 6},
-    {"Symbole", "_SYMBOLE", 28},
-    {"Nom", "_NOM", 50},
-    {"Masse Atomique (g/mol)", "_M__AT", 72},
-    {"Masse Volumique (kg/L)", "_M__VOL", 94},
-    {"Etat Physique", "_ETAT_PHY", 116},
-    {"Point de Fusion (K)", "_TF", 138},
-    {"Point d'ébullition (K)", "_TEB", 160},
-    {"Conductivité Electrique (MS/m)", "_0COND_ELE", 182},
-    {"Conductivité Thermique (W/(m·K))", "_1COND_THE", 204},
-    {"Enthalpie d'Atomisation (kJ/mol)", "_2H_AT", 226},
-    {"Enthalpie de Fusion (kJ/mol)", "_3H_FUS", 248},
-    {"Enthalpie de Vaporisation (kJ/mol)", "_4H_VAP", 270},
-    {"Abondance Cosmique (log)", "_5AB_COSM", 292},
-    {"Abondance Terrestre (log)", "_6AB_TER", 314},
-    {"Dureté (échelle de Mohs)", "_0DURET_", 336},
-    {"Année de la Découverte", "_7DECOUVER", 358},
-    {"Source", "_8SOURCE", 380},
-    {"Structure Cristalline", "_9STRUCTUR", 402},
-    {"Couleur", "_1COULEUR", 424},
-    {"Caractéristiques", "_2CARACT", 446},
-    {"Applications", "_3APPL", 468},
-    {"Toxicité", "_4TOXICIT_", 490},
-    {"Action Cancérigène", "_5CANCER", 512},
-    {"Réaction /AIR", "_6R__AIR", 534},
-    {"Réaction /EAU", "_7R__EAU", 556},
-    {"Réaction /HCl", "_81R__HCL", 578},
-    {"Réaction /HNO3", "_9R__HNO3", 600},
-    {"Réaction /NaOH", "_0R__NAOH", 622},
-};
-
-// Ionic radii rows follow the captions, not the column order of the file.
-const TSheetRow kMicroRows[] = {
-    {"Numéro Atomique", "_NO_AT", 3},
-    {"Symbole", "_SYMBOLE", 25},
-    {"Nom", "_NOM", 46},
-    {"Nombre d'Isotopes", "_1ISOTOPES", 68},
-    {"Electronegativité", "_3EN", 90},
-    {"Affinité Electronique (kJ/mol)", "_4AE", 111},
-    {"Polarisabilité (a**3)", "_5POLARIS", 133},
-    {"Volume Atomique (mL/mol)", "_6VOL_AT", 155},
-    {"Rayon Atomique (pm)", "_7R_AT", 177},
-    {"Energie de 1ère Ionisation (kJ/mol)", "_8E_1ERE_I", 198},
-    {"Energie de 2ème Ionisation (kJ/mol)", "_9E_2EME_I", 220},
-    {"Energie de 3ème Ionisation (kJ/mol)", "_0E_3EME_I", 242},
-    {"Rayon Ionique (ion 1-) (pm)", "_1RI_1_", 263},
-    {"Rayon Ionique (ion 1+) (pm)", "_2RI_1_", 285},
-    {"Rayon Ionique (ion 2-) (pm)", "_3RI_2_", 307},
-    {"Rayon Ionique (ion 2+) (pm)", "_4RI_2_", 328},
-    {"Rayon Ionique (ion 3+) (pm)", "_5RI_3_", 350},
-    {"Configuration Electronique", "_2CONFIG__", 372},
-    {"Nombres d'oxydation total", "_6NO_TOTAL", 393},
-    {"Nombres d'Oxydation courants", "_7NO_COURA", 415},
-    {"Nombre d'Oxydation max courant", "_8NO_MAXC", 437},
-    {"Nombre d'Oxydation min courant", "_9NO_MINC", 459},
-    {"Nombre d'Oxydation max connu", "_0NO_MAX", 480},
-    {"Nombre d'Oxydation min connu", "_1NO_MIN", 502},
-    {"Dérivé binaire avec Cl", "_2DERIV__C", 524},
-    {"Dérivé binaire avec H", "_3D_RIV__H", 545},
-    {"Dérivé binaire avec O", "_4D_RIV__O", 567},
-};
+// The rows of each tab are the property catalogue's for that tab, in its
+// order (the ionic radii follow the captions, not the column order of the
+// file). The tops of their edits inside the scrolling area: 22 px apart on
+// "Macro", 21 or 22 px on "Micro".
+const int kMacroTops[] = {6,   28,  50,  72,  94,  116, 138, 160, 182, 204, 226, 248, 270, 292, 314,
+                          336, 358, 380, 402, 424, 446, 468, 490, 512, 534, 556, 578, 600, 622};
+const int kMicroTops[] = {3,   25,  46,  68,  90,  111, 133, 155, 177, 198, 220, 242, 263, 285,
+                          307, 328, 350, 372, 393, 415, 437, 459, 480, 502, 524, 545, 567};
 
 // Focus order of the rows (0-based) where it differs from the row order:
 // on "Macro" the hardness edit comes after the crystal structure, on
@@ -126,8 +68,12 @@ PropertySheet::PropertySheet(const TElementData& data, QWidget* parent) : QDialo
 
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     auto makeTab = [&](const char* sheetName, const char* boxName, const QString& caption,
-                       const TSheetRow* rows, int rowCount, const int* order, int labelRight,
-                       int editLeft, QWidget*& sheet, QScrollArea*& box) {
+                       TPropertyPlace place, std::span<const int> tops, std::span<const int> order,
+                       int labelRight, int editLeft, QWidget*& sheet, QScrollArea*& box) {
+        // A row that the layout has no top for is left out rather than
+        // placed anywhere: the tests compare the tabs with the catalogue.
+        const std::vector<const TProperty*>& rows = PropertiesOf(place);
+        const int rowCount = static_cast<int>(std::min(rows.size(), tops.size()));
         sheet = new QWidget;
         sheet->setObjectName(QString::fromLatin1(sheetName));
         box = new QScrollArea(sheet);
@@ -141,7 +87,8 @@ PropertySheet::PropertySheet(const TElementData& data, QWidget* parent) : QDialo
         std::vector<TDBEdit*> edits;
         int bottom = 0;
         for (int i = 0; i < rowCount; ++i) {
-            const TSheetRow& row = rows[i];
+            const TProperty& row = *rows[static_cast<std::size_t>(i)];
+            const int top = tops[static_cast<std::size_t>(i)];
             auto* edit = new TDBEdit(content);
             edit->setObjectName(QStringLiteral("DBEdit_") + QString::fromLatin1(row.field));
             edit->SetDataField(row.field);
@@ -149,26 +96,28 @@ PropertySheet::PropertySheet(const TElementData& data, QWidget* parent) : QDialo
             QPalette pal = edit->palette();
             pal.setColor(QPalette::Base, buttonFace);
             edit->setPalette(pal);
-            edit->setGeometry(editLeft, row.y, kEditWidth, kEditHeight);
+            edit->setGeometry(editLeft, top, kEditWidth, kEditHeight);
             edits.push_back(edit);
 
-            auto* label = new QLabel(QString::fromUtf8(row.label), content);
+            auto* label = new QLabel(QString::fromUtf8(row.sheet), content);
             label->setFont(SansFont(11, true));
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
             label->adjustSize();
             // "Masse Volumique (kg/L)" alone ends 4 px further right.
             const int right = labelRight + (std::string_view(row.field) == "_M__VOL" ? 4 : 0);
-            label->move(right - label->width(), row.y + kLabelDrop);
-            bottom = std::max(bottom, row.y + kEditHeight);
+            label->move(right - label->width(), top + kLabelDrop);
+            bottom = std::max(bottom, top + kEditHeight);
         }
         content->resize(editLeft + kEditWidth, bottom);
         box->setWidget(content);
-        for (int i = 1; i < rowCount; ++i) QWidget::setTabOrder(edits[order[i - 1]], edits[order[i]]);
+        if (order.size() == edits.size())
+            for (std::size_t i = 1; i < order.size(); ++i)
+                QWidget::setTabOrder(edits[static_cast<std::size_t>(order[i - 1])], edits[static_cast<std::size_t>(order[i])]);
         PageControl1->addTab(sheet, caption);
     };
-    makeTab("TabSheet1", "ScrollBox1", QStringLiteral("Macro"), kMacroRows, std::size(kMacroRows),
+    makeTab("TabSheet1", "ScrollBox1", QStringLiteral("Macro"), TPropertyPlace::SheetMacro, kMacroTops,
             kMacroTabOrder, 202, 208, TabSheet1, ScrollBox1);
-    makeTab("TabSheet2", "ScrollBox2", QStringLiteral("Micro"), kMicroRows, std::size(kMicroRows),
+    makeTab("TabSheet2", "ScrollBox2", QStringLiteral("Micro"), TPropertyPlace::SheetMicro, kMicroTops,
             kMicroTabOrder, 210, 216, TabSheet2, ScrollBox2);
     PageControl1->setCurrentIndex(0);
 

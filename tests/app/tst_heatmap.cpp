@@ -10,6 +10,7 @@
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"
+#include "ui/PropertyCatalogue.h"
 #include "platform/SysUtils.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
@@ -144,19 +145,19 @@ private slots:
         QTest::addColumn<int>("property");
         int widest = 0;
         for (int i = 0; i < 27; ++i)
-            if (SpanInDataFile(kChartProperties[i].field).decades >
-                SpanInDataFile(kChartProperties[widest].field).decades)
+            if (SpanInDataFile(PropertiesOf(TPropertyPlace::HeatMap)[i]->field).decades >
+                SpanInDataFile(PropertiesOf(TPropertyPlace::HeatMap)[widest]->field).decades)
                 widest = i;
         QTest::newRow("melting point") << kMeltingPoint;
         QTest::newRow("electrical conductivity, 0,00 among the values") << kConductivity;
         QTest::newRow("electron affinity, negative values") << kElectronAffinity;
-        QTest::newRow(qPrintable(QStringLiteral("the widest span: %1").arg(kChartProperties[widest].field)))
+        QTest::newRow(qPrintable(QStringLiteral("the widest span: %1").arg(PropertiesOf(TPropertyPlace::HeatMap)[widest]->field)))
             << widest;
     }
     void coloursFollowTheValues()
     {
         QFETCH(int, property);
-        const TChartProperty& p = kChartProperties[property];
+        const TProperty& p = *PropertiesOf(TPropertyPlace::HeatMap)[property];
         const bool logarithmic = SpanInDataFile(p.field).Logarithmic();
         const std::vector<std::string> cells = Cells(p.field);
         Windows().mainWindow()->ShowHeatMap(property);
@@ -211,7 +212,7 @@ private slots:
         // The legend: caption with its unit, kind of scale, bottom and top
         // as stored (decimal comma).
         const QStringList texts = LegendTexts();
-        QVERIFY2(texts.contains(QString::fromUtf8(p.caption)), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QString::fromUtf8(p.axis)), qPrintable(texts.join('|')));
         QVERIFY(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"));
         QVERIFY(texts.contains(AnsiToQString(cells[a.z - 1])));
         QVERIFY(texts.contains(AnsiToQString(cells[c.z - 1])));
@@ -227,9 +228,9 @@ private slots:
         QTest::addColumn<int>("property");
         QTest::addColumn<bool>("logarithmic");
         for (int i = 0; i < 27; ++i) {
-            const Span span = SpanInDataFile(kChartProperties[i].field);
+            const Span span = SpanInDataFile(PropertiesOf(TPropertyPlace::HeatMap)[i]->field);
             QTest::newRow(qPrintable(QStringLiteral("%1, %2 decades%3")
-                                         .arg(kChartProperties[i].field)
+                                         .arg(PropertiesOf(TPropertyPlace::HeatMap)[i]->field)
                                          .arg(span.decades, 0, 'f', 3)
                                          .arg(span.anyNegative ? ", negative values" : "")))
                 << i << span.Logarithmic();
@@ -365,7 +366,7 @@ private slots:
                 auto* list = d->findChild<QListWidget*>();
                 QCOMPARE(list->count(), 27);
                 for (int i = 0; i < 27; ++i)
-                    QVERIFY(list->item(i)->text().contains(QString::fromUtf8(kChartProperties[i].caption)));
+                    QVERIFY(list->item(i)->text().contains(QString::fromUtf8(PropertiesOf(TPropertyPlace::HeatMap)[i]->axis)));
                 list->setCurrentRow(kConductivity);
                 QTest::keyClick(list, Qt::Key_Return);
             })

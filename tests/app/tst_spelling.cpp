@@ -12,6 +12,7 @@
 #include "compare/ComparisonWindow.h"
 #include "compare/ColumnChooser.h"
 #include "sheet/PropertySheet.h"
+#include "ui/PropertyCatalogue.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -42,10 +43,10 @@ QStringList AllTexts()
                        static_cast<QWidget*>(Windows().propertySheet()), static_cast<QWidget*>(Windows().comparisonWindow()),
                        static_cast<QWidget*>(Windows().columnChooser()), static_cast<QWidget*>(Windows().propertySelector())})
         texts << TextsOf(w);
-    for (const TChartProperty& p : kChartProperties)
-        texts << QString::fromUtf8(p.listText) << QString::fromUtf8(p.caption);
-    for (const TCompareProperty& p : kCompareProperties)
-        texts << QString::fromUtf8(p.listText) << QString::fromUtf8(p.title);
+    for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart))
+        texts << QString::fromUtf8(p->chartText) << QString::fromUtf8(p->axis);
+    for (const TProperty* p : PropertiesOf(TPropertyPlace::Column))
+        texts << QString::fromUtf8(p->columnText) << QString::fromUtf8(p->columnTitle);
     return texts;
 }
 

@@ -8,6 +8,7 @@
 #include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
 #include "ui/ElementTable.h"
+#include "ui/PropertyCatalogue.h"
 
 #include <QTabWidget>
 
@@ -133,8 +134,8 @@ private slots:
     {
         QTest::addColumn<QString>("xField");
         QTest::addColumn<QString>("yField");
-        for (const TChartProperty& p : kChartProperties)
-            QTest::newRow(p.field) << QStringLiteral("_NO_AT") << QString::fromLatin1(p.field);
+        for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart))
+            QTest::newRow(p->field) << QStringLiteral("_NO_AT") << QString::fromLatin1(p->field);
         QTest::newRow("isotopes/atomisation") << QStringLiteral("_1ISOTOPES") << QStringLiteral("_2H_AT");
         QTest::newRow("hardness/melting") << QStringLiteral("_0DURET_") << QStringLiteral("_TF");
         QTest::newRow("EN/1st ionisation") << QStringLiteral("_3EN") << QStringLiteral("_8E_1ERE_I");
@@ -214,7 +215,7 @@ private slots:
     void lcPointSetFollowsTheDataFile_data()
     {
         QTest::addColumn<QString>("field");
-        for (const TChartProperty& p : kChartProperties) QTest::newRow(p.field) << QString::fromLatin1(p.field);
+        for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart)) QTest::newRow(p->field) << QString::fromLatin1(p->field);
     }
     void lcPointSetFollowsTheDataFile()
     {
@@ -372,8 +373,8 @@ private slots:
         dir.Write("prop.yop", d.Bytes());
 
         auto caption = [](const QString& field) {
-            for (const TChartProperty& p : kChartProperties)
-                if (field == QLatin1String(p.field)) return QString::fromUtf8(p.caption);
+            for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart))
+                if (field == QLatin1String(p->field)) return QString::fromUtf8(p->axis);
             return QString();
         };
         ChooseAxes(caption(xField), qPrintable(xField), caption(yField), qPrintable(yField));

@@ -12,6 +12,7 @@
 #include "compare/ColumnChooser.h"
 #include "widgets/DBGrid.h"
 #include "widgets/MultiTitleHeader.h"
+#include "ui/PropertyCatalogue.h"
 #include "ui/SharedChoice.h"
 
 #include <QCryptographicHash>
@@ -160,11 +161,11 @@ private slots:
         // own order; three upper lines are shared by neighbours.
         std::set<std::string> fields;
         QStringList uppers;
-        for (const TCompareProperty& p : kCompareProperties) {
-            QVERIFY2(fields.insert(p.field).second, p.field);
-            QVERIFY(Windows().comparisonWindow()->Table().FindField(p.field));
-            QVERIFY(p.width > 0);
-            uppers << TMultiTitleHeader::SplitTitle(QString::fromUtf8(p.title)).upper;
+        for (const TProperty* p : PropertiesOf(TPropertyPlace::Column)) {
+            QVERIFY2(fields.insert(p->field).second, p->field);
+            QVERIFY(Windows().comparisonWindow()->Table().FindField(p->field));
+            QVERIFY(p->columnWidth > 0);
+            uppers << TMultiTitleHeader::SplitTitle(QString::fromUtf8(p->columnTitle)).upper;
         }
         QCOMPARE(fields.size(), std::size_t(53));
         QVERIFY(!fields.count("LIGNE") && !fields.count("COLONNE"));
