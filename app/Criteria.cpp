@@ -13,11 +13,11 @@ namespace {
 
 std::vector<TCriterionProperty> BuildProperties()
 {
-    // The criteria dialog's captions of the property catalogue; numbers
+    // The property sheet's captions of the catalogue's rows; numbers
     // where the catalogue's cells are numbers (the 27 that the charts offer).
     std::vector<TCriterionProperty> properties;
     for (const TProperty* p : PropertiesOf(TPropertyPlace::Criteria))
-        properties.push_back({p->criteria, p->field, IsNumeric(*p)});
+        properties.push_back({p->sheet, p->field, IsNumeric(*p)});
     return properties;
 }
 

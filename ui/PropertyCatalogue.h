@@ -43,7 +43,6 @@ struct TProperty {
     // Captions, by the window that shows them (null where the property is
     // not offered).
     const char* sheet = nullptr;        ///< label on the property sheet
-    const char* criteria = nullptr;     ///< entry of the criteria dialog
     const char* chartText = nullptr;    ///< entry of the chart selector and the heat-map chooser
     const char* axis = nullptr;         ///< chart axis title; the heat-map legend's title
     const char* columnText = nullptr;   ///< entry of the column chooser

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The French of what users read: every caption of the long-lived windows
-// (labels, buttons, menus, titles, tabs, lists) and the captions of the
-// chart and comparison properties are free of the misspellings and wrong
+// (labels, buttons, menus, titles, tabs, lists), those of the criteria
+// dialog and the captions of the chart and comparison properties are free of the misspellings and wrong
 // unit symbols they once carried, and the corrected captions are there.
 #include "testsupport.h"
 
 #include "app/AboutBox.h"
+#include "app/CriteriaDialog.h"
 #include "app/startup.h"
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
@@ -33,6 +35,8 @@ QStringList TextsOf(QWidget* window)
         for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
     for (const QListWidget* list : window->findChildren<QListWidget*>())
         for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    for (const QComboBox* box : window->findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
     return texts;
 }
 
@@ -43,6 +47,8 @@ QStringList AllTexts()
                        static_cast<QWidget*>(Windows().propertySheet()), static_cast<QWidget*>(Windows().comparisonWindow()),
                        static_cast<QWidget*>(Windows().columnChooser()), static_cast<QWidget*>(Windows().propertySelector())})
         texts << TextsOf(w);
+    TCriteriaDialog criteria(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+    texts << TextsOf(&criteria);
     for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart))
         texts << QString::fromUtf8(p->chartText) << QString::fromUtf8(p->axis);
     for (const TProperty* p : PropertiesOf(TPropertyPlace::Column))

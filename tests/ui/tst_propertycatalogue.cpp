@@ -112,7 +112,7 @@ QList<TListed> Expected(TPropertyPlace place)
             e.detail = Text(p->columnTitle) + QLatin1Char(' ') + QString::number(p->columnWidth);
             break;
         case TPropertyPlace::Criteria:
-            e.text = Text(p->criteria);
+            e.text = Text(p->sheet);
             e.detail = IsNumeric(*p) ? QStringLiteral("= ≠ < ≤ > ≥") : QStringLiteral("= ≠ contient");
             break;
         }
