@@ -47,8 +47,6 @@ PeriodGroupChartWindow::PeriodGroupChartWindow(const TElementData& data, const T
     T2propcolonne = &PointField("prop colonne");
 }
 
-PeriodGroupChartWindow::~PeriodGroupChartWindow() = default;
-
 std::vector<TPointRead> PeriodGroupChartWindow::PointReads(TTextTable& table)
 {
     TField& cellY = table.FieldByName(Axes().XField);

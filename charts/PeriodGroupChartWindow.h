@@ -14,7 +14,6 @@ class PeriodGroupChartWindow : public ChartWindow {
     Q_OBJECT
 public:
     PeriodGroupChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent = nullptr);
-    ~PeriodGroupChartWindow() override;
 
 private:
     std::vector<TPointRead> PointReads(TTextTable& table) override;

@@ -33,8 +33,6 @@ XyChartWindow::XyChartWindow(const TElementData& data, const TAxisChoice& axes, 
     T2propY = &PointField("propY");
 }
 
-XyChartWindow::~XyChartWindow() = default;
-
 std::vector<TPointRead> XyChartWindow::PointReads(TTextTable& table)
 {
     TField& cellX = table.FieldByName(Axes().XField);

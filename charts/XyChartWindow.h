@@ -14,7 +14,6 @@ class XyChartWindow : public ChartWindow {
     Q_OBJECT
 public:
     XyChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent = nullptr);
-    ~XyChartWindow() override;
 
 private:
     std::vector<TPointRead> PointReads(TTextTable& table) override;
