@@ -2,18 +2,12 @@
 // A single-line border around the whole chart.
 #pragma once
 
-#include <qcustomplot.h>
+class QCPLayerable;
+class QCustomPlot;
+class QString;
 
-/// Draws a one-pixel black line along the edges of the plot's viewport, so
-/// that the border is part of every picture of the chart (screen, bitmap,
-/// metafile, print).
-class TChartBorder : public QCPLayerable {
-    Q_OBJECT
-public:
-    TChartBorder(QCustomPlot* plot, const QString& layerName);
-
-protected:
-    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
-    QRect clipRect() const override;
-    void draw(QCPPainter* painter) override;
-};
+/// Adds to `plot`, on the layer `layerName`, an item that draws a one-pixel
+/// black line along the edges of the plot's viewport, so that the border is
+/// part of every picture of the chart (screen, bitmap, metafile, print).
+/// The plot owns the item; deleting it takes the border away.
+QCPLayerable* AddChartBorder(QCustomPlot* plot, const QString& layerName);

@@ -89,7 +89,7 @@ void TChartPointPicker::Hovered(int index, QPoint pos)
         QToolTip::showText(chart_->mapToGlobal(pos), ToolTipText(index), chart_);
 }
 
-void LinkChartsToTable(TTextTable& table, std::initializer_list<TChartView*> charts)
+void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts)
 {
     QHash<QString, TPointElement> elements;
     if (table.Active() && !table.Filtered()) {

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include <initializer_list>
+#include <vector>
 
 class TChartView;
 class TTextTable;
@@ -40,7 +40,7 @@ private:
 
 /// Links `charts` to `table` (row z: element z): tooltips on hover and the
 /// property sheet on a double-click (through ElementRequests()).
-void LinkChartsToTable(TTextTable& table, std::initializer_list<TChartView*> charts);
+void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts);
 
 /// A value as the charts' tooltips write it: "1810", "7,87", "-0,5".
 QString ChartValueText(double value);

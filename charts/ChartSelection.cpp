@@ -50,7 +50,7 @@ void TChartView::SetHighlight(const std::optional<QSet<QString>>& labels)
     Invalidate();
 }
 
-void ShowSelectionInCharts(TTextTable& table, std::initializer_list<TChartView*> charts)
+void ShowSelectionInCharts(TTextTable& table, const std::vector<TChartView*>& charts)
 {
     const TElementSelection& selection = ElementSelection();
     std::optional<QSet<QString>> labels;

@@ -3,7 +3,7 @@
 // usual style, the others light grey.
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 class TChartView;
 class TTextTable;
@@ -11,4 +11,4 @@ class TTextTable;
 /// Draws the session's selection on `charts`, whose point labels are the
 /// element symbols of `table` (row z: element z); with no selection in
 /// force, every point as usual. Moves the table's cursor.
-void ShowSelectionInCharts(TTextTable& table, std::initializer_list<TChartView*> charts);
+void ShowSelectionInCharts(TTextTable& table, const std::vector<TChartView*>& charts);

@@ -2,7 +2,6 @@
 #include "charts/ChartView.h"
 
 #include "charts/ChartBorder.h"
-#include "charts/ChartLabels.h"
 #include "charts/FixedMinorTicker.h"
 #include "platform/SysUtils.h"
 #include "ui/Fonts.h"
@@ -100,10 +99,12 @@ TChartView::TChartView(TSeriesKind kind, QWidget* parent) : QCustomPlot(parent),
     }
 
     addLayer(kLabelLayer, layer(QStringLiteral("main")), QCustomPlot::limAbove);
-    labels_ = new TChartLabels(this, xAxis, yAxis, kLabelLayer);
-    labels_->SetFont(SansFont(11));
-    labels_->SetPoints(&points_);
-    labels_->SetBelowForNegative(kind_ == TSeriesKind::Bar);
+    labelStyle_.points = &points_;
+    labelStyle_.keyAxis = xAxis;
+    labelStyle_.valueAxis = yAxis;
+    labelStyle_.font = SansFont(11);
+    labelStyle_.belowForNegative = kind_ == TSeriesKind::Bar;
+    AddChartLabels(this, labelStyle_, kLabelLayer);
 
     clickFullView_.setSingleShot(true);
     clickFullView_.setInterval(QApplication::doubleClickInterval());
@@ -213,6 +214,16 @@ bool TChartView::LabelsVisible() const
     return layer(kLabelLayer)->visible();
 }
 
+const QFont& TChartView::LabelFont() const
+{
+    return labelStyle_.font;
+}
+
+QRectF TChartView::LabelRect(const TChartPoint& point, const QFontMetricsF& metrics) const
+{
+    return ChartLabelRect(labelStyle_, point, metrics);
+}
+
 void TChartView::SetBottomTitle(const QString& title)
 {
     xAxis->setLabel(title);
@@ -258,7 +269,7 @@ void TChartView::SetMinorTicks(int bottom, int left, bool wholeBottomSteps)
             axis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
             axis->setSubTicks(true);
         } else {
-            axis->setTicker(QSharedPointer<QCPAxisTicker>(new TFixedMinorTicker(std::max(0, count), whole)));
+            axis->setTicker(FixedMinorTicker(count, whole));
             axis->setSubTicks(count > 0);
         }
     };
@@ -269,7 +280,7 @@ void TChartView::SetMinorTicks(int bottom, int left, bool wholeBottomSteps)
 void TChartView::SetBorderVisible(bool visible)
 {
     if (visible && !border_) {
-        border_ = new TChartBorder(this, QStringLiteral("overlay"));
+        border_ = AddChartBorder(this, QStringLiteral("overlay"));
     } else if (!visible && border_) {
         delete border_;
         border_ = nullptr;
@@ -285,7 +296,7 @@ void TChartView::ApplyMargins()
 {
     // The labels of the highest points stand above them: the top margin
     // leaves room for one whole label.
-    const int labelRoom = TChartLabels::kDistance + QFontMetrics(labels_->Font()).height() + 2;
+    const int labelRoom = kChartLabelDistance + QFontMetrics(labelStyle_.font).height() + 2;
     const int top = std::max(height() * kTopMarginPercent / 100, labelRoom);
     const int side = width() * kSideMarginPercent / 100;
     plotLayout()->setMargins(QMargins(side, top, side, height() * kBottomMarginPercent / 100));

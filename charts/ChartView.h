@@ -6,6 +6,7 @@
 // in charts/ChartExport.
 #pragma once
 
+#include "charts/ChartLabels.h"
 #include "charts/ChartPoint.h"
 #include "charts/SeriesKind.h"
 
@@ -20,8 +21,6 @@
 #include <vector>
 
 class QPagedPaintDevice;
-class TChartBorder;
-class TChartLabels;
 
 class TChartView : public QCustomPlot {
     Q_OBJECT
@@ -67,6 +66,10 @@ public:
 
     void SetLabelsVisible(bool visible);
     bool LabelsVisible() const;
+    /// The font of the point labels, and the rectangle in the chart's
+    /// pixels that the label of `point` takes when measured by `metrics`.
+    const QFont& LabelFont() const;
+    QRectF LabelRect(const TChartPoint& point, const QFontMetricsF& metrics) const;
 
     void SetBottomTitle(const QString& title);
     void SetLeftTitle(const QString& title);
@@ -146,8 +149,8 @@ private:
     TSeriesKind kind_;
     QCPGraph* graph_ = nullptr;
     QCPBars* bars_ = nullptr;
-    TChartLabels* labels_ = nullptr;
-    TChartBorder* border_ = nullptr;
+    TChartLabelStyle labelStyle_;
+    QCPLayerable* border_ = nullptr;
     std::vector<TChartPoint> points_;
     std::optional<QSet<QString>> highlight_;
     QCPAbstractPlottable* others_ = nullptr;

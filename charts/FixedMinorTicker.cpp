@@ -1,30 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/FixedMinorTicker.h"
 
+#include <qcustomplot.h>
+
 #include <algorithm>
 #include <cmath>
 
-TFixedMinorTicker::TFixedMinorTicker(int count, bool wholeSteps) : count_(std::max(0, count)), wholeSteps_(wholeSteps)
-{
-}
+namespace {
 
-int TFixedMinorTicker::MinorCount() const
-{
-    return count_;
-}
+class TFixedMinorTicker : public QCPAxisTicker {
+public:
+    TFixedMinorTicker(int count, bool wholeSteps) : count_(std::max(0, count)), wholeSteps_(wholeSteps) {}
 
-bool TFixedMinorTicker::WholeSteps() const
-{
-    return wholeSteps_;
-}
+protected:
+    double getTickStep(const QCPRange& range) override
+    {
+        const double step = QCPAxisTicker::getTickStep(range);
+        return wholeSteps_ ? std::max(1.0, std::floor(step)) : step;
+    }
 
-double TFixedMinorTicker::getTickStep(const QCPRange& range)
-{
-    const double step = QCPAxisTicker::getTickStep(range);
-    return wholeSteps_ ? std::max(1.0, std::floor(step)) : step;
-}
+    int getSubTickCount(double /*tickStep*/) override { return count_; }
 
-int TFixedMinorTicker::getSubTickCount(double /*tickStep*/)
+private:
+    int count_;
+    bool wholeSteps_;
+};
+
+} // namespace
+
+QSharedPointer<QCPAxisTicker> FixedMinorTicker(int count, bool wholeSteps)
 {
-    return count_;
+    return QSharedPointer<QCPAxisTicker>(new TFixedMinorTicker(count, wholeSteps));
 }

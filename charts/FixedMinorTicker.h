@@ -3,22 +3,12 @@
 // optionally whole-number steps between labels.
 #pragma once
 
-#include <qcustomplot.h>
+#include <QSharedPointer>
 
-/// The automatic major ticks of QCPAxisTicker, with always `count` minor
-/// ticks between two major ones. With `wholeSteps` the labels stand at
-/// least one unit apart, on whole numbers (table rows and columns).
-class TFixedMinorTicker : public QCPAxisTicker {
-public:
-    explicit TFixedMinorTicker(int count, bool wholeSteps = false);
-    int MinorCount() const;
-    bool WholeSteps() const;
+class QCPAxisTicker;
 
-protected:
-    double getTickStep(const QCPRange& range) override;
-    int getSubTickCount(double tickStep) override;
-
-private:
-    int count_;
-    bool wholeSteps_;
-};
+/// A ticker with the automatic major ticks of QCPAxisTicker and always
+/// `count` minor ticks (at least 0) between two major ones. With
+/// `wholeSteps` the labels stand at least one unit apart, on whole numbers
+/// (table rows and columns).
+QSharedPointer<QCPAxisTicker> FixedMinorTicker(int count, bool wholeSteps = false);

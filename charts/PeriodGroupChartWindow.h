@@ -4,61 +4,23 @@
 // each point labelled with the element's symbol.
 #pragma once
 
-#include "engine/TxtTable.h"
-#include "platform/MemData.h"
-#include "ui/SharedChoice.h"
+#include "charts/ChartWindow.h"
 
-#include <QDialog>
-
-class QTabWidget;
-class TChartToolbar;
-class TChartView;
-class TElementData;
-
-class PeriodGroupChartWindow : public QDialog {
+/// The point set T2 has the fields lab, propY, prop ligne and prop colonne;
+/// the property is the axis choice's X (XField, XCaption), drawn upwards.
+/// An element makes a point when it has the property and a row; one
+/// without a column is missing from "Colonnes" only.
+class PeriodGroupChartWindow : public ChartWindow {
     Q_OBJECT
 public:
-    /// Opens the window's element table T1 on the session's element data
-    /// `data` (no file is read) and the empty point set T2 (fields lab, propY, prop ligne, prop colonne).
-    /// Deleted when closed.
-    /// The axes are those of `axes` (copied).
     PeriodGroupChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent = nullptr);
-    ~PeriodGroupChartWindow() override;
-
-    /// On the first activation only: builds the point set from the chosen
-    /// property (XField) and titles the left axes (XCaption). A cell that
-    /// does not convert counts as no value, the chart is built whole, and
-    /// one warning names each such element and column. Throws
-    /// EDatabaseError "T1: Field '%s' not found" for a column the table
-    /// lacks, before any point is made.
-    void FormActivate();
-
-    /// The point set T2 and the element table T1, for reading (reading
-    /// moves their cursors).
-    TMemoryData& PointSet();
-    TTextTable& ElementTable();
-
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildPointSet();
-    // T2.AfterPost: the committed record becomes a point of each chart.
-    void AddCommittedPoint();
+    std::vector<TPointRead> PointReads(TTextTable& table) override;
+    void PlotRecord(const QString& label) override;
+    void TitleAxes() override;
 
-    TTextTable T1{"T1"};
-    TMemoryData T2{"T2"};
-    TField* T2lab = nullptr;
     TField* T2propY = nullptr;
     TField* T2propligne = nullptr;
     TField* T2propcolonne = nullptr;
-
-    TChartToolbar* Panel1 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    TChartView* DBChart1 = nullptr;
-    TChartView* DBChart2 = nullptr;
-    bool activated_ = false;
-    TAxisChoice axes_;
 };

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the chart tests: an independent reading of the data
 // file, a working folder of a test's own, opening a chart window as the
-// chart commands do, and reading a chart's points.
+// chart commands do, finding its controls, and reading a chart's points.
 #pragma once
 
 #include "testsupport.h"
 
+#include "charts/ChartToolbar.h"
 #include "charts/ChartView.h"
 #include "ui/ElementData.h"
 #include "ui/SharedChoice.h"
@@ -15,7 +16,9 @@
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -130,6 +133,31 @@ QPointer<Window> ShowChartWindow()
 inline TChartView* Chart(QWidget* window, const char* name)
 {
     return window->findChild<TChartView*>(QString::fromLatin1(name));
+}
+
+// The toolbar of a chart window, one of its buttons (Button1 to Button5),
+// and its pages.
+inline TChartToolbar* Toolbar(QWidget* window)
+{
+    return window->findChild<TChartToolbar*>(QStringLiteral("Panel1"));
+}
+
+inline QPushButton* Button(QWidget* window, const char* name)
+{
+    return window->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+inline QTabWidget* Pages(QWidget* window)
+{
+    return window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+}
+
+// The texts of the messages shown so far.
+inline QStringList MessageTexts()
+{
+    QStringList out;
+    for (const RecordedMessage& m : Messages()) out << m.text;
+    return out;
 }
 
 inline QStringList Labels(const TChartView* chart)

@@ -4,7 +4,6 @@
 #include "chartsupport.h"
 
 #include "charts/ChartExport.h"
-#include "charts/ChartLabels.h"
 #include "platform/SysUtils.h"
 
 #include <QImage>
@@ -224,16 +223,14 @@ private slots:
         // Every label is drawn whole inside the chart, and there is ink
         // where the label of the highest point stands.
         const QImage image = c->Snapshot().toImage();
-        auto* labels = c->findChild<TChartLabels*>();
-        QVERIFY(labels);
-        QFontMetricsF metrics(labels->Font());
+        QFontMetricsF metrics(c->LabelFont());
         for (const TChartPoint& p : c->Points()) {
-            const QRectF r = labels->LabelRect(p, metrics);
+            const QRectF r = c->LabelRect(p, metrics);
             QVERIFY2(QRectF(c->rect()).contains(r), qPrintable(p.label));
         }
         const TChartPoint highest = c->Points()[5];
         QCOMPARE(highest.label, QString("C"));
-        QVERIFY(DarkPixels(image, labels->LabelRect(highest, metrics).toAlignedRect()) > 0);
+        QVERIFY(DarkPixels(image, c->LabelRect(highest, metrics).toAlignedRect()) > 0);
     }
 
     // Negative values: the bars hang down from 0, which the axis shows, and
@@ -246,11 +243,10 @@ private slots:
         TChartView* c = f.chart;
         QCOMPARE(c->yAxis->range().upper, 0.0);
         QCOMPARE(c->yAxis->range().lower, -2.1);
-        auto* labels = c->findChild<TChartLabels*>();
-        const QFontMetricsF metrics(labels->Font());
+        const QFontMetricsF metrics(c->LabelFont());
         for (const TChartPoint& p : c->Points()) {
-            const QRectF r = labels->LabelRect(p, metrics);
-            QCOMPARE(r.top(), c->yAxis->coordToPixel(p.y) + TChartLabels::kDistance);
+            const QRectF r = c->LabelRect(p, metrics);
+            QCOMPARE(r.top(), c->yAxis->coordToPixel(p.y) + kChartLabelDistance);
             QVERIFY2(QRectF(c->rect()).contains(r), qPrintable(p.label));
         }
         // The bar of Be runs from the zero line down to its value: red
@@ -270,8 +266,7 @@ private slots:
         QVERIFY(f.ok);
         f.AddElements();
         TChartView* c = f.chart;
-        auto* labels = c->findChild<TChartLabels*>();
-        const QRect carbon = labels->LabelRect(c->Points()[5], QFontMetricsF(labels->Font())).toAlignedRect();
+        const QRect carbon = c->LabelRect(c->Points()[5], QFontMetricsF(c->LabelFont())).toAlignedRect();
         QVERIFY(c->LabelsVisible());
         QVERIFY(DarkPixels(c->Snapshot().toImage(), carbon) > 0);
         c->SetLabelsVisible(false);

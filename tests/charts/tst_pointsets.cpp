@@ -101,13 +101,6 @@ QList<Point> Records(TMemoryData& set, const char* xName, const char* yName)
     return out;
 }
 
-QStringList MessageTexts()
-{
-    QStringList out;
-    for (const RecordedMessage& m : Messages()) out << m.text;
-    return out;
-}
-
 } // namespace
 
 class PointSetsTest : public QObject {

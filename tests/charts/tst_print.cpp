@@ -24,18 +24,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList MessageTexts()
-{
-    QStringList out;
-    for (const RecordedMessage& m : Messages()) out << m.text;
-    return out;
-}
-
-TChartToolbar* Toolbar(QWidget* w)
-{
-    return w->findChild<TChartToolbar*>(QStringLiteral("Panel1"));
-}
-
 QPushButton* PrintButton(QWidget* w)
 {
     return w->findChild<QPushButton*>(QStringLiteral("Button2"));
