@@ -40,8 +40,9 @@ public:
     ComparisonWindow* comparisonWindow() const { return comparison_; }
     ColumnChooser* columnChooser() const { return chooser_; }
     PropertySelector* propertySelector() const { return selector_; }
-    /// The chart axis choice of the session, which the chart commands fill.
-    TAxisChoice& axisChoice() { return axes_; }
+    /// The choices the windows share (hovered and sheet element, chart axes,
+    /// next comparison column); kept when the windows are destroyed.
+    TSharedChoice& sharedChoice() { return choice_; }
 
 private:
     MainWindow* main_ = nullptr;
@@ -50,5 +51,5 @@ private:
     ComparisonWindow* comparison_ = nullptr;
     ColumnChooser* chooser_ = nullptr;
     PropertySelector* selector_ = nullptr;
-    TAxisChoice axes_;
+    TSharedChoice choice_;
 };

@@ -50,8 +50,10 @@ class MainWindow : public QMainWindow {
 public:
     // The window keeps the session's element data `data`: its own table is
     // opened on it, and so is every chart window it creates.
-    // `windows` holds the other windows, which the menu commands open.
-    MainWindow(TElementData data, ApplicationWindows& windows, QWidget* parent = nullptr);
+    // `windows` holds the other windows, which the menu commands open;
+    // `choice` is the session's shared choice: the element hovered and the
+    // one whose sheet opens, the chart axes.
+    MainWindow(TElementData data, ApplicationWindows& windows, TSharedChoice& choice, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The element data of the session, on which every window opens its table.
@@ -92,10 +94,10 @@ public:
     void ElementClick(int z);
     void ElementMouseMove(int z);
 
-    // Shows row HoverElement in the summary panel: the table is repositioned
+    // Shows the hovered element's row in the summary panel: the table is repositioned
     // from its first row on every call.
     void ShowElementSummary();
-    // Shows the property sheet of SheetElement modally.
+    // Shows the property sheet of the sheet element modally.
     void ShowElementSheet();
     // Mouse moves over the background and over the panel itself hide it.
     void FormMouseMove();
@@ -161,6 +163,7 @@ private:
 
     TElementData data_;
     ApplicationWindows& windows_;
+    TSharedChoice& choice_;
     TMoveArea* client_ = nullptr;
     THeatMap* heatLegend_ = nullptr;
     QDialog* heatChooser_ = nullptr;

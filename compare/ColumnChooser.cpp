@@ -74,7 +74,8 @@ constexpr int kButtonPanelHeight = 41;
 constexpr int kItemHeight = 13;
 } // namespace
 
-ColumnChooser::ColumnChooser(ComparisonWindow* target, QWidget* parent) : QDialog(parent), target_(target)
+ColumnChooser::ColumnChooser(ComparisonWindow* target, TSharedChoice& choice, QWidget* parent)
+    : QDialog(parent), target_(target), choice_(choice)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Ajouter un Ensemble"));
@@ -132,17 +133,17 @@ void ColumnChooser::ListBox1Click()
     const int index = ListBox1->row(selected.first());
     if (index < 0 || index >= static_cast<int>(std::size(kCompareProperties))) return;
     const TCompareProperty& p = kCompareProperties[index];
-    ColCaption = QString::fromUtf8(p.title);
-    ColField = p.field;
-    ColWidth = p.width;
+    choice_.Column.Caption = QString::fromUtf8(p.title);
+    choice_.Column.Field = p.field;
+    choice_.Column.Width = p.width;
 }
 
 void ColumnChooser::Button2Click()
 {
     // Before any choice there is nothing to add: a column with no title, no
     // field and no width would be an invisible, empty column.
-    if (!ColField.empty() || !ColCaption.isEmpty() || ColWidth != 0)
-        target_->AppendColumn(ColCaption, ColField, ColWidth);
+    const TColumnChoice& column = choice_.Column;
+    if (column.Made()) target_->AppendColumn(column.Caption, column.Field, column.Width);
     accept();
 }
 

@@ -12,11 +12,14 @@ class QScrollArea;
 class QTabWidget;
 class TDBEdit;
 class TElementData;
+struct TSharedChoice;
 
 class PropertySheet : public QDialog {
     Q_OBJECT
 public:
-    explicit PropertySheet(const TElementData& data, QWidget* parent = nullptr);
+    // Opens the window's table on the session's element data `data`; each
+    // activation shows the element `choice` names as the sheet element.
+    PropertySheet(const TElementData& data, const TSharedChoice& choice, QWidget* parent = nullptr);
     ~PropertySheet() override;
 
     // The window's own element table, independent of every other window's.
@@ -33,7 +36,7 @@ public:
     // "Micro" tab (tab 1), or null.
     TDBEdit* EditOf(int tab, const char* fieldName) const;
 
-    // Positions the table on row SheetElement; runs every time the window
+    // Positions the table on the sheet element's row; runs every time the window
     // becomes the active window.
     void FormActivate();
 
@@ -45,6 +48,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const TSharedChoice& choice_;
     bool positionedOnShow_ = false;
 };
 

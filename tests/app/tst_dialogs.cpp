@@ -62,7 +62,7 @@ private slots:
     void init()
     {
         Messages().clear();
-        Windows().axisChoice().Clear();
+        Windows().sharedChoice().Axes.Clear();
         CreateApplicationWindows();
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
@@ -88,16 +88,16 @@ private slots:
         script.Then([](QDialog*) { ClickOK(); }).Then([](QDialog*) { ClickOK(); });
         Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée"}));
-        QCOMPARE(Windows().axisChoice().XCaption, QString("N° At"));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_NO_AT"));
-        QCOMPARE(Windows().axisChoice().YCaption, QString("N° At"));
-        QCOMPARE(Windows().axisChoice().YField, std::string("_NO_AT"));
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("N° At"));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_NO_AT"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("N° At"));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_NO_AT"));
     }
 
     void firstSelectorClosedShowsNoSecond()
     {
-        Windows().axisChoice().XCaption = Windows().axisChoice().YCaption = QStringLiteral("old");
-        Windows().axisChoice().XField = Windows().axisChoice().YField = "old";
+        Windows().sharedChoice().Axes.XCaption = Windows().sharedChoice().Axes.YCaption = QStringLiteral("old");
+        Windows().sharedChoice().Axes.XField = Windows().sharedChoice().Axes.YField = "old";
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) {
             ClickEntry(4);   // a highlight alone confirms nothing
@@ -106,7 +106,7 @@ private slots:
         Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse"}));
         QCOMPARE(script.unscripted, 0);
-        QVERIFY(Windows().axisChoice().XField.empty() && Windows().axisChoice().XCaption.isEmpty() && Windows().axisChoice().YField.empty() && Windows().axisChoice().YCaption.isEmpty());
+        QVERIFY(Windows().sharedChoice().Axes.XField.empty() && Windows().sharedChoice().Axes.XCaption.isEmpty() && Windows().sharedChoice().Axes.YField.empty() && Windows().sharedChoice().Axes.YCaption.isEmpty());
     }
 
     void secondSelectorClosedKeepsTheXChoice()
@@ -116,9 +116,9 @@ private slots:
             .Then([](QDialog* d) { ClickEntry(5); d->reject(); });
         Windows().mainWindow()->GraphXY1->trigger();
         QCOMPARE(script.titles.size(), 2);
-        QCOMPARE(Windows().axisChoice().XCaption, QString("T fus (K)"));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_TF"));
-        QVERIFY(Windows().axisChoice().YField.empty() && Windows().axisChoice().YCaption.isEmpty());
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("T fus (K)"));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_TF"));
+        QVERIFY(Windows().sharedChoice().Axes.YField.empty() && Windows().sharedChoice().Axes.YCaption.isEmpty());
     }
 
     void enterConfirmsNothingAndArrowKeysPick()
@@ -134,12 +134,12 @@ private slots:
             Windows().propertySelector()->Button2->setFocus();
             QTest::keyClick(Windows().propertySelector()->Button2, Qt::Key_Return);
             QVERIFY(d->isVisible());
-            QVERIFY(Windows().axisChoice().XField.empty());
+            QVERIFY(Windows().sharedChoice().Axes.XField.empty());
             QTest::keyClick(d, Qt::Key_Escape);
         });
         Windows().mainWindow()->GraphLC1->trigger();
         QCOMPARE(script.titles, QStringList({"Propriété"}));
-        QVERIFY(Windows().axisChoice().XField.empty());
+        QVERIFY(Windows().sharedChoice().Axes.XField.empty());
         QCOMPARE(Windows().propertySelector()->Pick().caption, QString("Ab. terr. (log)"));
     }
 
@@ -157,16 +157,16 @@ private slots:
                 DoubleClickEntry(17);                                   // "E.N."
             });
         Windows().mainWindow()->GraphXY1->trigger();
-        QCOMPARE(Windows().axisChoice().XCaption, QString("Dureté"));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_0DURET_"));
-        QCOMPARE(Windows().axisChoice().YCaption, QString("RI (ion3+)(pm)"));
-        QCOMPARE(Windows().axisChoice().YField, std::string("_5RI_3_"));
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("Dureté"));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_0DURET_"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("RI (ion3+)(pm)"));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_5RI_3_"));
         Windows().mainWindow()->GraphLC1->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée", "Propriété"}));
-        QCOMPARE(Windows().axisChoice().XCaption, QString("E.N."));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_3EN"));
-        QCOMPARE(Windows().axisChoice().YCaption, QString("RI (ion3+)(pm)"));
-        QCOMPARE(Windows().axisChoice().YField, std::string("_5RI_3_"));
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("E.N."));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_3EN"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("RI (ion3+)(pm)"));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_5RI_3_"));
     }
 
     void selectorLayout()

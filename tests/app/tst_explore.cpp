@@ -96,12 +96,12 @@ QByteArray DataFileHash()
 // (not modal) and built.
 XyChartWindow* ShowMeltingChart()
 {
-    Windows().axisChoice().Clear();
-    Windows().axisChoice().XCaption = QStringLiteral("N° At");
-    Windows().axisChoice().XField = "_NO_AT";
-    Windows().axisChoice().YCaption = QStringLiteral("T fus (K)");
-    Windows().axisChoice().YField = "_TF";
-    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().axisChoice(), Windows().mainWindow());
+    Windows().sharedChoice().Axes.Clear();
+    Windows().sharedChoice().Axes.XCaption = QStringLiteral("N° At");
+    Windows().sharedChoice().Axes.XField = "_NO_AT";
+    Windows().sharedChoice().Axes.YCaption = QStringLiteral("T fus (K)");
+    Windows().sharedChoice().Axes.YField = "_TF";
+    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Axes, Windows().mainWindow());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;
@@ -420,7 +420,7 @@ private slots:
 
         DialogScript sheet(Windows().propertySheet());
         int opened = 0;
-        sheet.Then([&opened](QDialog* d) { opened = SheetElement; d->reject(); });
+        sheet.Then([&opened](QDialog* d) { opened = Windows().sharedChoice().SheetElement; d->reject(); });
         QTest::mouseDClick(chart, Qt::LeftButton, {}, moved);
         QTRY_COMPARE(opened, 26);
         QVERIFY(!chart->IsFullView());   // the double-click kept the zoom

@@ -69,8 +69,8 @@ private slots:
     void init()
     {
         Messages().clear();
-        HoverElement = 0;
-        SheetElement = 0;
+        Windows().sharedChoice().HoverElement = 0;
+        Windows().sharedChoice().SheetElement = 0;
         CreateApplicationWindows();
         Windows().mainWindow()->show();
         Windows().mainWindow()->activateWindow();
@@ -181,7 +181,7 @@ private slots:
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Escape);
         Type(Windows().mainWindow(), "fer");
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Return);
-        QCOMPARE(SheetElement, 26);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 26);
         QCOMPARE(script.titles.size(), 1);
         QVERIFY(!Search()->isVisible());
         // The focus comes back to iron with the window.
@@ -236,7 +236,7 @@ private slots:
         QTest::keyClick(Button(from), Qt::Key(key));
         QCOMPARE(FocusedElement(), Button(to));
         if (from != to) {
-            QCOMPARE(HoverElement, Windows().mainWindow()->ElementButtons->id(Button(to)));
+            QCOMPARE(Windows().sharedChoice().HoverElement, Windows().mainWindow()->ElementButtons->id(Button(to)));
             QVERIFY(Windows().mainWindow()->Panel1->isVisible());
             QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), to);
         }
@@ -284,7 +284,7 @@ private slots:
         QTest::keyClick(Button("Li"), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("Be"));
         QTest::keyClick(Button("Be"), Qt::Key(key));
-        QCOMPARE(SheetElement, 4);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 4);
         QCOMPARE(script.titles.size(), 1);
     }
 
@@ -315,7 +315,7 @@ private slots:
         QVERIFY(Windows().mainWindow()->Panel1->isVisible());
         QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Hg"));
         QTest::keyClick(FocusedElement(), Qt::Key(key));
-        QCOMPARE(SheetElement, 80);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 80);
         QCOMPARE(script.titles.size(), 1);
         // Typing again starts a new search.
         Type(Windows().mainWindow(), "fe");

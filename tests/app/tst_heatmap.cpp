@@ -121,8 +121,8 @@ private slots:
     void init()
     {
         Messages().clear();
-        HoverElement = 0;
-        SheetElement = 0;
+        Windows().sharedChoice().HoverElement = 0;
+        Windows().sharedChoice().SheetElement = 0;
         CreateApplicationWindows();
         Windows().mainWindow()->show();
         Windows().mainWindow()->activateWindow();
@@ -326,10 +326,10 @@ private slots:
 
     void chooserLeavesTheChartChoiceAlone()
     {
-        Windows().axisChoice().XCaption = "T fus (K)";
-        Windows().axisChoice().XField = "_TF";
-        Windows().axisChoice().YCaption = "E.N.";
-        Windows().axisChoice().YField = "_3EN";
+        Windows().sharedChoice().Axes.XCaption = "T fus (K)";
+        Windows().sharedChoice().Axes.XField = "_TF";
+        Windows().sharedChoice().Axes.YCaption = "E.N.";
+        Windows().sharedChoice().Axes.YField = "_3EN";
         const QString pickCaption = Windows().propertySelector()->Pick().caption;
         const std::string pickField = Windows().propertySelector()->Pick().field;
         QVERIFY(!Windows().mainWindow()->findChild<QDialog*>("HeatChooser"));   // built on first use
@@ -381,10 +381,10 @@ private slots:
         QCOMPARE(Windows().mainWindow()->HeatProperty(), kConductivity);
         QCOMPARE(script.titles.size(), 2);
 
-        QCOMPARE(Windows().axisChoice().XCaption, QString("T fus (K)"));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_TF"));
-        QCOMPARE(Windows().axisChoice().YCaption, QString("E.N."));
-        QCOMPARE(Windows().axisChoice().YField, std::string("_3EN"));
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("T fus (K)"));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_TF"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("E.N."));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_3EN"));
         QCOMPARE(Windows().propertySelector()->Pick().caption, pickCaption);
         QCOMPARE(Windows().propertySelector()->Pick().field, pickField);
     }
@@ -405,7 +405,7 @@ private slots:
             Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
-        QCOMPARE(SheetElement, 103);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 103);
         QCOMPARE(script.titles.size(), 1);
     }
 };

@@ -40,8 +40,8 @@ private slots:
     void init()
     {
         Messages().clear();
-        HoverElement = 0;
-        SheetElement = 0;
+        Windows().sharedChoice().HoverElement = 0;
+        Windows().sharedChoice().SheetElement = 0;
         CreateApplicationWindows();
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
@@ -71,7 +71,7 @@ private slots:
         MoveMouse(Button("Ne"));
         MoveMouse(Button(symbol.toLatin1().constData()));
         QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(HoverElement, row);
+        QCOMPARE(Windows().sharedChoice().HoverElement, row);
         QCOMPARE(Windows().mainWindow()->Table1.RecNo(), row);
         QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString::number(row));
         QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), symbol);
@@ -286,9 +286,9 @@ private slots:
             Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
-        QCOMPARE(SheetElement, 103);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 103);
         QTest::mouseClick(Button("H"), Qt::LeftButton);
-        QCOMPARE(SheetElement, 1);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 1);
         QCOMPARE(script.titles, QStringList({"Propriétés", "Propriétés"}));
         QCOMPARE(script.unscripted, 0);
         QVERIFY(!Windows().propertySheet()->isVisible());
@@ -300,7 +300,7 @@ private slots:
         script.Then([&](QDialog*) {
             // While the sheet is shown the main window takes no input.
             MoveMouse(Button("Fe"));
-            QCOMPARE(HoverElement, 0);
+            QCOMPARE(Windows().sharedChoice().HoverElement, 0);
             QCOMPARE(Windows().propertySheet()->Table1.RecNo(), 58);
             Windows().propertySheet()->close();
         });

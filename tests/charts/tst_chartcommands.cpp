@@ -70,7 +70,7 @@ private slots:
     void init()
     {
         Messages().clear();
-        Windows().axisChoice().Clear();
+        Windows().sharedChoice().Axes.Clear();
         CreateApplicationWindows();
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));

@@ -129,9 +129,7 @@ private slots:
     void init()
     {
         Messages().clear();
-        ColCaption.clear();
-        ColField.clear();
-        ColWidth = 0;
+        Windows().sharedChoice().Column = {};
         CreateApplicationWindows();
         Windows().mainWindow()->show();
         Windows().mainWindow()->Ensemble1->trigger();
