@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The owner of the application's long-lived windows. The windows reach one
-// another through it, by role, never through a global pointer.
+// The owner of the application's long-lived windows and of the choices they
+// share. The program's main() holds one (a test program holds its own); the
+// windows reach one another through it, by role, and get the shared choice
+// in their constructors: there is no global window pointer or choice.
 #pragma once
 
 #include "ui/SharedChoice.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include "app/ApplicationWindows.h"
+
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"
 #include "ui/ElementData.h"
@@ -30,66 +32,47 @@ void StartupMark(const char* stage)
 
 } // namespace
 
-ApplicationWindows& Windows()
+void CreateMainWindow(ApplicationWindows& windows)
 {
-    static ApplicationWindows windows;
-    return windows;
-}
-
-void CreateApplicationWindows()
-{
-    CreateMainWindow();
-    CreateOtherWindows();
-}
-
-void CreateMainWindow()
-{
-    if (Windows().mainWindow()) return;
+    if (windows.mainWindow()) return;
     // The element data is read once, here; the user hears once of what
     // went wrong with it. The main window keeps it for the session.
     TElementData data = TElementData::Load();
     if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
-    Windows().CreateMainWindow(std::move(data));
+    windows.CreateMainWindow(std::move(data));
 }
 
-bool CreateNextWindow()
+void CreateApplicationWindows(ApplicationWindows& windows)
 {
-    return Windows().CreateNextWindow();
+    CreateMainWindow(windows);
+    windows.CreateOtherWindows();
 }
 
-void CreateOtherWindows()
+int RunApplication(ApplicationWindows& windows, const std::function<void()>& afterFirstPaint)
 {
-    Windows().CreateOtherWindows();
-}
-
-void DestroyApplicationWindows()
-{
-    Windows().Destroy();
-}
-
-int RunApplication(const std::function<void()>& afterFirstPaint)
-{
-    CreateMainWindow();
+    CreateMainWindow(windows);
+    MainWindow* main = windows.mainWindow();
     // The heat map the user left on last time, if any.
-    Windows().mainWindow()->ShowHeatMap(settings::HeatProperty(static_cast<int>(std::size(kChartProperties))));
-    Windows().mainWindow()->show();
+    main->ShowHeatMap(settings::HeatProperty(static_cast<int>(std::size(kChartProperties))));
+    main->show();
     // The other windows are built once the main window is drawn, one per
     // turn of the event loop; a command that needs one first builds them.
-    AfterFirstPaint(Windows().mainWindow(), [afterFirstPaint] {
+    // The loop ends before the windows are destroyed: `main` outlives both.
+    AfterFirstPaint(main, [&windows, main, afterFirstPaint] {
         StartupMark("paint");
         if (afterFirstPaint) afterFirstPaint();
         RunWhenIdle(
-            Windows().mainWindow(),
-            [] {
-                if (CreateNextWindow()) return true;
+            main,
+            [&windows, main] {
+                if (windows.CreateNextWindow()) return true;
                 // Last, the heat map's chooser (else built by its first use),
                 // so that its first opening is as quick as the others'.
-                Windows().mainWindow()->HeatChooser();
+                main->HeatChooser();
                 return false;
             },
             [] { StartupMark("idle"); });
     });
     const int code = QApplication::exec();
-    DestroyApplicationWindows();
+    windows.Destroy();
     return code;
 }

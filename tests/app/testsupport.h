@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers shared by the window tests: the application object, a recorder in
-// place of the message box, real mouse moves, and scripts for modal dialogs.
+// Helpers shared by the window tests: the application object and the
+// windows it runs, a recorder in place of the message box, real mouse moves,
+// and scripts for modal dialogs.
 #pragma once
 
+#include "app/ApplicationWindows.h"
 #include "app/application.h"
+#include "app/startup.h"
 #include "ui/Messages.h"
 
 #include <QDialog>
@@ -29,6 +32,38 @@ inline QList<RecordedMessage>& Messages()
 {
     static QList<RecordedMessage> messages;
     return messages;
+}
+
+// The windows of a test program, as main() holds them in the program: made
+// after the application object and destroyed before it. A test program makes
+// one in its main(); its tests reach the windows through Windows().
+class TestWindows {
+public:
+    TestWindows() { Current() = &windows_; }
+    ~TestWindows()
+    {
+        windows_.Destroy();
+        Current() = nullptr;
+    }
+    TestWindows(const TestWindows&) = delete;
+    TestWindows& operator=(const TestWindows&) = delete;
+
+    static ApplicationWindows*& Current()
+    {
+        static ApplicationWindows* current = nullptr;
+        return current;
+    }
+
+private:
+    ApplicationWindows windows_;
+};
+
+// The windows of the running test program (its TestWindows).
+inline ApplicationWindows& Windows()
+{
+    ApplicationWindows* windows = TestWindows::Current();
+    if (!windows) qFatal("the test program made no TestWindows in its main()");
+    return *windows;
 }
 
 // A mouse move at `pos` of `w`, delivered to its window as the windowing
@@ -127,6 +162,7 @@ private:
     int main(int argc, char** argv)                                                        \
     {                                                                                      \
         TVantrelApplication app(argc, argv);                                               \
+        TestWindows windows;                                                               \
         /* Each test program starts from the default settings. */                          \
         if (const QString config = qEnvironmentVariable("XDG_CONFIG_HOME"); !config.isEmpty()) \
             QDir(config + QStringLiteral("/vantrel")).removeRecursively();                 \

@@ -164,7 +164,7 @@ class DataFilesTest : public QObject {
 
 private slots:
     void init() { Messages().clear(); }
-    void cleanup() { DestroyApplicationWindows(); }
+    void cleanup() { Windows().Destroy(); }
 
     void damagedFileIsToldOnceAndNeverWritten_data()
     {
@@ -250,7 +250,7 @@ private slots:
 
         {
             Watchdog watchdog(QTest::currentDataTag(), 60);
-            CreateApplicationWindows();
+            CreateApplicationWindows(Windows());
         }
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
@@ -272,7 +272,7 @@ private slots:
         Windows().mainWindow()->Table1.FieldByName("_NOM").SetAsString("Changé");
         Windows().mainWindow()->Table1.Post();
         Windows().mainWindow()->Table1.Close();
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(dir.Entries(), QStringList{"prop.yop"});
         const QFileInfo after(path);
@@ -308,7 +308,7 @@ private slots:
         QFETCH(QByteArray, content);
         InFolder dir;
         QVERIFY(dir.Write(content));
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
 
         const QList<QByteArray> lines = Lines(ShippedData());
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         MoveMouse(Button("H"));
         QCOMPARE(Windows().mainWindow()->Edit_NOM->text(), QString("Hydrogène"));
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY(dir.Read() == content);
     }
 
@@ -368,7 +368,7 @@ private slots:
         for (int i = 0; i < 7; ++i) lines.append(lines.last());   // 110 rows
         const QByteArray content = Joined(lines);
         QVERIFY(dir.Write(content));
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QCOMPARE(Messages().size(), 1);
         const QString text = Messages().first().text;
         QVERIFY2(text.contains("« prop.yop » du dossier « " + QDir::toNativeSeparators(dir.Path()) +
@@ -377,7 +377,7 @@ private slots:
         QVERIFY2(text.contains("Vantrel lit les 103 premières lignes et ignore les suivantes."), qPrintable(text));
         QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
         QCOMPARE(Windows().comparisonWindow()->Table().RecordCount(), 103);
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
         QVERIFY(dir.Read() == content);
     }
@@ -388,7 +388,7 @@ private slots:
     void chartAfterAFileIsAddedShowsWhatTheTableShows()
     {
         InFolder dir;
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QCOMPARE(Messages().size(), 1);   // no file: the stored copy
         QVERIFY(dir.Write(WithIronCell(WithIronCell(ShippedData(), "_TF", "9999,00"), "_NOM", "Fer du fichier")));
         Windows().mainWindow()->show();

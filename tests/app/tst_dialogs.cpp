@@ -63,7 +63,7 @@ private slots:
     {
         Messages().clear();
         Windows().sharedChoice().Axes.Clear();
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         // The chart window that a confirmed choice opens is closed at once:
@@ -78,7 +78,7 @@ private slots:
     {
         chartCloser_.stop();
         chartCloser_.disconnect();
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -293,7 +293,7 @@ private slots:
                     Windows().mainWindow()->close();
             });
         });
-        QCOMPARE(RunApplication(), 0);
+        QCOMPARE(RunApplication(Windows()), 0);
         QCOMPARE(visibleAtStart, QStringList({"Form1"}));
         QCOMPARE(windows.size(), 6);
         for (const auto& w : windows) QVERIFY(w.isNull());
@@ -318,7 +318,7 @@ private slots:
         poll.start(1);
         // Ends itself if the windows never come.
         QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
-        QCOMPARE(RunApplication(), 0);
+        QCOMPARE(RunApplication(Windows()), 0);
         QCOMPARE(windows.size(), 6);
         QVERIFY(Messages().isEmpty());
     }
@@ -340,7 +340,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, shown);
         Messages().clear();
-        CreateMainWindow();
+        CreateMainWindow(Windows());
         Windows().mainWindow()->show();
         QVERIFY(!Windows().aboutBox() && !Windows().propertySheet() && !Windows().comparisonWindow() && !Windows().columnChooser() && !Windows().propertySelector());
         QString seen;
@@ -361,7 +361,7 @@ private slots:
         closer.stop();
         QCOMPARE(seen, shown);
         QVERIFY(Windows().aboutBox() && Windows().propertySheet() && Windows().comparisonWindow() && Windows().columnChooser() && Windows().propertySelector());
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY(Messages().isEmpty());
     }
 
@@ -409,9 +409,9 @@ private slots:
 
     void captionNamesTheAuthor()
     {
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         const QString caption = Windows().mainWindow()->windowTitle();
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(caption, QString("Vantrel par %1 (%2)").arg(QString::fromUtf8(VANTREL_AUTHOR_NAME),
                                                                QString::fromUtf8(VANTREL_AUTHOR_EMAIL)));
     }
@@ -420,6 +420,7 @@ private slots:
 int main(int argc, char** argv)
 {
     TVantrelApplication app(argc, argv);
+    TestWindows windows;
     SetMessageSink([](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
         Messages().append({icon, caption, text});
     });

@@ -132,14 +132,14 @@ private slots:
     {
         Messages().clear();
         ElementSelection().Clear();
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
     }
     void cleanup()
     {
         ElementSelection().Clear();
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -473,9 +473,9 @@ private slots:
         }
         Windows().mainWindow()->EtatTemperature1Click();
         Windows().mainWindow()->TemperatureView()->SetKelvin(5000);
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(DataFileHash(), before);
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
     }
 };
 

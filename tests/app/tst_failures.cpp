@@ -53,7 +53,7 @@ private slots:
     void missingDataFileToldOnceAndWindowsRunOnTheirCopy()
     {
         WorkingDir dir;
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
@@ -78,12 +78,12 @@ private slots:
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
         QCOMPARE(shown, QString("Lr"));
         QCOMPARE(Messages().size(), 1);
-        DestroyApplicationWindows();
+        Windows().Destroy();
 
         // A new start-up tells the user again.
         Messages().clear();
-        CreateApplicationWindows();
-        DestroyApplicationWindows();
+        CreateApplicationWindows(Windows());
+        Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
     }
 
@@ -93,7 +93,7 @@ private slots:
         // the element table: the windows fall back on their copy.
         WorkingDir dir;
         dir.Write("prop.yop", "_NO_AT;_SYMBOLE;_no_at\r\n1;H;1\r\n");
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         QCOMPARE(Messages().size(), 1);
@@ -103,12 +103,12 @@ private slots:
         QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
         QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
         QCOMPARE(Messages().size(), 1);
-        DestroyApplicationWindows();
+        Windows().Destroy();
     }
 
     void exceptionInAHandlerIsShownAndTheApplicationCarriesOn()
     {
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         QVERIFY(Messages().isEmpty());
@@ -143,12 +143,12 @@ private slots:
             QTest::mouseClick(Windows().mainWindow()->menuBar(), Qt::LeftButton, {},
                               Windows().mainWindow()->menuBar()->actionGeometry(Windows().mainWindow()->About).center());
         QCOMPARE(script.titles, QStringList({"About", "About"}));
-        DestroyApplicationWindows();
+        Windows().Destroy();
     }
 
     void failuresFromATimerAndAClickAreShownOnceEach()
     {
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
@@ -169,7 +169,7 @@ private slots:
         Windows().propertySheet()->Table1.AfterScroll = nullptr;
         QCOMPARE(Messages().size(), 2);
         QCOMPARE(Messages().last().text, QString("No Records"));
-        DestroyApplicationWindows();
+        Windows().Destroy();
     }
 
     void messagesAreShownWhole()

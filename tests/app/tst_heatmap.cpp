@@ -123,7 +123,7 @@ private slots:
         Messages().clear();
         Windows().sharedChoice().HoverElement = 0;
         Windows().sharedChoice().SheetElement = 0;
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         Windows().mainWindow()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Windows().mainWindow()));
@@ -131,7 +131,7 @@ private slots:
     }
     void cleanup()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 

@@ -42,13 +42,13 @@ private slots:
         Messages().clear();
         Windows().sharedChoice().HoverElement = 0;
         Windows().sharedChoice().SheetElement = 0;
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
     }
     void cleanup()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 

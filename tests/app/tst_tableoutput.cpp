@@ -93,10 +93,10 @@ private slots:
     void init()
     {
         Messages().clear();
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QVERIFY(Output());
     }
-    void cleanup() { DestroyApplicationWindows(); }
+    void cleanup() { Windows().Destroy(); }
 
     void menuItemsInAffichage()
     {

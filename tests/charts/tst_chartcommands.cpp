@@ -71,14 +71,14 @@ private slots:
     {
         Messages().clear();
         Windows().sharedChoice().Axes.Clear();
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         Messages().clear();   // a data file found elsewhere than here is not this test's concern
     }
     void cleanup()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -123,7 +123,7 @@ private slots:
     // warning that names the element and the column.
     void aCellThatIsNotANumberLeavesTheChartWhole()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         DataFile d;   // read in the data folder, before the change of folder
         QCOMPARE(d.Symbol(25), QString("Fe"));
         TempWorkingDir dir;
@@ -131,7 +131,7 @@ private slots:
         dir.Write("prop.yop", d.Bytes());
         int withBoth = 0;
         for (int r = 0; r < 103; ++r) withBoth += r != 25 && d.Number(r, "_NO_AT") && d.Number(r, "_TF");
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 

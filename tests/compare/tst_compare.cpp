@@ -130,12 +130,12 @@ private slots:
     {
         Messages().clear();
         Windows().sharedChoice().Column = {};
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         Windows().mainWindow()->Ensemble1->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().comparisonWindow()));
     }
-    void cleanup() { DestroyApplicationWindows(); }
+    void cleanup() { Windows().Destroy(); }
 
     void firstShowingHasThreeColumnsAndEveryElement()
     {
@@ -311,9 +311,9 @@ private slots:
         QTest::keyClicks(Grid(), "zz");
         QTest::keyClick(Grid(), Qt::Key_Return);
         QCOMPARE(Windows().comparisonWindow()->Table().State(), TDataSetState::dsBrowse);
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(Sha(file), before);
-        CreateApplicationWindows();   // for cleanup()
+        CreateApplicationWindows(Windows());   // for cleanup()
     }
 
     void exportWritesTheGridAsShownToASpreadsheetFile()
@@ -472,12 +472,12 @@ private slots:
     // every other window does, every column with its decimal comma.
     void noDataFileRunsOnTheStoredCopyWithOneMessage()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         Messages().clear();
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QDir::setCurrent(previous);
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Windows().comparisonWindow()->Table().RecordCount(), 103);
