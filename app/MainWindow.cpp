@@ -150,6 +150,7 @@ void MainWindow::CreateElementButtons()
     redCaption.setColor(QPalette::ButtonText, QColor(0xFF, 0x00, 0x00));
 
     ElementButtons = new QButtonGroup(this);
+    ElementButtons->setObjectName(QStringLiteral("ElementButtons"));
     for (const TElementPlace& e : kElements) {
         auto* button = new ElementButton(QString::fromLatin1(e.symbol), client_);
         button->setObjectName(QString::fromLatin1(e.symbol) + QStringLiteral("_b"));

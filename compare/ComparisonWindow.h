@@ -32,7 +32,6 @@ public:
 
     /// The window's own element table: the grid's rows. Never changed.
     TTextTable& Table() { return Table1; }
-    TDBGrid* Grid() const { return DBGridEH1; }
 
     /// Opens the table (already open from the window's creation).
     void FormCreate();

@@ -23,14 +23,7 @@ public:
     ~PropertySheet() override;
 
     // The window's own element table, independent of every other window's.
-    TTextTable Table1{"Table1"};
-    TDataSource DataSource1;
-
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    QScrollArea* ScrollBox2 = nullptr;
+    TTextTable& Table() { return Table1; }
 
     // The data-bound edit of `fieldName` on the "Macro" tab (tab 0) or the
     // "Micro" tab (tab 1), or null.
@@ -48,6 +41,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TTextTable Table1{"Table1"};
+    TDataSource DataSource1;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QScrollArea* ScrollBox2 = nullptr;
+
     const TSharedChoice& choice_;
     bool positionedOnShow_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QDir>
 #include <QTest>
@@ -64,6 +65,28 @@ inline ApplicationWindows& Windows()
     ApplicationWindows* windows = TestWindows::Current();
     if (!windows) qFatal("the test program made no TestWindows in its main()");
     return *windows;
+}
+
+// The one object of type T named `name` among the controls and actions of
+// `window`, as a screen reader or the session probe finds it; the controls
+// of a window of its own opened from it (a chart window, a chooser) are not
+// counted. Stops the test program with a message when there is none or more
+// than one: a window test must not go on with the wrong control.
+template <typename T>
+T* Child(const QWidget* window, const char* name)
+{
+    QList<T*> found;
+    for (T* object : window->findChildren<T*>(QString::fromLatin1(name))) {
+        // The widget the object is or sits in; a menu is a popup window of
+        // its own but belongs to the window of the bar or menu it drops from.
+        const QObject* owner = object;
+        while (owner && (!owner->isWidgetType() || qobject_cast<const QMenu*>(owner))) owner = owner->parent();
+        if (owner && static_cast<const QWidget*>(owner)->window() == window->window()) found << object;
+    }
+    if (found.size() != 1)
+        qFatal("window %s: %d object(s) of the type asked named \"%s\", 1 expected",
+               qPrintable(window->objectName()), static_cast<int>(found.size()), name);
+    return found.front();
 }
 
 // A mouse move at `pos` of `w`, delivered to its window as the windowing

@@ -262,16 +262,16 @@ private slots:
 
         for (const auto& [symbol, number] : {std::pair{"Sn", "50"}, {"Zn", "30"}, {"Lr", "103"}}) {
             MoveMouse(Button(symbol));
-            QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString(symbol));
-            QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString(number));
+            QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString(symbol));
+            QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NO_AT")->text(), QString(number));
         }
 
         // The table runs on its copy and has no file: a change to it and the
         // close that follows write nothing.
-        Windows().mainWindow()->Table1.Edit();
-        Windows().mainWindow()->Table1.FieldByName("_NOM").SetAsString("Changé");
-        Windows().mainWindow()->Table1.Post();
-        Windows().mainWindow()->Table1.Close();
+        Windows().mainWindow()->Table().Edit();
+        Windows().mainWindow()->Table().FieldByName("_NOM").SetAsString("Changé");
+        Windows().mainWindow()->Table().Post();
+        Windows().mainWindow()->Table().Close();
         Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(dir.Entries(), QStringList{"prop.yop"});
@@ -312,7 +312,7 @@ private slots:
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
 
         const QList<QByteArray> lines = Lines(ShippedData());
-        for (TTextTable* table : {&Windows().mainWindow()->Table1, &Windows().propertySheet()->Table1, &Windows().comparisonWindow()->Table()}) {
+        for (TTextTable* table : {&Windows().mainWindow()->Table(), &Windows().propertySheet()->Table(), &Windows().comparisonWindow()->Table()}) {
             QCOMPARE(table->RecordCount(), 103);
             const TStrGrid& grid = table->Grid();
             QCOMPARE(grid.ColCount(), 55);
@@ -327,7 +327,7 @@ private slots:
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         MoveMouse(Button("H"));
-        QCOMPARE(Windows().mainWindow()->Edit_NOM->text(), QString("Hydrogène"));
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NOM")->text(), QString("Hydrogène"));
         Windows().Destroy();
         QVERIFY(dir.Read() == content);
     }
@@ -375,7 +375,7 @@ private slots:
                                " » a 7 lignes de plus après les 103 éléments"),
                  qPrintable(text));
         QVERIFY2(text.contains("Vantrel lit les 103 premières lignes et ignore les suivantes."), qPrintable(text));
-        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
+        QCOMPARE(Windows().mainWindow()->Table().RecordCount(), 103);
         QCOMPARE(Windows().comparisonWindow()->Table().RecordCount(), 103);
         Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
@@ -412,17 +412,17 @@ private slots:
         DialogScript script(Windows().propertySelector());
         const auto confirm = [](int entry) {
             return [entry](QDialog*) {
-                Windows().propertySelector()->ListBox2->setCurrentRow(entry);
-                QTest::mouseClick(Windows().propertySelector()->Button2, Qt::LeftButton);
+                Child<QListWidget>(Windows().propertySelector(), "ListBox2")->setCurrentRow(entry);
+                QTest::mouseClick(Child<QPushButton>(Windows().propertySelector(), "Button2"), Qt::LeftButton);
             };
         };
         script.Then(confirm(0)).Then(confirm(3));   // N° At, T fus
-        Windows().mainWindow()->GraphXY1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(name, QString("Fer"));
         QCOMPARE(melting, QString("1810,00"));
         QVERIFY(!ys.isEmpty() && ys.contains(1810.0) && !ys.contains(9999.0));
         MoveMouse(Button("Fe"));
-        QCOMPARE(Windows().mainWindow()->Edit_NOM->text(), name);
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NOM")->text(), name);
         QCOMPARE(Messages().size(), 1);
     }
 };

@@ -83,7 +83,10 @@ const DataFile& Data()
     return data;
 }
 
-ElementButton* ButtonOf(int z) { return static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(z)); }
+ElementButton* ButtonOf(int z)
+{
+    return static_cast<ElementButton*>(Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons")->button(z));
+}
 
 QByteArray DataFileHash()
 {
@@ -332,7 +335,7 @@ private slots:
     void comparisonWindowShowsTheSelectionOnly()
     {
         Windows().mainWindow()->Ensemble1Click();
-        TDBGrid* grid = Windows().comparisonWindow()->Grid();
+        TDBGrid* grid = Child<TDBGrid>(Windows().comparisonWindow(), "DBGridEH1");
         auto* only = Windows().comparisonWindow()->findChild<QCheckBox*>("SelectionOnly");
         QVERIFY(only && only->isVisible());
         QCOMPARE(grid->model()->rowCount(), 103);

@@ -64,10 +64,10 @@ private slots:
         QVERIFY2(m.text.contains(QDir::toNativeSeparators(dir.Path())), qPrintable(m.text));
 
         MoveMouse(Button("Fe"));
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString("26"));
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
-        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
+        QVERIFY(Child<TMoveArea>(Windows().mainWindow(), "Panel1")->isVisible());
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NO_AT")->text(), QString("26"));
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table().RecordCount(), 103);
 
         DialogScript script(Windows().propertySheet());
         QString shown;
@@ -100,8 +100,8 @@ private slots:
         QCOMPARE(Messages().first().icon, QMessageBox::Warning);
         QVERIFY2(Messages().first().text.contains("Duplicate field name"), qPrintable(Messages().first().text));
         MoveMouse(Button("Fe"));
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
-        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table().RecordCount(), 103);
         QCOMPARE(Messages().size(), 1);
         Windows().Destroy();
     }
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(Messages().isEmpty());
         // Every move of the main window's table now fails, as a broken
         // table would.
-        Windows().mainWindow()->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
+        Windows().mainWindow()->Table().AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
         MoveMouse(Button("Fe"));
         QVERIFY(!Messages().isEmpty());
         for (const RecordedMessage& m : Messages()) {
@@ -141,7 +141,7 @@ private slots:
         script.Then([](QDialog* d) { d->close(); }).Then([](QDialog* d) { d->close(); });
         for (int i = 0; i < 2; ++i)
             QTest::mouseClick(Windows().mainWindow()->menuBar(), Qt::LeftButton, {},
-                              Windows().mainWindow()->menuBar()->actionGeometry(Windows().mainWindow()->About).center());
+                              Windows().mainWindow()->menuBar()->actionGeometry(Child<QAction>(Windows().mainWindow(), "About")).center());
         QCOMPARE(script.titles, QStringList({"About", "About"}));
         Windows().Destroy();
     }
@@ -159,14 +159,14 @@ private slots:
 
         // A click whose sheet cannot position its table: one message, and
         // the sheet still shows and closes.
-        Windows().propertySheet()->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
+        Windows().propertySheet()->Table().AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
         {
             DialogScript sheet(Windows().propertySheet());
             sheet.Then([](QDialog* d) { d->close(); });
             QTest::mouseClick(Button("Fe"), Qt::LeftButton);
             QCOMPARE(sheet.titles, QStringList({"Propriétés"}));
         }
-        Windows().propertySheet()->Table1.AfterScroll = nullptr;
+        Windows().propertySheet()->Table().AfterScroll = nullptr;
         QCOMPARE(Messages().size(), 2);
         QCOMPARE(Messages().last().text, QString("No Records"));
         Windows().Destroy();

@@ -34,7 +34,7 @@ constexpr int kElectronAffinity = 18;  // "A.E.(kJ/mol)": negative values too
 
 ElementButton* ButtonOf(int z)
 {
-    return static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(z));
+    return static_cast<ElementButton*>(Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons")->button(z));
 }
 
 ElementButton* Button(const QString& symbol)
@@ -49,7 +49,7 @@ THeatMap* Legend() { return Windows().mainWindow()->findChild<THeatMap*>("HeatLe
 // back where it was.
 std::vector<std::string> Cells(const char* field)
 {
-    TTextTable& table = Windows().mainWindow()->Table1;
+    TTextTable& table = Windows().mainWindow()->Table();
     const int saved = table.RecNo();
     std::vector<std::string> cells;
     table.First();
@@ -394,11 +394,11 @@ private slots:
         MoveMouse(Button("Fe"));
         Windows().mainWindow()->ShowHeatMap(kConductivity);
         // Read apart from the cursor: the panel still shows iron.
-        QCOMPARE(Windows().mainWindow()->Table1.RecNo(), 26);
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table().RecNo(), 26);
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString("Fe"));
         MoveMouse(Button("Ce"));
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Ce"));
+        QVERIFY(Child<TMoveArea>(Windows().mainWindow(), "Panel1")->isVisible());
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString("Ce"));
         DialogScript script(Windows().propertySheet());
         script.Then([](QDialog*) {
             QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));

@@ -17,8 +17,8 @@ namespace {
 
 void Confirm(int entry)
 {
-    Windows().propertySelector()->ListBox2->setCurrentRow(entry);
-    QTest::mouseClick(Windows().propertySelector()->Button2, Qt::LeftButton);
+    Child<QListWidget>(Windows().propertySelector(), "ListBox2")->setCurrentRow(entry);
+    QTest::mouseClick(Child<QPushButton>(Windows().propertySelector(), "Button2"), Qt::LeftButton);
 }
 
 // Waits for a chart window to be shown modally, notes what it shows, then
@@ -88,7 +88,7 @@ private slots:
             DialogScript script(Windows().propertySelector());
             script.Then([](QDialog*) { Confirm(0); }).Then([](QDialog*) { Confirm(3); });
             ChartWindowWatcher watcher("Form5");
-            Windows().mainWindow()->GraphXY1->trigger();
+            Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
             QCOMPARE(watcher.shown, 1);
             QCOMPARE(watcher.title, QString("graphique"));
             QVERIFY(watcher.modal);
@@ -107,7 +107,7 @@ private slots:
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { Confirm(23); });
         ChartWindowWatcher watcher("Form6");
-        Windows().mainWindow()->GraphLC1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphLC1")->trigger();
         QCOMPARE(watcher.shown, 1);
         QCOMPARE(watcher.title, QString("Graphique Ligne/Colonne"));
         QVERIFY(watcher.modal);
@@ -138,7 +138,7 @@ private slots:
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { Confirm(0); }).Then([](QDialog*) { Confirm(3); });
         ChartWindowWatcher watcher("Form5");
-        Windows().mainWindow()->GraphXY1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(watcher.shown, 1);
         QCOMPARE(watcher.points, withBoth);
         QCOMPARE(watcher.bottomTitle, QString("N° At"));
@@ -155,7 +155,7 @@ private slots:
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) { d->close(); });
         ChartWindowWatcher watcher("Form6");
-        Windows().mainWindow()->GraphLC1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphLC1")->trigger();
         QTest::qWait(30);
         QCOMPARE(watcher.shown, 0);
     }

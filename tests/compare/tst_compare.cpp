@@ -132,7 +132,7 @@ private slots:
         Windows().sharedChoice().Column = {};
         CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
-        Windows().mainWindow()->Ensemble1->trigger();
+        Child<QAction>(Windows().mainWindow(), "Ensemble1")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().comparisonWindow()));
     }
     void cleanup() { Windows().Destroy(); }
@@ -287,7 +287,7 @@ private slots:
         Grid()->setCurrentIndex(Grid()->model()->index(25, 3));
         Windows().comparisonWindow()->close();
         QVERIFY(!Windows().comparisonWindow()->isVisible());
-        Windows().mainWindow()->Ensemble1->trigger();
+        Child<QAction>(Windows().mainWindow(), "Ensemble1")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().comparisonWindow()));
         QCOMPARE(Titles(), QStringList({"N° At.", "Symb.", "Nom", "T fus |(K)"}));
         QCOMPARE(Grid()->columnWidth(3), 70);
