@@ -2,7 +2,6 @@
 #include "app/startup.h"
 
 #include "app/ApplicationWindows.h"
-
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"
 #include "ui/ElementData.h"
@@ -57,7 +56,8 @@ int RunApplication(ApplicationWindows& windows, const std::function<void()>& aft
     main->show();
     // The other windows are built once the main window is drawn, one per
     // turn of the event loop; a command that needs one first builds them.
-    // The loop ends before the windows are destroyed: `main` outlives both.
+    // Both steps are tied to `main`: they never run once it is destroyed, and
+    // `windows` lives until after the loop.
     AfterFirstPaint(main, [&windows, main, afterFirstPaint] {
         StartupMark("paint");
         if (afterFirstPaint) afterFirstPaint();
