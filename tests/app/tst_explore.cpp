@@ -349,7 +349,7 @@ private slots:
         QTemporaryDir dir;
         static QString target;
         target = dir.filePath("choix.csv");
-        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
         Windows().comparisonWindow()->ExportClick();
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));

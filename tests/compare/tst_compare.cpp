@@ -110,9 +110,6 @@ QList<QStringList> ParseCsv(const QString& text)
     return rows;
 }
 
-// The real export dialog, kept before any test puts its own in its place.
-const auto kAskExportFileName = ComparisonWindow::AskExportFileName;
-
 QByteArray Sha(const QString& path)
 {
     QFile f(path);
@@ -325,7 +322,7 @@ private slots:
         const QString file = dir.filePath("grille.csv");
         static QString target;
         target = file;
-        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
         QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QVERIFY(Messages().isEmpty());
 
@@ -371,7 +368,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("v1.2"));
         static QString target;
         target = dir.filePath(typed);
-        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
         QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QVERIFY(Messages().isEmpty());
         QStringList files;
@@ -395,7 +392,7 @@ private slots:
             QCOMPARE(f.write(old), old.size());
         }
         QVERIFY(disk.LeaveRoom(0));
-        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
         QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QCOMPARE(Messages().size(), 1);
         const QString told = Messages().first().text;
@@ -414,7 +411,7 @@ private slots:
     // outside the folder chosen). Corrected, the export is written.
     void exportDialogRefusesQuotedNames()
     {
-        ComparisonWindow::AskExportFileName = kAskExportFileName;
+        Windows().comparisonWindow()->SetExportFileNameAsker({});
         QTemporaryDir dir;
         // What stands in the working folder and beside it, to see that
         // nothing is written there.
