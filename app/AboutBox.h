@@ -42,11 +42,6 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    TBevelPanel* Panel1 = nullptr;
-    QLabel* ProductName = nullptr;
-    TStaticText* statictext1 = nullptr;
-    QPushButton* OKButton = nullptr;
-
     // Asks the desktop to open "mailto:" + the author's address; the result
     // is not examined and the dialog stays open.
     void statictext1Click();
@@ -56,5 +51,11 @@ public:
 
     // Shown centred on the screen.
     void setVisible(bool visible) override;
+
+private:
+    TBevelPanel* Panel1 = nullptr;
+    QLabel* ProductName = nullptr;
+    TStaticText* statictext1 = nullptr;
+    QPushButton* OKButton = nullptr;
 };
 

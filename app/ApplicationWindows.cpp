@@ -16,7 +16,7 @@ ApplicationWindows::~ApplicationWindows()
 
 void ApplicationWindows::CreateMainWindow(TElementData data)
 {
-    if (!main_) main_ = new MainWindow(std::move(data), *this);
+    if (!main_) main_ = new MainWindow(std::move(data), *this, choice_);
 }
 
 bool ApplicationWindows::CreateNextWindow()
@@ -24,11 +24,11 @@ bool ApplicationWindows::CreateNextWindow()
     if (!about_) {
         about_ = new AboutBox;
     } else if (!sheet_) {
-        sheet_ = new PropertySheet(main_->ElementData());
+        sheet_ = new PropertySheet(main_->ElementData(), choice_);
     } else if (!comparison_) {
         comparison_ = new ComparisonWindow(main_->ElementData());
     } else if (!chooser_) {
-        chooser_ = new ColumnChooser(comparison_, comparison_);
+        chooser_ = new ColumnChooser(comparison_, choice_, comparison_);
         comparison_->SetColumnChooser(chooser_);
     } else if (!selector_) {
         selector_ = new PropertySelector;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The owner of the application's long-lived windows. The windows reach one
-// another through it, by role, never through a global pointer.
+// The owner of the application's long-lived windows and of the choices they
+// share. The program's main() holds one (a test program holds its own); the
+// windows reach one another through it, by role, and get the shared choice
+// in their constructors: there is no global window pointer or choice.
 #pragma once
 
 #include "ui/SharedChoice.h"
@@ -40,8 +42,9 @@ public:
     ComparisonWindow* comparisonWindow() const { return comparison_; }
     ColumnChooser* columnChooser() const { return chooser_; }
     PropertySelector* propertySelector() const { return selector_; }
-    /// The chart axis choice of the session, which the chart commands fill.
-    TAxisChoice& axisChoice() { return axes_; }
+    /// The choices the windows share (hovered and sheet element, chart axes,
+    /// next comparison column); kept when the windows are destroyed.
+    TSharedChoice& sharedChoice() { return choice_; }
 
 private:
     MainWindow* main_ = nullptr;
@@ -50,5 +53,5 @@ private:
     ComparisonWindow* comparison_ = nullptr;
     ColumnChooser* chooser_ = nullptr;
     PropertySelector* selector_ = nullptr;
-    TAxisChoice axes_;
+    TSharedChoice choice_;
 };

@@ -95,8 +95,8 @@ void TMoveArea::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-MainWindow::MainWindow(TElementData data, ApplicationWindows& windows, QWidget* parent)
-    : QMainWindow(parent), data_(std::move(data)), windows_(windows)
+MainWindow::MainWindow(TElementData data, ApplicationWindows& windows, TSharedChoice& choice, QWidget* parent)
+    : QMainWindow(parent), data_(std::move(data)), windows_(windows), choice_(choice)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel par %1 (%2)")
@@ -151,6 +151,7 @@ void MainWindow::CreateElementButtons()
     redCaption.setColor(QPalette::ButtonText, QColor(0xFF, 0x00, 0x00));
 
     ElementButtons = new QButtonGroup(this);
+    ElementButtons->setObjectName(QStringLiteral("ElementButtons"));
     for (const TElementPlace& e : kElements) {
         auto* button = new ElementButton(QString::fromLatin1(e.symbol), client_);
         button->setObjectName(QString::fromLatin1(e.symbol) + QStringLiteral("_b"));
@@ -175,14 +176,14 @@ void MainWindow::CreateElementButtons()
 
 void MainWindow::ElementClick(int z)
 {
-    SheetElement = z;
+    choice_.SheetElement = z;
     ShowElementSheet();
 }
 
 void MainWindow::ElementMouseMove(int z)
 {
     keyboardShowsPanel_ = false;
-    HoverElement = z;
+    choice_.HoverElement = z;
     ShowElementSummary();
 }
 
@@ -490,7 +491,7 @@ void MainWindow::HighlightElement(int z)
     auto* button = static_cast<ElementButton*>(ElementButtons->button(z));
     if (!button) return;
     button->SetKeyboardFocus();
-    HoverElement = z;
+    choice_.HoverElement = z;
     ShowElementSummary();
     keyboardShowsPanel_ = true;
 }
@@ -507,7 +508,7 @@ void MainWindow::ShowElementSummary()
     Table1.Open();
     Table1.First();
     Panel1->setVisible(true);
-    Table1.MoveBy(HoverElement - 1);
+    Table1.MoveBy(choice_.HoverElement - 1);
 }
 
 void MainWindow::ShowElementSheet()
@@ -530,7 +531,7 @@ void MainWindow::Panel1MouseMove()
 
 void MainWindow::GraphXY1Click()
 {
-    TAxisChoice& axes = windows_.axisChoice();
+    TAxisChoice& axes = choice_.Axes;
     axes.Clear();
     windows_.CreateOtherWindows();
     PropertySelector* selector = windows_.propertySelector();
@@ -548,7 +549,7 @@ void MainWindow::GraphXY1Click()
 void MainWindow::GraphLC1Click()
 {
     // The ordinate of the last XY chart is kept.
-    TAxisChoice& axes = windows_.axisChoice();
+    TAxisChoice& axes = choice_.Axes;
     axes.XCaption.clear();
     axes.XField.clear();
     windows_.CreateOtherWindows();
@@ -562,14 +563,14 @@ void MainWindow::GraphLC1Click()
 void MainWindow::CreateXYChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new XyChartWindow(data_, windows_.axisChoice(), this);
+    auto* w = new XyChartWindow(data_, choice_.Axes, this);
     w->exec();
 }
 
 void MainWindow::CreateLCChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new PeriodGroupChartWindow(data_, windows_.axisChoice(), this);
+    auto* w = new PeriodGroupChartWindow(data_, choice_.Axes, this);
     w->exec();
 }
 

@@ -50,52 +50,30 @@ class MainWindow : public QMainWindow {
 public:
     // The window keeps the session's element data `data`: its own table is
     // opened on it, and so is every chart window it creates.
-    // `windows` holds the other windows, which the menu commands open.
-    MainWindow(TElementData data, ApplicationWindows& windows, QWidget* parent = nullptr);
+    // `windows` holds the other windows, which the menu commands open;
+    // `choice` is the session's shared choice: the element hovered and the
+    // one whose sheet opens, the chart axes.
+    MainWindow(TElementData data, ApplicationWindows& windows, TSharedChoice& choice, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The element data of the session, on which every window opens its table.
     const TElementData& ElementData() const { return data_; }
 
-    // The window's own element table and its link to the summary panel.
-    TTextTable Table1{"Table1"};
-    TDataSource DataSource1;
-
-    TMoveArea* Panel1 = nullptr;
-    TDBEdit* Edit_NO_AT = nullptr;
-    TDBEdit* Edit_M__AT = nullptr;
-    TDBEdit* Edit_SYMBOLE = nullptr;
-    TDBEdit* Edit_NOM = nullptr;
-    TDBEdit* Edit_CONFIG__ = nullptr;
-    QFrame* RxSplitter1 = nullptr;
-    TDBEdit* Edit_EN = nullptr;
-    TDBEdit* Edit_AE = nullptr;
-    TDBEdit* Edit_TF = nullptr;
-    TDBEdit* Edit_TEB = nullptr;
-    TDBEdit* Edit_M__VOL = nullptr;
-    TDBEdit* Edit_VOL_AT = nullptr;
-
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* Graphiques1 = nullptr;
-    QAction* GraphXY1 = nullptr;
-    QAction* GraphLC1 = nullptr;
-    QAction* Ensemble1 = nullptr;
-    QAction* About = nullptr;
-    QAction* exit = nullptr;
-
-    // The element buttons (named by symbol + "_b") in one group whose ids are
-    // the atomic numbers.
-    QButtonGroup* ElementButtons = nullptr;
+    // The window's own element table: the summary panel shows its current row.
+    TTextTable& Table() { return Table1; }
+    // The 103 element buttons, in one group whose ids are the atomic numbers
+    // (the table picture reads their places and colours).
+    const QButtonGroup& ElementButtonGroup() const { return *ElementButtons; }
 
     // Click and hover on the button of element `z`: the click opens the
     // element's sheet, the hover shows its summary.
     void ElementClick(int z);
     void ElementMouseMove(int z);
 
-    // Shows row HoverElement in the summary panel: the table is repositioned
-    // from its first row on every call.
+    // Shows the hovered element's row in the summary panel: the table is
+    // repositioned from its first row on every call.
     void ShowElementSummary();
-    // Shows the property sheet of SheetElement modally.
+    // Shows the property sheet of the sheet element modally.
     void ShowElementSheet();
     // Mouse moves over the background and over the panel itself hide it.
     void FormMouseMove();
@@ -140,6 +118,36 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The window's own element table and its link to the summary panel.
+    TTextTable Table1{"Table1"};
+    TDataSource DataSource1;
+
+    TMoveArea* Panel1 = nullptr;
+    TDBEdit* Edit_NO_AT = nullptr;
+    TDBEdit* Edit_M__AT = nullptr;
+    TDBEdit* Edit_SYMBOLE = nullptr;
+    TDBEdit* Edit_NOM = nullptr;
+    TDBEdit* Edit_CONFIG__ = nullptr;
+    QFrame* RxSplitter1 = nullptr;
+    TDBEdit* Edit_EN = nullptr;
+    TDBEdit* Edit_AE = nullptr;
+    TDBEdit* Edit_TF = nullptr;
+    TDBEdit* Edit_TEB = nullptr;
+    TDBEdit* Edit_M__VOL = nullptr;
+    TDBEdit* Edit_VOL_AT = nullptr;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Graphiques1 = nullptr;
+    QAction* GraphXY1 = nullptr;
+    QAction* GraphLC1 = nullptr;
+    QAction* Ensemble1 = nullptr;
+    QAction* About = nullptr;
+    QAction* exit = nullptr;
+
+    // The element buttons (named by symbol + "_b") in one group
+    // ("ElementButtons") whose ids are the atomic numbers.
+    QButtonGroup* ElementButtons = nullptr;
+
     void CreateElementButtons();
     void CreateTableLabels();
     void CreateSummaryPanel();
@@ -161,6 +169,7 @@ private:
 
     TElementData data_;
     ApplicationWindows& windows_;
+    TSharedChoice& choice_;
     TMoveArea* client_ = nullptr;
     THeatMap* heatLegend_ = nullptr;
     QDialog* heatChooser_ = nullptr;

@@ -91,10 +91,10 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
     const QWidget* client = window.centralWidget();
 
     QRectF bounds;
-    for (QAbstractButton* b : window.ElementButtons->buttons()) {
+    for (QAbstractButton* b : window.ElementButtonGroup().buttons()) {
         const auto* button = static_cast<const ElementButton*>(b);
         TTableBox box;
-        box.z = window.ElementButtons->id(b);
+        box.z = window.ElementButtonGroup().id(b);
         box.symbol = button->text();
         box.rect = QRectF(button->geometry());
         if (button->HasFill()) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Vantrel: an interactive periodic table of the elements, in French.
+#include "app/ApplicationWindows.h"
 #include "app/DisplaySize.h"
 #include "app/application.h"
 #include "app/startup.h"
@@ -140,7 +141,11 @@ int main(int argc, char** argv)
         // The icon is not part of the first frame: it is set once the main
         // window is drawn, and the windows made after take it too.
         TIconSetter icon;
-        return RunApplication([&icon] { icon.Set(); });
+        // The owner of the session's windows and of the choices they share;
+        // every window reaches the others through it. It goes before the
+        // application object does.
+        ApplicationWindows windows;
+        return RunApplication(windows, [&icon] { icon.Set(); });
     } catch (...) {
         // Only a damaged program gets here (a window that cannot be built).
         ApplicationHandleException();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include "app/ApplicationWindows.h"
 #include "app/MainWindow.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
@@ -30,66 +31,48 @@ void StartupMark(const char* stage)
 
 } // namespace
 
-ApplicationWindows& Windows()
+void CreateMainWindow(ApplicationWindows& windows)
 {
-    static ApplicationWindows windows;
-    return windows;
-}
-
-void CreateApplicationWindows()
-{
-    CreateMainWindow();
-    CreateOtherWindows();
-}
-
-void CreateMainWindow()
-{
-    if (Windows().mainWindow()) return;
+    if (windows.mainWindow()) return;
     // The element data is read once, here; the user hears once of what
     // went wrong with it. The main window keeps it for the session.
     TElementData data = TElementData::Load();
     if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
-    Windows().CreateMainWindow(std::move(data));
+    windows.CreateMainWindow(std::move(data));
 }
 
-bool CreateNextWindow()
+void CreateApplicationWindows(ApplicationWindows& windows)
 {
-    return Windows().CreateNextWindow();
+    CreateMainWindow(windows);
+    windows.CreateOtherWindows();
 }
 
-void CreateOtherWindows()
+int RunApplication(ApplicationWindows& windows, const std::function<void()>& afterFirstPaint)
 {
-    Windows().CreateOtherWindows();
-}
-
-void DestroyApplicationWindows()
-{
-    Windows().Destroy();
-}
-
-int RunApplication(const std::function<void()>& afterFirstPaint)
-{
-    CreateMainWindow();
+    CreateMainWindow(windows);
+    MainWindow* main = windows.mainWindow();
     // The heat map the user left on last time, if any.
-    Windows().mainWindow()->ShowHeatMap(settings::HeatProperty(static_cast<int>(PropertiesOf(TPropertyPlace::HeatMap).size())));
-    Windows().mainWindow()->show();
+    main->ShowHeatMap(settings::HeatProperty(static_cast<int>(PropertiesOf(TPropertyPlace::HeatMap).size())));
+    main->show();
     // The other windows are built once the main window is drawn, one per
     // turn of the event loop; a command that needs one first builds them.
-    AfterFirstPaint(Windows().mainWindow(), [afterFirstPaint] {
+    // Both steps are tied to `main`: they never run once it is destroyed, and
+    // `windows` lives until after the loop.
+    AfterFirstPaint(main, [&windows, main, afterFirstPaint] {
         StartupMark("paint");
         if (afterFirstPaint) afterFirstPaint();
         RunWhenIdle(
-            Windows().mainWindow(),
-            [] {
-                if (CreateNextWindow()) return true;
+            main,
+            [&windows, main] {
+                if (windows.CreateNextWindow()) return true;
                 // Last, the heat map's chooser (else built by its first use),
                 // so that its first opening is as quick as the others'.
-                Windows().mainWindow()->HeatChooser();
+                main->HeatChooser();
                 return false;
             },
             [] { StartupMark("idle"); });
     });
     const int code = QApplication::exec();
-    DestroyApplicationWindows();
+    windows.Destroy();
     return code;
 }

@@ -1,37 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up and end of the application's windows.
+// Start-up and end of the application's windows. The windows live in an
+// ApplicationWindows that the caller owns (main() for the program, the test
+// program for the window tests); nothing here keeps one of its own.
 #pragma once
-
-#include "app/ApplicationWindows.h"
 
 #include <functional>
 
+class ApplicationWindows;
+
 // Reads the element data of the session (TElementData::Load), tells the
-// user once when the data file could not be used as it stands, then creates
-// the long-lived windows, hidden, in this order: the main window, the about
-// box, the property sheet, the comparison window, its column chooser, the
-// property selector. The main window keeps the data; each window that shows element
-// data opens its table on it as it is created.
-void CreateApplicationWindows();
+// user once when the data file could not be used as it stands, and creates
+// the main window in `windows`, hidden; the main window keeps the data and
+// opens its table on it. A main window that exists already is kept.
+void CreateMainWindow(ApplicationWindows& windows);
 
-// The windows of the running application, held by one owner; the functions
-// here create and destroy them in it.
-ApplicationWindows& Windows();
+// The main window (as above), then the other long-lived windows, hidden, in
+// this order: the about box, the property sheet, the comparison window, its
+// column chooser, the property selector. Each window that shows element data
+// opens its table on the main window's data as it is created.
+void CreateApplicationWindows(ApplicationWindows& windows);
 
-// The same in two halves: the main window alone, which opens its
-// table; then the others (in the order above), all at once or one at a time
-// (CreateNextWindow returns false when none is left to make). A window that
-// exists already is kept.
-void CreateMainWindow();
-void CreateOtherWindows();
-bool CreateNextWindow();
-
-// Destroys every long-lived window with its table, in the reverse order.
-void DestroyApplicationWindows();
-
-// Creates and shows the main window; right after its first paint runs
-// `afterFirstPaint` (if any), then builds the other windows and the heat
-// map's chooser, one per turn of the loop; runs the event
-// loop until "Exit" or the main window is closed, then destroys the windows.
+// Creates and shows the main window in `windows`; right after its first
+// paint runs `afterFirstPaint` (if any), then builds the other windows and
+// the heat map's chooser, one per turn of the loop; runs the event loop
+// until "Exit" or the main window is closed, then destroys the windows.
 // Returns the loop's code.
-int RunApplication(const std::function<void()>& afterFirstPaint = {});
+int RunApplication(ApplicationWindows& windows, const std::function<void()>& afterFirstPaint = {});

@@ -9,6 +9,7 @@
 //    tooltip text (target: under 0.2 ms).
 #include "app/Criteria.h"
 #include "app/TemperatureView.h"
+#include "app/ApplicationWindows.h"
 #include "app/startup.h"
 #include "app/MainWindow.h"
 #include "charts/ChartPointPicker.h"
@@ -24,12 +25,13 @@
 
 namespace {
 
-void Selection(benchmark::State& state)
+// The two benchmarks on the periodic table get its window from main().
+void Selection(benchmark::State& state, MainWindow* window)
 {
     TTextTable table{"BenchTable"};
-    Windows().mainWindow()->ElementData().OpenTable(table);
+    window->ElementData().OpenTable(table);
     const std::string filters[] = {"_TF > '1500' AND _0COND_ELE >= '10'", "_ETAT_PHY = 'Gaz' OR _TF < '300'"};
-    QWidget* client = Windows().mainWindow()->centralWidget();
+    QWidget* client = window->centralWidget();
     int i = 0;
     for (auto _ : state) {
         const std::string& filter = filters[i++ % 2];
@@ -38,13 +40,12 @@ void Selection(benchmark::State& state)
     }
     ElementSelection().Clear();
 }
-BENCHMARK(Selection)->Unit(benchmark::kMillisecond);
 
-void TemperatureStep(benchmark::State& state)
+void TemperatureStep(benchmark::State& state, MainWindow* window)
 {
-    Windows().mainWindow()->EtatTemperature1Click();
-    TTemperatureDialog* view = Windows().mainWindow()->TemperatureView();
-    QWidget* client = Windows().mainWindow()->centralWidget();
+    window->EtatTemperature1Click();
+    TTemperatureDialog* view = window->TemperatureView();
+    QWidget* client = window->centralWidget();
     view->SetKelvin(300);
     auto* slider = view->findChild<QSlider*>(QStringLiteral("TemperatureSlider"));
     int k = 300;
@@ -55,7 +56,6 @@ void TemperatureStep(benchmark::State& state)
     }
     view->reject();
 }
-BENCHMARK(TemperatureStep)->Unit(benchmark::kMicrosecond);
 
 void TooltipLookup(benchmark::State& state)
 {
@@ -80,7 +80,6 @@ void TooltipLookup(benchmark::State& state)
         benchmark::DoNotOptimize(picker->ToolTipText(index));
     }
 }
-BENCHMARK(TooltipLookup)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -89,12 +88,16 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetMessageSink([](QWidget*, QMessageBox::Icon, const QString&, const QString&) {});
-    CreateApplicationWindows();
-    Windows().mainWindow()->show();
+    ApplicationWindows windows;
+    CreateApplicationWindows(windows);
+    MainWindow* window = windows.mainWindow();
+    window->show();
     QCoreApplication::processEvents();
+    benchmark::RegisterBenchmark("Selection", Selection, window)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TemperatureStep", TemperatureStep, window)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TooltipLookup", TooltipLookup)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DestroyApplicationWindows();
     return 0;
 }

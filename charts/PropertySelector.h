@@ -23,10 +23,6 @@ class PropertySelector : public QDialog {
 public:
     explicit PropertySelector(QWidget* parent = nullptr);
 
-    QListWidget* ListBox2 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QPushButton* Button2 = nullptr;
-
     void FormCreate();
     // The user set the highlighted entry: it becomes the pick.
     void ListBox2Click();
@@ -46,6 +42,10 @@ protected:
 
 private:
     void LayOut();
+
+    QListWidget* ListBox2 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QPushButton* Button2 = nullptr;
 
     TChosenProperty pick_;
     bool chosen_ = false;

@@ -18,7 +18,8 @@ constexpr int kButtonPanelHeight = 41;
 constexpr int kItemHeight = 13;
 } // namespace
 
-ColumnChooser::ColumnChooser(ComparisonWindow* target, QWidget* parent) : QDialog(parent), target_(target)
+ColumnChooser::ColumnChooser(ComparisonWindow* target, TSharedChoice& choice, QWidget* parent)
+    : QDialog(parent), target_(target), choice_(choice)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Ajouter un Ensemble"));
@@ -77,17 +78,17 @@ void ColumnChooser::ListBox1Click()
     const std::vector<const TProperty*>& properties = PropertiesOf(TPropertyPlace::Column);
     if (index < 0 || index >= static_cast<int>(properties.size())) return;
     const TProperty& p = *properties[static_cast<std::size_t>(index)];
-    ColCaption = QString::fromUtf8(p.columnTitle);
-    ColField = p.field;
-    ColWidth = p.columnWidth;
+    choice_.Column.Caption = QString::fromUtf8(p.columnTitle);
+    choice_.Column.Field = p.field;
+    choice_.Column.Width = p.columnWidth;
 }
 
 void ColumnChooser::Button2Click()
 {
     // Before any choice there is nothing to add: a column with no title, no
     // field and no width would be an invisible, empty column.
-    if (!ColField.empty() || !ColCaption.isEmpty() || ColWidth != 0)
-        target_->AppendColumn(ColCaption, ColField, ColWidth);
+    const TColumnChoice& column = choice_.Column;
+    if (column.Made()) target_->AppendColumn(column.Caption, column.Field, column.Width);
     accept();
 }
 

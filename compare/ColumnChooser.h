@@ -11,12 +11,14 @@
 class QListWidget;
 class QPushButton;
 class ComparisonWindow;
+struct TSharedChoice;
 
 class ColumnChooser : public QDialog {
     Q_OBJECT
 public:
-    /// A chooser that adds its columns to the grid of `target`.
-    explicit ColumnChooser(ComparisonWindow* target, QWidget* parent = nullptr);
+    /// A chooser that adds its columns to the grid of `target` and keeps
+    /// its choice in the session's shared choice `choice`.
+    ColumnChooser(ComparisonWindow* target, TSharedChoice& choice, QWidget* parent = nullptr);
 
     /// The highlighted entry becomes the remembered choice.
     void ListBox1Click();
@@ -30,6 +32,7 @@ protected:
 
 private:
     ComparisonWindow* target_;
+    TSharedChoice& choice_;
     QListWidget* ListBox1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -31,8 +31,6 @@ static QString AskCsvFileName(QWidget* parent)
     return dialog.selectedFiles().value(0);
 }
 
-QString (*ComparisonWindow::AskExportFileName)(QWidget* parent) = AskCsvFileName;
-
 namespace {
 
 // The window was drawn with an outer size of 427 x 509 px on a desktop
@@ -141,9 +139,14 @@ void ComparisonWindow::Button1Click()
     if (chooser_) chooser_->exec();
 }
 
+void ComparisonWindow::SetExportFileNameAsker(TFileNameAsker ask)
+{
+    askExportFileName_ = std::move(ask);
+}
+
 void ComparisonWindow::ExportClick()
 {
-    const QString chosen = AskExportFileName(this);
+    const QString chosen = askExportFileName_ ? askExportFileName_(this) : AskCsvFileName(this);
     if (chosen.isEmpty()) return;
     // A bare name gets ".csv", as a chart picture gets its type's extension.
     SaveWholeFile(WithDefaultExtension(chosen, QStringLiteral("csv")), GridToCsv(*DBGridEH1));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -32,7 +33,6 @@ public:
 
     /// The window's own element table: the grid's rows. Never changed.
     TTextTable& Table() { return Table1; }
-    TDBGrid* Grid() const { return DBGridEH1; }
 
     /// Opens the table (already open from the window's creation).
     void FormCreate();
@@ -51,9 +51,12 @@ public:
     /// through the table's filter; the CSV export writes what is shown.
     void SelectionOnlyClick();
 
-    /// Asks for the name of the CSV file to write; empty when cancelled.
-    /// Tests put a function of their own in its place.
-    static QString (*AskExportFileName)(QWidget* parent);
+    /// What asks "Exporter..." for the name of the CSV file to write (empty
+    /// when cancelled): the save dialog, unless a test puts a function of
+    /// its own in its place for this window; an empty one gives the dialog
+    /// back.
+    using TFileNameAsker = std::function<QString(QWidget* parent)>;
+    void SetExportFileNameAsker(TFileNameAsker ask);
 
     // Shown centred on the screen.
     void setVisible(bool visible) override;
@@ -66,5 +69,6 @@ private:
     QCheckBox* SelectionOnly = nullptr;
     TDBGrid* DBGridEH1 = nullptr;
     QDialog* chooser_ = nullptr;
+    TFileNameAsker askExportFileName_;
 };
 

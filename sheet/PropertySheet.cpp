@@ -50,7 +50,8 @@ constexpr int kLabelDrop = 4;   // a label's text stands this much below its edi
 
 } // namespace
 
-PropertySheet::PropertySheet(const TElementData& data, QWidget* parent) : QDialog(parent)
+PropertySheet::PropertySheet(const TElementData& data, const TSharedChoice& choice, QWidget* parent)
+    : QDialog(parent), choice_(choice)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Propriétés"));
@@ -141,7 +142,7 @@ void PropertySheet::FormActivate()
 {
     Table1.Open();
     Table1.First();
-    Table1.MoveBy(SheetElement - 1);
+    Table1.MoveBy(choice_.SheetElement - 1);
 }
 
 void PropertySheet::setVisible(bool visible)

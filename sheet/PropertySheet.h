@@ -12,28 +12,24 @@ class QScrollArea;
 class QTabWidget;
 class TDBEdit;
 class TElementData;
+struct TSharedChoice;
 
 class PropertySheet : public QDialog {
     Q_OBJECT
 public:
-    explicit PropertySheet(const TElementData& data, QWidget* parent = nullptr);
+    // Opens the window's table on the session's element data `data`; each
+    // activation shows the element `choice` names as the sheet element.
+    PropertySheet(const TElementData& data, const TSharedChoice& choice, QWidget* parent = nullptr);
     ~PropertySheet() override;
 
     // The window's own element table, independent of every other window's.
-    TTextTable Table1{"Table1"};
-    TDataSource DataSource1;
-
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    QScrollArea* ScrollBox2 = nullptr;
+    TTextTable& Table() { return Table1; }
 
     // The data-bound edit of `fieldName` on the "Macro" tab (tab 0) or the
     // "Micro" tab (tab 1), or null.
     TDBEdit* EditOf(int tab, const char* fieldName) const;
 
-    // Positions the table on row SheetElement; runs every time the window
+    // Positions the table on the sheet element's row; runs every time the window
     // becomes the active window.
     void FormActivate();
 
@@ -45,6 +41,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TTextTable Table1{"Table1"};
+    TDataSource DataSource1;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QScrollArea* ScrollBox2 = nullptr;
+
+    const TSharedChoice& choice_;
     bool positionedOnShow_ = false;
 };
 

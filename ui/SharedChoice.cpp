@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SharedChoice.h"
 
-std::int32_t HoverElement = 0;
-std::int32_t SheetElement = 0;
-
 void TAxisChoice::Clear()
 {
     XCaption.clear();
@@ -11,7 +8,3 @@ void TAxisChoice::Clear()
     XField.clear();
     YField.clear();
 }
-
-QString ColCaption;
-std::string ColField;
-std::int32_t ColWidth = 0;

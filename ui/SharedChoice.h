@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The choices the windows share: the element under the mouse, the element
 // whose sheet is opened, the chart axis choice and the column chooser's
-// choice. Each window reads and writes them here, never through another
-// window's header; the axis choice is an object the application owns.
+// choice. The application owns one TSharedChoice and hands it to each window
+// that reads or writes it, in the window's constructor; no window reaches
+// another window's header for them.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
 #include <string>
-
-// The element under the mouse (atomic number = row of the data table), 0 at start.
-extern std::int32_t HoverElement;
-// The element whose property sheet is opened, 0 at start.
-extern std::int32_t SheetElement;
 
 // A property chosen in the property selector: its axis caption and its
 // field name (the data file's column name, ASCII).
@@ -24,8 +20,8 @@ struct TChosenProperty {
 
 // The chart axis choice: display captions and field names of the abscissa
 // (X) and the ordinate (Y) property; empty when no property is chosen. The
-// application owns one; the chart commands clear and fill it from the
-// property selector's answers, and hand it to the chart window they open.
+// chart commands clear and fill it from the property selector's answers, and
+// hand it to the chart window they open.
 struct TAxisChoice {
     QString XCaption;
     QString YCaption;
@@ -39,6 +35,23 @@ struct TAxisChoice {
 // The column chooser's remembered choice: title ("upper|lower"), field name
 // and width in pixels of the next column to add. Empty and 0 at start, only
 // a selection in the chooser's list writes them, and they are never reset.
-extern QString ColCaption;
-extern std::string ColField;
-extern std::int32_t ColWidth;
+struct TColumnChoice {
+    QString Caption;
+    std::string Field;
+    std::int32_t Width = 0;
+
+    // True once a selection wrote the choice.
+    bool Made() const { return !Field.empty() || !Caption.isEmpty() || Width != 0; }
+};
+
+// Everything the windows share in one session. It outlives the windows:
+// they are destroyed and built again without losing it.
+struct TSharedChoice {
+    // The element under the mouse (atomic number = row of the data table),
+    // 0 at start.
+    std::int32_t HoverElement = 0;
+    // The element whose property sheet is opened, 0 at start.
+    std::int32_t SheetElement = 0;
+    TAxisChoice Axes;
+    TColumnChoice Column;
+};

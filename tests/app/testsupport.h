@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers shared by the window tests: the application object, a recorder in
-// place of the message box, real mouse moves, and scripts for modal dialogs.
+// Helpers shared by the window tests: the application object and the
+// windows it runs, a recorder in place of the message box, real mouse moves,
+// and scripts for modal dialogs.
 #pragma once
 
+#include "app/ApplicationWindows.h"
 #include "app/application.h"
+#include "app/startup.h"
 #include "ui/Messages.h"
 
 #include <QDialog>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QDir>
 #include <QTest>
@@ -29,6 +33,60 @@ inline QList<RecordedMessage>& Messages()
 {
     static QList<RecordedMessage> messages;
     return messages;
+}
+
+// The windows of a test program, as main() holds them in the program: made
+// after the application object and destroyed before it. A test program makes
+// one in its main(); its tests reach the windows through Windows().
+class TestWindows {
+public:
+    TestWindows() { Current() = &windows_; }
+    ~TestWindows()
+    {
+        windows_.Destroy();
+        Current() = nullptr;
+    }
+    TestWindows(const TestWindows&) = delete;
+    TestWindows& operator=(const TestWindows&) = delete;
+
+    static ApplicationWindows*& Current()
+    {
+        static ApplicationWindows* current = nullptr;
+        return current;
+    }
+
+private:
+    ApplicationWindows windows_;
+};
+
+// The windows of the running test program (its TestWindows).
+inline ApplicationWindows& Windows()
+{
+    ApplicationWindows* windows = TestWindows::Current();
+    if (!windows) qFatal("the test program made no TestWindows in its main()");
+    return *windows;
+}
+
+// The one object of type T named `name` among the controls and actions of
+// `window`, as a screen reader or the session probe finds it; the controls
+// of a window of its own opened from it (a chart window, a chooser) are not
+// counted. Stops the test program with a message when there is none or more
+// than one: a window test must not go on with the wrong control.
+template <typename T>
+T* Child(const QWidget* window, const char* name)
+{
+    QList<T*> found;
+    for (T* object : window->findChildren<T*>(QString::fromLatin1(name))) {
+        // The widget the object is or sits in; a menu is a popup window of
+        // its own but belongs to the window of the bar or menu it drops from.
+        const QObject* owner = object;
+        while (owner && (!owner->isWidgetType() || qobject_cast<const QMenu*>(owner))) owner = owner->parent();
+        if (owner && static_cast<const QWidget*>(owner)->window() == window->window()) found << object;
+    }
+    if (found.size() != 1)
+        qFatal("window %s: %d object(s) of the type asked named \"%s\", 1 expected",
+               qPrintable(window->objectName()), static_cast<int>(found.size()), name);
+    return found.front();
 }
 
 // A mouse move at `pos` of `w`, delivered to its window as the windowing
@@ -127,6 +185,7 @@ private:
     int main(int argc, char** argv)                                                        \
     {                                                                                      \
         TVantrelApplication app(argc, argv);                                               \
+        TestWindows windows;                                                               \
         /* Each test program starts from the default settings. */                          \
         if (const QString config = qEnvironmentVariable("XDG_CONFIG_HOME"); !config.isEmpty()) \
             QDir(config + QStringLiteral("/vantrel")).removeRecursively();                 \

@@ -164,7 +164,7 @@ class DataFilesTest : public QObject {
 
 private slots:
     void init() { Messages().clear(); }
-    void cleanup() { DestroyApplicationWindows(); }
+    void cleanup() { Windows().Destroy(); }
 
     void damagedFileIsToldOnceAndNeverWritten_data()
     {
@@ -250,7 +250,7 @@ private slots:
 
         {
             Watchdog watchdog(QTest::currentDataTag(), 60);
-            CreateApplicationWindows();
+            CreateApplicationWindows(Windows());
         }
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
@@ -262,17 +262,17 @@ private slots:
 
         for (const auto& [symbol, number] : {std::pair{"Sn", "50"}, {"Zn", "30"}, {"Lr", "103"}}) {
             MoveMouse(Button(symbol));
-            QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString(symbol));
-            QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString(number));
+            QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString(symbol));
+            QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NO_AT")->text(), QString(number));
         }
 
         // The table runs on its copy and has no file: a change to it and the
         // close that follows write nothing.
-        Windows().mainWindow()->Table1.Edit();
-        Windows().mainWindow()->Table1.FieldByName("_NOM").SetAsString("Changé");
-        Windows().mainWindow()->Table1.Post();
-        Windows().mainWindow()->Table1.Close();
-        DestroyApplicationWindows();
+        Windows().mainWindow()->Table().Edit();
+        Windows().mainWindow()->Table().FieldByName("_NOM").SetAsString("Changé");
+        Windows().mainWindow()->Table().Post();
+        Windows().mainWindow()->Table().Close();
+        Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(dir.Entries(), QStringList{"prop.yop"});
         const QFileInfo after(path);
@@ -308,11 +308,11 @@ private slots:
         QFETCH(QByteArray, content);
         InFolder dir;
         QVERIFY(dir.Write(content));
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
 
         const QList<QByteArray> lines = Lines(ShippedData());
-        for (TTextTable* table : {&Windows().mainWindow()->Table1, &Windows().propertySheet()->Table1, &Windows().comparisonWindow()->Table()}) {
+        for (TTextTable* table : {&Windows().mainWindow()->Table(), &Windows().propertySheet()->Table(), &Windows().comparisonWindow()->Table()}) {
             QCOMPARE(table->RecordCount(), 103);
             const TStrGrid& grid = table->Grid();
             QCOMPARE(grid.ColCount(), 55);
@@ -327,8 +327,8 @@ private slots:
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         MoveMouse(Button("H"));
-        QCOMPARE(Windows().mainWindow()->Edit_NOM->text(), QString("Hydrogène"));
-        DestroyApplicationWindows();
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NOM")->text(), QString("Hydrogène"));
+        Windows().Destroy();
         QVERIFY(dir.Read() == content);
     }
 
@@ -368,16 +368,16 @@ private slots:
         for (int i = 0; i < 7; ++i) lines.append(lines.last());   // 110 rows
         const QByteArray content = Joined(lines);
         QVERIFY(dir.Write(content));
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QCOMPARE(Messages().size(), 1);
         const QString text = Messages().first().text;
         QVERIFY2(text.contains("« prop.yop » du dossier « " + QDir::toNativeSeparators(dir.Path()) +
                                " » a 7 lignes de plus après les 103 éléments"),
                  qPrintable(text));
         QVERIFY2(text.contains("Vantrel lit les 103 premières lignes et ignore les suivantes."), qPrintable(text));
-        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
+        QCOMPARE(Windows().mainWindow()->Table().RecordCount(), 103);
         QCOMPARE(Windows().comparisonWindow()->Table().RecordCount(), 103);
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
         QVERIFY(dir.Read() == content);
     }
@@ -388,7 +388,7 @@ private slots:
     void chartAfterAFileIsAddedShowsWhatTheTableShows()
     {
         InFolder dir;
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QCOMPARE(Messages().size(), 1);   // no file: the stored copy
         QVERIFY(dir.Write(WithIronCell(WithIronCell(ShippedData(), "_TF", "9999,00"), "_NOM", "Fer du fichier")));
         Windows().mainWindow()->show();
@@ -412,17 +412,17 @@ private slots:
         DialogScript script(Windows().propertySelector());
         const auto confirm = [](int entry) {
             return [entry](QDialog*) {
-                Windows().propertySelector()->ListBox2->setCurrentRow(entry);
-                QTest::mouseClick(Windows().propertySelector()->Button2, Qt::LeftButton);
+                Child<QListWidget>(Windows().propertySelector(), "ListBox2")->setCurrentRow(entry);
+                QTest::mouseClick(Child<QPushButton>(Windows().propertySelector(), "Button2"), Qt::LeftButton);
             };
         };
         script.Then(confirm(0)).Then(confirm(3));   // N° At, T fus
-        Windows().mainWindow()->GraphXY1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(name, QString("Fer"));
         QCOMPARE(melting, QString("1810,00"));
         QVERIFY(!ys.isEmpty() && ys.contains(1810.0) && !ys.contains(9999.0));
         MoveMouse(Button("Fe"));
-        QCOMPARE(Windows().mainWindow()->Edit_NOM->text(), name);
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NOM")->text(), name);
         QCOMPARE(Messages().size(), 1);
     }
 };

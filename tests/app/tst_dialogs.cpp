@@ -23,7 +23,9 @@
 
 namespace {
 
-QListWidget* List() { return Windows().propertySelector()->ListBox2; }
+QListWidget* List() { return Child<QListWidget>(Windows().propertySelector(), "ListBox2"); }
+QPushButton* SelectorOk() { return Child<QPushButton>(Windows().propertySelector(), "Button2"); }
+TStaticText* ContactLink() { return Child<TStaticText>(Windows().aboutBox(), "statictext1"); }
 
 void ClickEntry(int row)
 {
@@ -42,7 +44,7 @@ void DoubleClickEntry(int row)
     QTest::mouseDClick(Windows().propertySelector()->windowHandle(), Qt::LeftButton, {}, pos);
 }
 
-void ClickOK() { QTest::mouseClick(Windows().propertySelector()->Button2, Qt::LeftButton); }
+void ClickOK() { QTest::mouseClick(SelectorOk(), Qt::LeftButton); }
 
 } // namespace
 
@@ -62,8 +64,8 @@ private slots:
     void init()
     {
         Messages().clear();
-        Windows().axisChoice().Clear();
-        CreateApplicationWindows();
+        Windows().sharedChoice().Axes.Clear();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         // The chart window that a confirmed choice opens is closed at once:
@@ -78,7 +80,7 @@ private slots:
     {
         chartCloser_.stop();
         chartCloser_.disconnect();
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -86,27 +88,27 @@ private slots:
     {
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { ClickOK(); }).Then([](QDialog*) { ClickOK(); });
-        Windows().mainWindow()->GraphXY1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée"}));
-        QCOMPARE(Windows().axisChoice().XCaption, QString("N° At"));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_NO_AT"));
-        QCOMPARE(Windows().axisChoice().YCaption, QString("N° At"));
-        QCOMPARE(Windows().axisChoice().YField, std::string("_NO_AT"));
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("N° At"));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_NO_AT"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("N° At"));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_NO_AT"));
     }
 
     void firstSelectorClosedShowsNoSecond()
     {
-        Windows().axisChoice().XCaption = Windows().axisChoice().YCaption = QStringLiteral("old");
-        Windows().axisChoice().XField = Windows().axisChoice().YField = "old";
+        Windows().sharedChoice().Axes.XCaption = Windows().sharedChoice().Axes.YCaption = QStringLiteral("old");
+        Windows().sharedChoice().Axes.XField = Windows().sharedChoice().Axes.YField = "old";
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) {
             ClickEntry(4);   // a highlight alone confirms nothing
             d->close();
         });
-        Windows().mainWindow()->GraphXY1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse"}));
         QCOMPARE(script.unscripted, 0);
-        QVERIFY(Windows().axisChoice().XField.empty() && Windows().axisChoice().XCaption.isEmpty() && Windows().axisChoice().YField.empty() && Windows().axisChoice().YCaption.isEmpty());
+        QVERIFY(Windows().sharedChoice().Axes.XField.empty() && Windows().sharedChoice().Axes.XCaption.isEmpty() && Windows().sharedChoice().Axes.YField.empty() && Windows().sharedChoice().Axes.YCaption.isEmpty());
     }
 
     void secondSelectorClosedKeepsTheXChoice()
@@ -114,11 +116,11 @@ private slots:
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { ClickEntry(3); ClickOK(); })
             .Then([](QDialog* d) { ClickEntry(5); d->reject(); });
-        Windows().mainWindow()->GraphXY1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(script.titles.size(), 2);
-        QCOMPARE(Windows().axisChoice().XCaption, QString("T fus (K)"));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_TF"));
-        QVERIFY(Windows().axisChoice().YField.empty() && Windows().axisChoice().YCaption.isEmpty());
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("T fus (K)"));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_TF"));
+        QVERIFY(Windows().sharedChoice().Axes.YField.empty() && Windows().sharedChoice().Axes.YCaption.isEmpty());
     }
 
     void enterConfirmsNothingAndArrowKeysPick()
@@ -131,15 +133,15 @@ private slots:
             QTest::keyClick(List(), Qt::Key_Return);
             QTest::keyClick(List(), Qt::Key_Enter);
             QTest::keyClick(d, Qt::Key_Return);
-            Windows().propertySelector()->Button2->setFocus();
-            QTest::keyClick(Windows().propertySelector()->Button2, Qt::Key_Return);
+            SelectorOk()->setFocus();
+            QTest::keyClick(SelectorOk(), Qt::Key_Return);
             QVERIFY(d->isVisible());
-            QVERIFY(Windows().axisChoice().XField.empty());
+            QVERIFY(Windows().sharedChoice().Axes.XField.empty());
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        Windows().mainWindow()->GraphLC1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphLC1")->trigger();
         QCOMPARE(script.titles, QStringList({"Propriété"}));
-        QVERIFY(Windows().axisChoice().XField.empty());
+        QVERIFY(Windows().sharedChoice().Axes.XField.empty());
         QCOMPARE(Windows().propertySelector()->Pick().caption, QString("Ab. terr. (log)"));
     }
 
@@ -156,17 +158,17 @@ private slots:
                 QCOMPARE(List()->currentRow(), 26);
                 DoubleClickEntry(17);                                   // "E.N."
             });
-        Windows().mainWindow()->GraphXY1->trigger();
-        QCOMPARE(Windows().axisChoice().XCaption, QString("Dureté"));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_0DURET_"));
-        QCOMPARE(Windows().axisChoice().YCaption, QString("RI (ion3+)(pm)"));
-        QCOMPARE(Windows().axisChoice().YField, std::string("_5RI_3_"));
-        Windows().mainWindow()->GraphLC1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("Dureté"));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_0DURET_"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("RI (ion3+)(pm)"));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_5RI_3_"));
+        Child<QAction>(Windows().mainWindow(), "GraphLC1")->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée", "Propriété"}));
-        QCOMPARE(Windows().axisChoice().XCaption, QString("E.N."));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_3EN"));
-        QCOMPARE(Windows().axisChoice().YCaption, QString("RI (ion3+)(pm)"));
-        QCOMPARE(Windows().axisChoice().YField, std::string("_5RI_3_"));
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("E.N."));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_3EN"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("RI (ion3+)(pm)"));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_5RI_3_"));
     }
 
     void selectorLayout()
@@ -176,10 +178,10 @@ private slots:
         QCOMPARE(List()->item(1)->text(), QString("Masse Atomique "));
         QCOMPARE(List()->currentRow(), -1);
         QCOMPARE(List()->selectedItems().size(), 0);
-        QCOMPARE(Windows().propertySelector()->Button2->geometry(), QRect(64, 8, 75, 25));
-        QCOMPARE(Windows().propertySelector()->Panel2->height(), 41);
-        QCOMPARE(List()->geometry().bottom() + 1, Windows().propertySelector()->Panel2->y());
-        QVERIFY(!Windows().propertySelector()->Button2->isDefault() && !Windows().propertySelector()->Button2->autoDefault());
+        QCOMPARE(SelectorOk()->geometry(), QRect(64, 8, 75, 25));
+        QCOMPARE(Child<QWidget>(Windows().propertySelector(), "Panel2")->height(), 41);
+        QCOMPARE(List()->geometry().bottom() + 1, Child<QWidget>(Windows().propertySelector(), "Panel2")->y());
+        QVERIFY(!SelectorOk()->isDefault() && !SelectorOk()->autoDefault());
         QCOMPARE(List()->visualItemRect(List()->item(0)).height(), 13);
     }
 
@@ -189,16 +191,16 @@ private slots:
         QDesktopServices::setUrlHandler("mailto", &catcher, "open");
         DialogScript script(Windows().aboutBox());
         script.Then([&](QDialog* d) {
-            QTest::mouseClick(Windows().aboutBox()->statictext1, Qt::LeftButton);
-            QTest::mouseClick(Windows().aboutBox()->statictext1, Qt::LeftButton);
+            QTest::mouseClick(ContactLink(), Qt::LeftButton);
+            QTest::mouseClick(ContactLink(), Qt::LeftButton);
             QVERIFY(d->isVisible());
             // A click elsewhere in the box opens nothing.
-            QTest::mouseClick(Windows().aboutBox()->ProductName, Qt::LeftButton);
+            QTest::mouseClick(Child<QLabel>(Windows().aboutBox(), "ProductName"), Qt::LeftButton);
             d->close();
         });
-        Windows().mainWindow()->About->trigger();
+        Child<QAction>(Windows().mainWindow(), "About")->trigger();
         QDesktopServices::unsetUrlHandler("mailto");
-        const QUrl expected("mailto:" + Windows().aboutBox()->statictext1->text());
+        const QUrl expected("mailto:" + ContactLink()->text());
         QCOMPARE(catcher.urls, QList<QUrl>({expected, expected}));
         QCOMPARE(expected.path(), AboutBox::ContactAddress());
     }
@@ -216,13 +218,13 @@ private slots:
             };
             QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
             // The other texts first: no tip may show there.
-            for (QLabel* l : Windows().aboutBox()->Panel1->findChildren<QLabel*>())
-                if (l != Windows().aboutBox()->statictext1) elsewhere << tipAt(l);
-            elsewhere << tipAt(Windows().aboutBox()->Panel1) << tipAt(Windows().aboutBox()->OKButton) << tipAt(Windows().aboutBox());
-            overLink = tipAt(Windows().aboutBox()->statictext1);
+            for (QLabel* l : Child<TBevelPanel>(Windows().aboutBox(), "Panel1")->findChildren<QLabel*>())
+                if (l != ContactLink()) elsewhere << tipAt(l);
+            elsewhere << tipAt(Child<TBevelPanel>(Windows().aboutBox(), "Panel1")) << tipAt(Child<QPushButton>(Windows().aboutBox(), "OKButton")) << tipAt(Windows().aboutBox());
+            overLink = tipAt(ContactLink());
             d->close();
         });
-        Windows().mainWindow()->About->trigger();
+        Child<QAction>(Windows().mainWindow(), "About")->trigger();
         QCOMPARE(elsewhere.size(), 6);
         for (const QString& tip : elsewhere) QCOMPARE(tip, QString());
         QCOMPARE(overLink, QString("Cliquez pour m'envoyer un message"));
@@ -232,13 +234,13 @@ private slots:
     {
         DialogScript script(Windows().aboutBox());
         script.Then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
-        Windows().mainWindow()->About->trigger();
+        Child<QAction>(Windows().mainWindow(), "About")->trigger();
         QCOMPARE(script.titles, QStringList({"About"}));
         QCOMPARE(script.unscripted, 0);
         QCOMPARE(Windows().aboutBox()->result(), int(QDialog::Accepted));
         QCOMPARE(Windows().aboutBox()->size(), QSize(353, 212));
-        QCOMPARE(Windows().aboutBox()->statictext1->geometry(), QRect(96, 136, 134, 17));
-        QCOMPARE(Windows().aboutBox()->OKButton->geometry(), QRect(135, 180, 75, 25));
+        QCOMPARE(ContactLink()->geometry(), QRect(96, 136, 134, 17));
+        QCOMPARE(Child<QPushButton>(Windows().aboutBox(), "OKButton")->geometry(), QRect(135, 180, 75, 25));
     }
 
     void qtSpeaksFrench()
@@ -249,13 +251,13 @@ private slots:
 
     void ensemblesShowsTheSameWindowAgain()
     {
-        Windows().mainWindow()->Ensemble1->trigger();
+        Child<QAction>(Windows().mainWindow(), "Ensemble1")->trigger();
         QVERIFY(Windows().comparisonWindow()->isVisible());
         QCOMPARE(Windows().comparisonWindow()->windowTitle(), QString("Ensembles"));
         QWidget* first = Windows().comparisonWindow();
         Windows().comparisonWindow()->close();
         QVERIFY(!Windows().comparisonWindow()->isVisible());
-        Windows().mainWindow()->Ensemble1->trigger();
+        Child<QAction>(Windows().mainWindow(), "Ensemble1")->trigger();
         QCOMPARE(static_cast<QWidget*>(Windows().comparisonWindow()), first);
         QVERIFY(Windows().comparisonWindow()->isVisible());
     }
@@ -283,17 +285,17 @@ private slots:
                 if (w->isVisible()) visibleAtStart << w->objectName();
             // The other windows may not all be built yet: the command
             // builds what it needs.
-            Windows().mainWindow()->Ensemble1->trigger();
+            Child<QAction>(Windows().mainWindow(), "Ensemble1")->trigger();
             QTimer::singleShot(0, [&] {
                 windows = {Windows().mainWindow(), Windows().aboutBox(), Windows().propertySheet(), Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector()};
                 QVERIFY(Windows().comparisonWindow()->isVisible());
                 if (viaExit)
-                    Windows().mainWindow()->exit->trigger();
+                    Child<QAction>(Windows().mainWindow(), "exit")->trigger();
                 else
                     Windows().mainWindow()->close();
             });
         });
-        QCOMPARE(RunApplication(), 0);
+        QCOMPARE(RunApplication(Windows()), 0);
         QCOMPARE(visibleAtStart, QStringList({"Form1"}));
         QCOMPARE(windows.size(), 6);
         for (const auto& w : windows) QVERIFY(w.isNull());
@@ -312,13 +314,13 @@ private slots:
                 poll.stop();
                 windows = {Windows().aboutBox(), Windows().propertySheet(), Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector(), Windows().mainWindow()->HeatChooser()};
                 for (QWidget* w : windows) QVERIFY(w && !w->isVisible());
-                Windows().mainWindow()->exit->trigger();
+                Child<QAction>(Windows().mainWindow(), "exit")->trigger();
             }
         });
         poll.start(1);
         // Ends itself if the windows never come.
         QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
-        QCOMPARE(RunApplication(), 0);
+        QCOMPARE(RunApplication(Windows()), 0);
         QCOMPARE(windows.size(), 6);
         QVERIFY(Messages().isEmpty());
     }
@@ -340,7 +342,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, shown);
         Messages().clear();
-        CreateMainWindow();
+        CreateMainWindow(Windows());
         Windows().mainWindow()->show();
         QVERIFY(!Windows().aboutBox() && !Windows().propertySheet() && !Windows().comparisonWindow() && !Windows().columnChooser() && !Windows().propertySelector());
         QString seen;
@@ -361,7 +363,7 @@ private slots:
         closer.stop();
         QCOMPARE(seen, shown);
         QVERIFY(Windows().aboutBox() && Windows().propertySheet() && Windows().comparisonWindow() && Windows().columnChooser() && Windows().propertySelector());
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY(Messages().isEmpty());
     }
 
@@ -409,9 +411,9 @@ private slots:
 
     void captionNamesTheAuthor()
     {
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         const QString caption = Windows().mainWindow()->windowTitle();
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(caption, QString("Vantrel par %1 (%2)").arg(QString::fromUtf8(VANTREL_AUTHOR_NAME),
                                                                QString::fromUtf8(VANTREL_AUTHOR_EMAIL)));
     }
@@ -420,6 +422,7 @@ private slots:
 int main(int argc, char** argv)
 {
     TVantrelApplication app(argc, argv);
+    TestWindows windows;
     SetMessageSink([](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
         Messages().append({icon, caption, text});
     });

@@ -6,6 +6,8 @@
 // twice as large and its fonts twice as high as at 100 %; a desktop that
 // scales already keeps its factor, multiplied. The command line refuses a
 // size it does not offer.
+#include "testsupport.h"
+
 #include "app/DisplaySize.h"
 #include "app/application.h"
 #include "app/startup.h"
@@ -62,10 +64,11 @@ int RunChild(int argc, char** argv, int percent)
     const QByteArray before = qgetenv("QT_SCALE_FACTOR");
     ApplyDisplaySize(percent);
     TVantrelApplication app(argc, argv);
+    TestWindows windows;
     RestoreScaleEnvironment();
     // What the program starts gets the environment's own factor back.
     if (qgetenv("QT_SCALE_FACTOR") != before) return 4;
-    CreateApplicationWindows();
+    CreateApplicationWindows(Windows());
     Windows().mainWindow()->show();
     if (!QTest::qWaitForWindowExposed(Windows().mainWindow())) return 3;
     const double ratio = Windows().mainWindow()->devicePixelRatioF();
@@ -81,7 +84,7 @@ int RunChild(int argc, char** argv, int percent)
         (Windows().mainWindow()->height() > area.height() ? Windows().mainWindow()->y() == area.y() : Windows().mainWindow()->y() + Windows().mainWindow()->height() <= area.bottom() + 1);
     std::printf("%g %d %d %d %d %d %d %d %d\n", ratio, device.width(), device.height(), grab.width(), grab.height(),
                 font, onScreen ? 1 : 0, Windows().mainWindow()->x(), Windows().mainWindow()->y());
-    DestroyApplicationWindows();
+    Windows().Destroy();
     return 0;
 }
 

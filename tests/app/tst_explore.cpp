@@ -83,7 +83,10 @@ const DataFile& Data()
     return data;
 }
 
-ElementButton* ButtonOf(int z) { return static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(z)); }
+ElementButton* ButtonOf(int z)
+{
+    return static_cast<ElementButton*>(Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons")->button(z));
+}
 
 QByteArray DataFileHash()
 {
@@ -96,12 +99,12 @@ QByteArray DataFileHash()
 // (not modal) and built.
 XyChartWindow* ShowMeltingChart()
 {
-    Windows().axisChoice().Clear();
-    Windows().axisChoice().XCaption = QStringLiteral("N° At");
-    Windows().axisChoice().XField = "_NO_AT";
-    Windows().axisChoice().YCaption = QStringLiteral("T fus (K)");
-    Windows().axisChoice().YField = "_TF";
-    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().axisChoice(), Windows().mainWindow());
+    Windows().sharedChoice().Axes.Clear();
+    Windows().sharedChoice().Axes.XCaption = QStringLiteral("N° At");
+    Windows().sharedChoice().Axes.XField = "_NO_AT";
+    Windows().sharedChoice().Axes.YCaption = QStringLiteral("T fus (K)");
+    Windows().sharedChoice().Axes.YField = "_TF";
+    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Axes, Windows().mainWindow());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;
@@ -132,14 +135,14 @@ private slots:
     {
         Messages().clear();
         ElementSelection().Clear();
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
     }
     void cleanup()
     {
         ElementSelection().Clear();
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -332,7 +335,7 @@ private slots:
     void comparisonWindowShowsTheSelectionOnly()
     {
         Windows().mainWindow()->Ensemble1Click();
-        TDBGrid* grid = Windows().comparisonWindow()->Grid();
+        TDBGrid* grid = Child<TDBGrid>(Windows().comparisonWindow(), "DBGridEH1");
         auto* only = Windows().comparisonWindow()->findChild<QCheckBox*>("SelectionOnly");
         QVERIFY(only && only->isVisible());
         QCOMPARE(grid->model()->rowCount(), 103);
@@ -346,7 +349,7 @@ private slots:
         QTemporaryDir dir;
         static QString target;
         target = dir.filePath("choix.csv");
-        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
         Windows().comparisonWindow()->ExportClick();
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -420,7 +423,7 @@ private slots:
 
         DialogScript sheet(Windows().propertySheet());
         int opened = 0;
-        sheet.Then([&opened](QDialog* d) { opened = SheetElement; d->reject(); });
+        sheet.Then([&opened](QDialog* d) { opened = Windows().sharedChoice().SheetElement; d->reject(); });
         QTest::mouseDClick(chart, Qt::LeftButton, {}, moved);
         QTRY_COMPARE(opened, 26);
         QVERIFY(!chart->IsFullView());   // the double-click kept the zoom
@@ -473,9 +476,9 @@ private slots:
         }
         Windows().mainWindow()->EtatTemperature1Click();
         Windows().mainWindow()->TemperatureView()->SetKelvin(5000);
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(DataFileHash(), before);
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
     }
 };
 

@@ -21,9 +21,14 @@ namespace {
 
 constexpr int kMeltingPoint = 3;   // "T fus (K)", for a heat map behind the focus ring
 
+// The summary panel, its symbol and the group of the element buttons.
+TMoveArea* Panel() { return Child<TMoveArea>(Windows().mainWindow(), "Panel1"); }
+TDBEdit* Symbol() { return Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE"); }
+QButtonGroup* Buttons() { return Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons"); }
+
 ElementButton* ButtonOf(int z)
 {
-    return static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(z));
+    return static_cast<ElementButton*>(Buttons()->button(z));
 }
 
 ElementButton* Button(const QString& symbol)
@@ -38,7 +43,7 @@ TElementSearch* Search() { return Windows().mainWindow()->findChild<TElementSear
 // back where it was.
 std::vector<std::string> Cells(const char* field)
 {
-    TTextTable& table = Windows().mainWindow()->Table1;
+    TTextTable& table = Windows().mainWindow()->Table();
     const int saved = table.RecNo();
     std::vector<std::string> cells;
     table.First();
@@ -69,9 +74,9 @@ private slots:
     void init()
     {
         Messages().clear();
-        HoverElement = 0;
-        SheetElement = 0;
-        CreateApplicationWindows();
+        Windows().sharedChoice().HoverElement = 0;
+        Windows().sharedChoice().SheetElement = 0;
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         Windows().mainWindow()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Windows().mainWindow()));
@@ -79,7 +84,7 @@ private slots:
     }
     void cleanup()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -139,18 +144,18 @@ private slots:
         if (symbol.isEmpty()) {
             QCOMPARE(Search()->CurrentMatch(), 0);
             QCOMPARE(FocusedElement(), nullptr);
-            QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
+            QVERIFY(!Panel()->isVisible());
         } else {
             QCOMPARE(FocusedElement(), Button(symbol));
-            QCOMPARE(Search()->CurrentMatch(), Windows().mainWindow()->ElementButtons->id(Button(symbol)));
-            QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-            QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), symbol);
+            QCOMPARE(Search()->CurrentMatch(), Buttons()->id(Button(symbol)));
+            QVERIFY(Panel()->isVisible());
+            QCOMPARE(Symbol()->text(), symbol);
         }
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Escape);
         QVERIFY(!Search()->isVisible());
         QVERIFY(Search()->text().isEmpty());
         QCOMPARE(FocusedElement(), nullptr);
-        QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
+        QVERIFY(!Panel()->isVisible());
     }
 
     void typingFollowsEachKeyAndBackspace()
@@ -161,11 +166,11 @@ private slots:
         QCOMPARE(FocusedElement(), nullptr);   // "fex": nothing
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Backspace);
         QCOMPARE(FocusedElement(), Button("Fe"));
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
+        QCOMPARE(Symbol()->text(), QString("Fe"));
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Backspace);
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Backspace);
         QVERIFY(!Search()->isVisible());
-        QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
+        QVERIFY(!Panel()->isVisible());
     }
 
     void enterOpensTheSheetOfTheMatch()
@@ -181,7 +186,7 @@ private slots:
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Escape);
         Type(Windows().mainWindow(), "fer");
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Return);
-        QCOMPARE(SheetElement, 26);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 26);
         QCOMPARE(script.titles.size(), 1);
         QVERIFY(!Search()->isVisible());
         // The focus comes back to iron with the window.
@@ -236,9 +241,9 @@ private slots:
         QTest::keyClick(Button(from), Qt::Key(key));
         QCOMPARE(FocusedElement(), Button(to));
         if (from != to) {
-            QCOMPARE(HoverElement, Windows().mainWindow()->ElementButtons->id(Button(to)));
-            QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-            QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), to);
+            QCOMPARE(Windows().sharedChoice().HoverElement, Buttons()->id(Button(to)));
+            QVERIFY(Panel()->isVisible());
+            QCOMPARE(Symbol()->text(), to);
         }
     }
 
@@ -249,7 +254,7 @@ private slots:
         QCOMPARE(FocusedElement(), Button("H"));   // the one tab stop, focused at start
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("H"));
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("H"));
+        QCOMPARE(Symbol()->text(), QString("H"));
         QTest::keyClick(Button("H"), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("He"));
 
@@ -284,7 +289,7 @@ private slots:
         QTest::keyClick(Button("Li"), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("Be"));
         QTest::keyClick(Button("Be"), Qt::Key(key));
-        QCOMPARE(SheetElement, 4);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 4);
         QCOMPARE(script.titles.size(), 1);
     }
 
@@ -312,10 +317,10 @@ private slots:
         QVERIFY(Search()->text().isEmpty());
         QVERIFY(!Search()->isVisible());
         QCOMPARE(Search()->CurrentMatch(), 0);
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Hg"));
+        QVERIFY(Panel()->isVisible());
+        QCOMPARE(Symbol()->text(), QString("Hg"));
         QTest::keyClick(FocusedElement(), Qt::Key(key));
-        QCOMPARE(SheetElement, 80);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 80);
         QCOMPARE(script.titles.size(), 1);
         // Typing again starts a new search.
         Type(Windows().mainWindow(), "fe");
@@ -370,14 +375,14 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(Button("Fe"))->text(QAccessible::Name), QString("Fer, numéro 26"));
 
         QStringList editNames;
-        for (TDBEdit* e : Windows().mainWindow()->Panel1->findChildren<TDBEdit*>()) {
+        for (TDBEdit* e : Panel()->findChildren<TDBEdit*>()) {
             const QString name = QAccessible::queryAccessibleInterface(e)->text(QAccessible::Name);
             QVERIFY2(!name.isEmpty() && !editNames.contains(name), qPrintable(e->objectName()));
             editNames << name;
         }
-        QCOMPARE(Windows().mainWindow()->Edit_TF->accessibleName(), QString("Tfus (K)"));
-        QCOMPARE(Windows().mainWindow()->Edit_EN->accessibleName(), QString("E.N."));
-        QCOMPARE(Windows().mainWindow()->Edit_M__VOL->accessibleName(), QString("m vol (g/cm3)"));
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_TF")->accessibleName(), QString("Tfus (K)"));
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_EN")->accessibleName(), QString("E.N."));
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_M__VOL")->accessibleName(), QString("m vol (g/cm3)"));
 
         // The additions take no tab stop: H stays the only one in the table.
         QList<QWidget*> stops;

@@ -53,7 +53,7 @@ private slots:
     void missingDataFileToldOnceAndWindowsRunOnTheirCopy()
     {
         WorkingDir dir;
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
@@ -64,10 +64,10 @@ private slots:
         QVERIFY2(m.text.contains(QDir::toNativeSeparators(dir.Path())), qPrintable(m.text));
 
         MoveMouse(Button("Fe"));
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString("26"));
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
-        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
+        QVERIFY(Child<TMoveArea>(Windows().mainWindow(), "Panel1")->isVisible());
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NO_AT")->text(), QString("26"));
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table().RecordCount(), 103);
 
         DialogScript script(Windows().propertySheet());
         QString shown;
@@ -78,12 +78,12 @@ private slots:
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
         QCOMPARE(shown, QString("Lr"));
         QCOMPARE(Messages().size(), 1);
-        DestroyApplicationWindows();
+        Windows().Destroy();
 
         // A new start-up tells the user again.
         Messages().clear();
-        CreateApplicationWindows();
-        DestroyApplicationWindows();
+        CreateApplicationWindows(Windows());
+        Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
     }
 
@@ -93,28 +93,28 @@ private slots:
         // the element table: the windows fall back on their copy.
         WorkingDir dir;
         dir.Write("prop.yop", "_NO_AT;_SYMBOLE;_no_at\r\n1;H;1\r\n");
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Messages().first().icon, QMessageBox::Warning);
         QVERIFY2(Messages().first().text.contains("Duplicate field name"), qPrintable(Messages().first().text));
         MoveMouse(Button("Fe"));
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
-        QCOMPARE(Windows().mainWindow()->Table1.RecordCount(), 103);
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table().RecordCount(), 103);
         QCOMPARE(Messages().size(), 1);
-        DestroyApplicationWindows();
+        Windows().Destroy();
     }
 
     void exceptionInAHandlerIsShownAndTheApplicationCarriesOn()
     {
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         QVERIFY(Messages().isEmpty());
         // Every move of the main window's table now fails, as a broken
         // table would.
-        Windows().mainWindow()->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
+        Windows().mainWindow()->Table().AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
         MoveMouse(Button("Fe"));
         QVERIFY(!Messages().isEmpty());
         for (const RecordedMessage& m : Messages()) {
@@ -141,14 +141,14 @@ private slots:
         script.Then([](QDialog* d) { d->close(); }).Then([](QDialog* d) { d->close(); });
         for (int i = 0; i < 2; ++i)
             QTest::mouseClick(Windows().mainWindow()->menuBar(), Qt::LeftButton, {},
-                              Windows().mainWindow()->menuBar()->actionGeometry(Windows().mainWindow()->About).center());
+                              Windows().mainWindow()->menuBar()->actionGeometry(Child<QAction>(Windows().mainWindow(), "About")).center());
         QCOMPARE(script.titles, QStringList({"About", "About"}));
-        DestroyApplicationWindows();
+        Windows().Destroy();
     }
 
     void failuresFromATimerAndAClickAreShownOnceEach()
     {
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
@@ -159,17 +159,17 @@ private slots:
 
         // A click whose sheet cannot position its table: one message, and
         // the sheet still shows and closes.
-        Windows().propertySheet()->Table1.AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
+        Windows().propertySheet()->Table().AfterScroll = [](TDataSet&) { throw EDatabaseError("No Records"); };
         {
             DialogScript sheet(Windows().propertySheet());
             sheet.Then([](QDialog* d) { d->close(); });
             QTest::mouseClick(Button("Fe"), Qt::LeftButton);
             QCOMPARE(sheet.titles, QStringList({"Propriétés"}));
         }
-        Windows().propertySheet()->Table1.AfterScroll = nullptr;
+        Windows().propertySheet()->Table().AfterScroll = nullptr;
         QCOMPARE(Messages().size(), 2);
         QCOMPARE(Messages().last().text, QString("No Records"));
-        DestroyApplicationWindows();
+        Windows().Destroy();
     }
 
     void messagesAreShownWhole()

@@ -35,7 +35,7 @@ constexpr int kElectronAffinity = 18;  // "A.E.(kJ/mol)": negative values too
 
 ElementButton* ButtonOf(int z)
 {
-    return static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(z));
+    return static_cast<ElementButton*>(Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons")->button(z));
 }
 
 ElementButton* Button(const QString& symbol)
@@ -50,7 +50,7 @@ THeatMap* Legend() { return Windows().mainWindow()->findChild<THeatMap*>("HeatLe
 // back where it was.
 std::vector<std::string> Cells(const char* field)
 {
-    TTextTable& table = Windows().mainWindow()->Table1;
+    TTextTable& table = Windows().mainWindow()->Table();
     const int saved = table.RecNo();
     std::vector<std::string> cells;
     table.First();
@@ -122,9 +122,9 @@ private slots:
     void init()
     {
         Messages().clear();
-        HoverElement = 0;
-        SheetElement = 0;
-        CreateApplicationWindows();
+        Windows().sharedChoice().HoverElement = 0;
+        Windows().sharedChoice().SheetElement = 0;
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         Windows().mainWindow()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Windows().mainWindow()));
@@ -132,7 +132,7 @@ private slots:
     }
     void cleanup()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -327,10 +327,10 @@ private slots:
 
     void chooserLeavesTheChartChoiceAlone()
     {
-        Windows().axisChoice().XCaption = "T fus (K)";
-        Windows().axisChoice().XField = "_TF";
-        Windows().axisChoice().YCaption = "E.N.";
-        Windows().axisChoice().YField = "_3EN";
+        Windows().sharedChoice().Axes.XCaption = "T fus (K)";
+        Windows().sharedChoice().Axes.XField = "_TF";
+        Windows().sharedChoice().Axes.YCaption = "E.N.";
+        Windows().sharedChoice().Axes.YField = "_3EN";
         const QString pickCaption = Windows().propertySelector()->Pick().caption;
         const std::string pickField = Windows().propertySelector()->Pick().field;
         QVERIFY(!Windows().mainWindow()->findChild<QDialog*>("HeatChooser"));   // built on first use
@@ -382,10 +382,10 @@ private slots:
         QCOMPARE(Windows().mainWindow()->HeatProperty(), kConductivity);
         QCOMPARE(script.titles.size(), 2);
 
-        QCOMPARE(Windows().axisChoice().XCaption, QString("T fus (K)"));
-        QCOMPARE(Windows().axisChoice().XField, std::string("_TF"));
-        QCOMPARE(Windows().axisChoice().YCaption, QString("E.N."));
-        QCOMPARE(Windows().axisChoice().YField, std::string("_3EN"));
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("T fus (K)"));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_TF"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("E.N."));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_3EN"));
         QCOMPARE(Windows().propertySelector()->Pick().caption, pickCaption);
         QCOMPARE(Windows().propertySelector()->Pick().field, pickField);
     }
@@ -395,18 +395,18 @@ private slots:
         MoveMouse(Button("Fe"));
         Windows().mainWindow()->ShowHeatMap(kConductivity);
         // Read apart from the cursor: the panel still shows iron.
-        QCOMPARE(Windows().mainWindow()->Table1.RecNo(), 26);
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
+        QCOMPARE(Windows().mainWindow()->Table().RecNo(), 26);
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString("Fe"));
         MoveMouse(Button("Ce"));
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Ce"));
+        QVERIFY(Child<TMoveArea>(Windows().mainWindow(), "Panel1")->isVisible());
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE")->text(), QString("Ce"));
         DialogScript script(Windows().propertySheet());
         script.Then([](QDialog*) {
             QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
             Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
-        QCOMPARE(SheetElement, 103);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 103);
         QCOMPARE(script.titles.size(), 1);
     }
 };

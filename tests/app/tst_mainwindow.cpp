@@ -19,6 +19,9 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     QWidget* Client() const { return Windows().mainWindow()->centralWidget(); }
+    // The summary panel and its symbol.
+    TMoveArea* Panel() const { return Child<TMoveArea>(Windows().mainWindow(), "Panel1"); }
+    TDBEdit* Symbol() const { return Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE"); }
     QPushButton* Button(const char* symbol) const
     {
         return Client()->findChild<QPushButton*>(QString::fromLatin1(symbol) + "_b");
@@ -31,7 +34,7 @@ class MainWindowTest : public QObject {
     }
     QWidget* PanelChild(const QString& text) const
     {
-        for (QLabel* l : Windows().mainWindow()->Panel1->findChildren<QLabel*>())
+        for (QLabel* l : Panel()->findChildren<QLabel*>())
             if (l->text() == text) return l;
         return nullptr;
     }
@@ -40,15 +43,15 @@ private slots:
     void init()
     {
         Messages().clear();
-        HoverElement = 0;
-        SheetElement = 0;
-        CreateApplicationWindows();
+        Windows().sharedChoice().HoverElement = 0;
+        Windows().sharedChoice().SheetElement = 0;
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
     }
     void cleanup()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -66,15 +69,15 @@ private slots:
     {
         QFETCH(QString, symbol);
         QFETCH(int, row);
-        QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
+        QVERIFY(!Panel()->isVisible());
         // Start from another row, so the hover has to move the cursor.
         MoveMouse(Button("Ne"));
         MoveMouse(Button(symbol.toLatin1().constData()));
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(HoverElement, row);
-        QCOMPARE(Windows().mainWindow()->Table1.RecNo(), row);
-        QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString::number(row));
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), symbol);
+        QVERIFY(Panel()->isVisible());
+        QCOMPARE(Windows().sharedChoice().HoverElement, row);
+        QCOMPARE(Windows().mainWindow()->Table().RecNo(), row);
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NO_AT")->text(), QString::number(row));
+        QCOMPARE(Symbol()->text(), symbol);
     }
 
     void movingFromLiOntoBeShowsBe()
@@ -82,9 +85,9 @@ private slots:
         MoveMouse(Button("Li"), {15, 15});
         MoveMouse(Button("Li"), {29, 15});
         MoveMouse(Button("Be"), {0, 15});
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(Windows().mainWindow()->Edit_NO_AT->text(), QString("4"));
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Be"));
+        QVERIFY(Panel()->isVisible());
+        QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_NO_AT")->text(), QString("4"));
+        QCOMPARE(Symbol()->text(), QString("Be"));
     }
 
     void backgroundAndBarePanelHideThePanel_data()
@@ -98,14 +101,14 @@ private slots:
     {
         QFETCH(QString, where);
         MoveMouse(Button("H"));
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+        QVERIFY(Panel()->isVisible());
         if (where == "background")
             MoveMouse(Client(), {3, 3});
         else if (where == "strip")
             MoveMouse(Client(), {45, 127});   // H ends at y 126, Li starts at y 128
         else
-            MoveMouse(Windows().mainWindow()->Panel1, {3, 3});
-        QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
+            MoveMouse(Panel(), {3, 3});
+        QVERIFY(!Panel()->isVisible());
     }
 
     void labelsLeaveThePanelAsItIs_data()
@@ -127,14 +130,14 @@ private slots:
             QWidget* l = TableLabel(label);
             QVERIFY(l);
             MoveMouse(l);   // panel hidden: stays hidden
-            QVERIFY(!Windows().mainWindow()->Panel1->isVisible());
+            QVERIFY(!Panel()->isVisible());
         }
         MoveMouse(Button("Fe"));
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+        QVERIFY(Panel()->isVisible());
         QWidget* l = inPanel ? PanelChild(label) : TableLabel(label);
         QVERIFY(l);
         MoveMouse(l);
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
+        QVERIFY(Panel()->isVisible());
         // A move with a mouse button held down, which Qt does hand to the
         // label, goes no further either.
         QWindow* window = Windows().mainWindow()->windowHandle();
@@ -142,17 +145,17 @@ private slots:
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseMove(window, at + QPoint(1, 1));
         QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(1, 1));
-        QVERIFY(Windows().mainWindow()->Panel1->isVisible());
-        QCOMPARE(Windows().mainWindow()->Edit_SYMBOLE->text(), QString("Fe"));
+        QVERIFY(Panel()->isVisible());
+        QCOMPARE(Symbol()->text(), QString("Fe"));
     }
 
     void panelControlsLeaveThePanelAsItIs()
     {
         MoveMouse(Button("Fe"));
-        for (QWidget* w : {static_cast<QWidget*>(Windows().mainWindow()->Edit_SYMBOLE), static_cast<QWidget*>(Windows().mainWindow()->Edit_CONFIG__),
-                           static_cast<QWidget*>(Windows().mainWindow()->RxSplitter1)}) {
+        for (QWidget* w : {static_cast<QWidget*>(Symbol()), static_cast<QWidget*>(Child<TDBEdit>(Windows().mainWindow(), "Edit_CONFIG__")),
+                           static_cast<QWidget*>(Child<QFrame>(Windows().mainWindow(), "RxSplitter1"))}) {
             MoveMouse(w);
-            QVERIFY2(Windows().mainWindow()->Panel1->isVisible(), qPrintable(w->objectName()));
+            QVERIFY2(Panel()->isVisible(), qPrintable(w->objectName()));
         }
     }
 
@@ -218,13 +221,13 @@ private slots:
     void layoutAsAWhole()
     {
         QCOMPARE(Client()->size(), QSize(613, 400));
-        QCOMPARE(Windows().mainWindow()->Panel1->geometry(), QRect(112, 16, 289, 149));
+        QCOMPARE(Panel()->geometry(), QRect(112, 16, 289, 149));
         const auto buttons = Client()->findChildren<ElementButton*>();
         QCOMPARE(buttons.size(), 103);
         int tabStops = 0;
         for (ElementButton* b : buttons) {
             QCOMPARE(b->objectName(), b->text() + "_b");
-            QVERIFY2(!b->geometry().intersects(Windows().mainWindow()->Panel1->geometry()), qPrintable(b->text()));
+            QVERIFY2(!b->geometry().intersects(Panel()->geometry()), qPrintable(b->text()));
             QVERIFY2(Client()->rect().contains(b->geometry()), qPrintable(b->text()));
             for (ElementButton* other : buttons)
                 QVERIFY2(b == other || !b->geometry().intersects(other->geometry()), qPrintable(b->text()));
@@ -234,21 +237,21 @@ private slots:
         QVERIFY(Button("H")->focusPolicy() & Qt::TabFocus);
         QCOMPARE(Button("H")->palette().color(QPalette::ButtonText), QColor(Qt::red));
         for (QLabel* l : Client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(!l->geometry().intersects(Windows().mainWindow()->Panel1->geometry()), qPrintable(l->text()));
+            QVERIFY2(!l->geometry().intersects(Panel()->geometry()), qPrintable(l->text()));
 
         // A resizable window whose controls keep their places.
         Windows().mainWindow()->resize(Windows().mainWindow()->width() + 150, Windows().mainWindow()->height() + 100);
         QCoreApplication::processEvents();
         QCOMPARE(Client()->size(), QSize(763, 500));
         QCOMPARE(Button("Lr")->geometry(), QRect(528, 360, 30, 30));
-        QCOMPARE(Windows().mainWindow()->Panel1->geometry(), QRect(112, 16, 289, 149));
+        QCOMPARE(Panel()->geometry(), QRect(112, 16, 289, 149));
     }
 
     // A value must read as stored: an edit lower than its text would cut
     // the tail of a decimal comma and show "7,87" as "7.87".
     void panelEditsShowTheirWholeText()
     {
-        const auto edits = Windows().mainWindow()->Panel1->findChildren<TDBEdit*>();
+        const auto edits = Panel()->findChildren<TDBEdit*>();
         QCOMPARE(edits.size(), 11);
         for (TDBEdit* e : edits) {
             const QMargins m = e->textMargins();
@@ -267,17 +270,17 @@ private slots:
             QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Lr"));
             QCOMPARE(Windows().propertySheet()->EditOf(1, "_SYMBOLE")->text(), QString("Lr"));
             // Leave the sheet on "Micro", scrolled down.
-            Windows().propertySheet()->PageControl1->setCurrentIndex(1);
+            Child<QTabWidget>(Windows().propertySheet(), "PageControl1")->setCurrentIndex(1);
             QApplication::processEvents();   // lays the tab out
-            QScrollBar* bar = Windows().propertySheet()->ScrollBox2->verticalScrollBar();
+            QScrollBar* bar = Child<QScrollArea>(Windows().propertySheet(), "ScrollBox2")->verticalScrollBar();
             QVERIFY(bar->maximum() > 0);
             bar->setValue(bar->maximum());
             scrollKept = bar->value();
             Windows().propertySheet()->close();
         });
         script.Then([&](QDialog*) {
-            QCOMPARE(Windows().propertySheet()->PageControl1->currentIndex(), 1);
-            QCOMPARE(Windows().propertySheet()->ScrollBox2->verticalScrollBar()->value(), scrollKept);
+            QCOMPARE(Child<QTabWidget>(Windows().propertySheet(), "PageControl1")->currentIndex(), 1);
+            QCOMPARE(Child<QScrollArea>(Windows().propertySheet(), "ScrollBox2")->verticalScrollBar()->value(), scrollKept);
             for (int tab : {0, 1}) {
                 QCOMPARE(Windows().propertySheet()->EditOf(tab, "_NO_AT")->text(), QString("1"));
                 QCOMPARE(Windows().propertySheet()->EditOf(tab, "_SYMBOLE")->text(), QString("H"));
@@ -286,9 +289,9 @@ private slots:
             Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
-        QCOMPARE(SheetElement, 103);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 103);
         QTest::mouseClick(Button("H"), Qt::LeftButton);
-        QCOMPARE(SheetElement, 1);
+        QCOMPARE(Windows().sharedChoice().SheetElement, 1);
         QCOMPARE(script.titles, QStringList({"Propriétés", "Propriétés"}));
         QCOMPARE(script.unscripted, 0);
         QVERIFY(!Windows().propertySheet()->isVisible());
@@ -300,23 +303,23 @@ private slots:
         script.Then([&](QDialog*) {
             // While the sheet is shown the main window takes no input.
             MoveMouse(Button("Fe"));
-            QCOMPARE(HoverElement, 0);
-            QCOMPARE(Windows().propertySheet()->Table1.RecNo(), 58);
+            QCOMPARE(Windows().sharedChoice().HoverElement, 0);
+            QCOMPARE(Windows().propertySheet()->Table().RecNo(), 58);
             Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Ce"), Qt::LeftButton);
         QCOMPARE(script.titles.size(), 1);
         MoveMouse(Button("Fe"));
-        QCOMPARE(Windows().mainWindow()->Table1.RecNo(), 26);
-        QCOMPARE(Windows().propertySheet()->Table1.RecNo(), 58);
+        QCOMPARE(Windows().mainWindow()->Table().RecNo(), 26);
+        QCOMPARE(Windows().propertySheet()->Table().RecNo(), 58);
         QCOMPARE(Windows().propertySheet()->EditOf(1, "_SYMBOLE")->text(), QString("Ce"));
     }
 
     void sheetLayout()
     {
         QCOMPARE(Windows().propertySheet()->windowTitle(), QString("Propriétés"));
-        QCOMPARE(Windows().propertySheet()->PageControl1->tabText(0), QString("Macro"));
-        QCOMPARE(Windows().propertySheet()->PageControl1->tabText(1), QString("Micro"));
+        QCOMPARE(Child<QTabWidget>(Windows().propertySheet(), "PageControl1")->tabText(0), QString("Macro"));
+        QCOMPARE(Child<QTabWidget>(Windows().propertySheet(), "PageControl1")->tabText(1), QString("Micro"));
         QCOMPARE(Windows().propertySheet()->EditOf(0, "_NO_AT")->geometry(), QRect(208, 6, 265, 21));
         QCOMPARE(Windows().propertySheet()->EditOf(0, "_0R__NAOH")->geometry(), QRect(208, 622, 265, 21));
         QCOMPARE(Windows().propertySheet()->EditOf(1, "_2CONFIG__")->geometry(), QRect(216, 372, 265, 21));

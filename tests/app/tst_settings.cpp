@@ -123,7 +123,7 @@ private slots:
     // The menu commands save what the user chose.
     void menuCommandsSave()
     {
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QDialog* chooser = Windows().mainWindow()->HeatChooser();
         DialogScript script(chooser);
         script.Then([](QDialog* d) {
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(Messages().size(), 1);
         QVERIFY2(Messages()[0].text.contains("200 %") && Messages()[0].text.contains("prochain démarrage"),
                  qPrintable(Messages()[0].text));
-        DestroyApplicationWindows();
+        Windows().Destroy();
     }
 };
 

@@ -62,8 +62,8 @@ class SpellingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CreateApplicationWindows(); }
-    void cleanupTestCase() { DestroyApplicationWindows(); }
+    void initTestCase() { CreateApplicationWindows(Windows()); }
+    void cleanupTestCase() { Windows().Destroy(); }
 
     void noMisspelling_data()
     {

@@ -93,10 +93,10 @@ private slots:
     void init()
     {
         Messages().clear();
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QVERIFY(Output());
     }
-    void cleanup() { DestroyApplicationWindows(); }
+    void cleanup() { Windows().Destroy(); }
 
     void menuItemsInAffichage()
     {
@@ -204,7 +204,7 @@ private slots:
         const double titleHeight = size.height() - picture.tableSize.height();
         for (const TTableBox& box : picture.boxes) {
             const QPoint at = ((box.rect.topLeft() + QPointF(4, titleHeight + 4)) * 2).toPoint();
-            const auto* button = static_cast<ElementButton*>(Windows().mainWindow()->ElementButtons->button(box.z));
+            const auto* button = static_cast<ElementButton*>(Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons")->button(box.z));
             if (button->Hatched()) continue;
             const QColor got = image.pixelColor(at);
             const QColor want = button->Fill();

@@ -17,8 +17,8 @@ namespace {
 
 void Confirm(int entry)
 {
-    Windows().propertySelector()->ListBox2->setCurrentRow(entry);
-    QTest::mouseClick(Windows().propertySelector()->Button2, Qt::LeftButton);
+    Child<QListWidget>(Windows().propertySelector(), "ListBox2")->setCurrentRow(entry);
+    QTest::mouseClick(Child<QPushButton>(Windows().propertySelector(), "Button2"), Qt::LeftButton);
 }
 
 // Waits for a chart window to be shown modally, notes what it shows, then
@@ -70,15 +70,15 @@ private slots:
     void init()
     {
         Messages().clear();
-        Windows().axisChoice().Clear();
-        CreateApplicationWindows();
+        Windows().sharedChoice().Axes.Clear();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
         Messages().clear();   // a data file found elsewhere than here is not this test's concern
     }
     void cleanup()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
@@ -88,7 +88,7 @@ private slots:
             DialogScript script(Windows().propertySelector());
             script.Then([](QDialog*) { Confirm(0); }).Then([](QDialog*) { Confirm(3); });
             ChartWindowWatcher watcher("Form5");
-            Windows().mainWindow()->GraphXY1->trigger();
+            Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
             QCOMPARE(watcher.shown, 1);
             QCOMPARE(watcher.title, QString("graphique"));
             QVERIFY(watcher.modal);
@@ -107,7 +107,7 @@ private slots:
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { Confirm(23); });
         ChartWindowWatcher watcher("Form6");
-        Windows().mainWindow()->GraphLC1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphLC1")->trigger();
         QCOMPARE(watcher.shown, 1);
         QCOMPARE(watcher.title, QString("Graphique Ligne/Colonne"));
         QVERIFY(watcher.modal);
@@ -123,7 +123,7 @@ private slots:
     // warning that names the element and the column.
     void aCellThatIsNotANumberLeavesTheChartWhole()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         DataFile d;   // read in the data folder, before the change of folder
         QCOMPARE(d.Symbol(25), QString("Fe"));
         TempWorkingDir dir;
@@ -131,14 +131,14 @@ private slots:
         dir.Write("prop.yop", d.Bytes());
         int withBoth = 0;
         for (int r = 0; r < 103; ++r) withBoth += r != 25 && d.Number(r, "_NO_AT") && d.Number(r, "_TF");
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
 
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog*) { Confirm(0); }).Then([](QDialog*) { Confirm(3); });
         ChartWindowWatcher watcher("Form5");
-        Windows().mainWindow()->GraphXY1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(watcher.shown, 1);
         QCOMPARE(watcher.points, withBoth);
         QCOMPARE(watcher.bottomTitle, QString("N° At"));
@@ -155,7 +155,7 @@ private slots:
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) { d->close(); });
         ChartWindowWatcher watcher("Form6");
-        Windows().mainWindow()->GraphLC1->trigger();
+        Child<QAction>(Windows().mainWindow(), "GraphLC1")->trigger();
         QTest::qWait(30);
         QCOMPARE(watcher.shown, 0);
     }

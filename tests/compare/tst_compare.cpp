@@ -111,9 +111,6 @@ QList<QStringList> ParseCsv(const QString& text)
     return rows;
 }
 
-// The real export dialog, kept before any test puts its own in its place.
-const auto kAskExportFileName = ComparisonWindow::AskExportFileName;
-
 QByteArray Sha(const QString& path)
 {
     QFile f(path);
@@ -130,15 +127,13 @@ private slots:
     void init()
     {
         Messages().clear();
-        ColCaption.clear();
-        ColField.clear();
-        ColWidth = 0;
-        CreateApplicationWindows();
+        Windows().sharedChoice().Column = {};
+        CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
-        Windows().mainWindow()->Ensemble1->trigger();
+        Child<QAction>(Windows().mainWindow(), "Ensemble1")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().comparisonWindow()));
     }
-    void cleanup() { DestroyApplicationWindows(); }
+    void cleanup() { Windows().Destroy(); }
 
     void firstShowingHasThreeColumnsAndEveryElement()
     {
@@ -290,7 +285,7 @@ private slots:
         Grid()->setCurrentIndex(Grid()->model()->index(25, 3));
         Windows().comparisonWindow()->close();
         QVERIFY(!Windows().comparisonWindow()->isVisible());
-        Windows().mainWindow()->Ensemble1->trigger();
+        Child<QAction>(Windows().mainWindow(), "Ensemble1")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().comparisonWindow()));
         QCOMPARE(Titles(), QStringList({"N° At.", "Symb.", "Nom", "T fus |(K)"}));
         QCOMPARE(Grid()->columnWidth(3), 70);
@@ -314,9 +309,9 @@ private slots:
         QTest::keyClicks(Grid(), "zz");
         QTest::keyClick(Grid(), Qt::Key_Return);
         QCOMPARE(Windows().comparisonWindow()->Table().State(), TDataSetState::dsBrowse);
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QCOMPARE(Sha(file), before);
-        CreateApplicationWindows();   // for cleanup()
+        CreateApplicationWindows(Windows());   // for cleanup()
     }
 
     void exportWritesTheGridAsShownToASpreadsheetFile()
@@ -328,7 +323,7 @@ private slots:
         const QString file = dir.filePath("grille.csv");
         static QString target;
         target = file;
-        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
         QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QVERIFY(Messages().isEmpty());
 
@@ -374,7 +369,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("v1.2"));
         static QString target;
         target = dir.filePath(typed);
-        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
         QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QVERIFY(Messages().isEmpty());
         QStringList files;
@@ -398,7 +393,7 @@ private slots:
             QCOMPARE(f.write(old), old.size());
         }
         QVERIFY(disk.LeaveRoom(0));
-        ComparisonWindow::AskExportFileName = [](QWidget*) { return target; };
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
         QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
         QCOMPARE(Messages().size(), 1);
         const QString told = Messages().first().text;
@@ -417,7 +412,7 @@ private slots:
     // outside the folder chosen). Corrected, the export is written.
     void exportDialogRefusesQuotedNames()
     {
-        ComparisonWindow::AskExportFileName = kAskExportFileName;
+        Windows().comparisonWindow()->SetExportFileNameAsker({});
         QTemporaryDir dir;
         // What stands in the working folder and beside it, to see that
         // nothing is written there.
@@ -475,12 +470,12 @@ private slots:
     // every other window does, every column with its decimal comma.
     void noDataFileRunsOnTheStoredCopyWithOneMessage()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         Messages().clear();
-        CreateApplicationWindows();
+        CreateApplicationWindows(Windows());
         QDir::setCurrent(previous);
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Windows().comparisonWindow()->Table().RecordCount(), 103);

@@ -251,12 +251,11 @@ class PropertyCatalogueTest : public QObject {
 private slots:
     void initTestCase()
     {
-        CreateApplicationWindows();
-        Windows().CreateOtherWindows();
+        CreateApplicationWindows(Windows());
     }
     void cleanupTestCase()
     {
-        DestroyApplicationWindows();
+        Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
