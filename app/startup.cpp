@@ -5,6 +5,7 @@
 #include "charts/PropertySelector.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
+#include "ui/OpeningMarks.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
 
@@ -87,7 +88,10 @@ int RunApplication(const std::function<void()>& afterFirstPaint)
                 Windows().mainWindow()->HeatChooser();
                 return false;
             },
-            [] { StartupMark("idle"); });
+            [] {
+                StartupMark("idle");
+                StartOpeningMarks(Windows().mainWindow(), "vantrel");
+            });
     });
     const int code = QApplication::exec();
     DestroyApplicationWindows();
