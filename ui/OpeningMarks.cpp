@@ -21,7 +21,7 @@ namespace {
 
 enum class TKind {
     Trigger,   // a menu action or a button of the main window, by name
-    Await,     // the window named drawn and settled; label: the mark's name
+    Await,     // the window named drawn and settled (or one widget of it)
     Choose,    // a row of the list named, then the button named (or accept)
     Close,     // the window named is closed
 };
@@ -32,6 +32,7 @@ struct TStep {
     const char* label = nullptr;   // Await: mark written (none: waits only)
     int row = 0;                   // Choose
     const char* button = nullptr;  // Choose: the button that confirms
+    const char* widget = nullptr;  // Await: times this widget's paints only
 };
 
 struct TScript {
@@ -64,7 +65,8 @@ const TScript kScripts[] = {
      {{TKind::Trigger, "CouleursPropriete1"},
       {TKind::Await, "HeatChooser", "heat-chooser"},
       {TKind::Choose, "HeatChooserList", nullptr, 9},
-      {TKind::Await, "Form1", "heat-map"},
+      // The last element button drawn: the colours are on the screen.
+      {TKind::Await, "Form1", "heat-map", 0, nullptr, "Lr_b"},
       {TKind::Trigger, "CouleursNormales1"},
       {TKind::Await, "Form1"}}},
 };
@@ -97,7 +99,8 @@ protected:
     {
         if (awaiting_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
             QWidget* window = static_cast<QWidget*>(watched)->window();
-            if (window->isVisible() && window->objectName() == QLatin1String(awaiting_->name)) {
+            if (window->isVisible() && window->objectName() == QLatin1String(awaiting_->name) &&
+                (!awaiting_->widget || watched->objectName() == QLatin1String(awaiting_->widget))) {
                 // Timed as each widget of the window starts to paint: the
                 // last one of a pass is drawn and flushed right after (a
                 // pass may come from a repaint() inside a handler, so no

@@ -11,8 +11,9 @@ class QWidget;
 // the steps of that opening on `mainWindow` and returns true: each step
 // triggers a menu command or a button, chooses a list row in a dialog or
 // closes a window, found by object name; after each trigger it waits until
-// the window named has been drawn and nothing has been drawn in it for a
-// quarter of a second, then writes on the standard output
+// the window named (or, where the change is one widget's, that widget) has
+// been drawn and nothing has been drawn in it for a quarter of a second,
+// then writes on the standard output
 //   mark <label> <round> <first paint ms> <last paint ms>
 // timed from the trigger to the first and to the last paint event of a
 // widget of that window (each widget's paint starts then; the last one of a
