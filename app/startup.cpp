@@ -2,6 +2,8 @@
 #include "app/startup.h"
 
 #include "app/MainWindow.h"
+#include "compare/ComparisonWindow.h"
+#include "sheet/PropertySheet.h"
 #include "charts/PropertySelector.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
@@ -10,10 +12,14 @@
 #include "ui/Settings.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,8 +95,23 @@ int RunApplication(const std::function<void()>& afterFirstPaint)
                 return false;
             },
             [] {
-                StartupMark("idle");
-                StartOpeningMarks(Windows().mainWindow(), "vantrel");
+                // Then the windows that a command shows as they are are drawn
+                // once out of sight, one per turn: their first opening finds
+                // layout, style and text glyphs ready, as the next ones do.
+                auto windows = std::make_shared<std::vector<QPointer<QWidget>>>(std::vector<QPointer<QWidget>>{
+                    Windows().propertySheet(), Windows().comparisonWindow(), Windows().propertySelector(),
+                    Windows().mainWindow()->HeatChooser()});
+                RunWhenIdle(
+                    Windows().mainWindow(),
+                    [windows] {
+                        PrepareFirstShow(windows->back());
+                        windows->pop_back();
+                        return !windows->empty();
+                    },
+                    [] {
+                        StartupMark("idle");
+                        StartOpeningMarks(Windows().mainWindow(), "vantrel");
+                    });
             });
     });
     const int code = QApplication::exec();

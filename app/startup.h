@@ -31,7 +31,8 @@ void DestroyApplicationWindows();
 
 // Creates and shows the main window; right after its first paint runs
 // `afterFirstPaint` (if any), then builds the other windows and the heat
-// map's chooser, one per turn of the loop; runs the event
+// map's chooser, one per turn of the loop, and draws those that a command
+// shows as they are once out of sight (PrepareFirstShow); runs the event
 // loop until "Exit" or the main window is closed, then destroys the windows.
 // Returns the loop's code.
 int RunApplication(const std::function<void()>& afterFirstPaint = {});
