@@ -61,6 +61,8 @@ bench: build
 	$(BUILD)/bench/txttable_bench
 	$(BUILD)/bench/startup_bench
 	if command -v xvfb-run >/dev/null; then xvfb-run -a $(BUILD)/bench/startup_bench; fi
+	if command -v xvfb-run >/dev/null; then xvfb-run -a $(BUILD)/bench/opening_bench; \
+	else $(BUILD)/bench/opening_bench; fi
 	cd data && QT_QPA_PLATFORM=offscreen $(abspath $(BUILD))/bench/explore_bench
 
 clean:

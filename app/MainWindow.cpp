@@ -447,12 +447,17 @@ void MainWindow::CouleursPropriete1Click()
     const int property = ChosenHeatProperty(*heatChooser_);
     if (property < 0) return;
     ShowHeatMap(property);
+    // The colours are drawn before the choice is saved: saving syncs the
+    // settings file to the disk, which on a busy disk takes longer than
+    // drawing the table.
+    client_->repaint();
     settings::SetHeatProperty(property);
 }
 
 void MainWindow::CouleursNormales1Click()
 {
     ShowNormalColours();
+    client_->repaint();
     settings::SetHeatProperty(-1);
 }
 

@@ -3,17 +3,25 @@
 
 #include "app/ApplicationWindows.h"
 #include "app/MainWindow.h"
+#include "charts/PropertySelector.h"
+#include "compare/ComparisonWindow.h"
+#include "sheet/PropertySheet.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
 #include "ui/Messages.h"
+#include "ui/OpeningMarks.h"
 #include "ui/PropertyCatalogue.h"
 #include "ui/Settings.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,7 +78,25 @@ int RunApplication(ApplicationWindows& windows, const std::function<void()>& aft
                 main->HeatChooser();
                 return false;
             },
-            [] { StartupMark("idle"); });
+            [&windows, main] {
+                // Then the windows that a command shows as they are are drawn
+                // once out of sight, one per turn: their first opening finds
+                // layout, style and text glyphs ready, as the next ones do.
+                auto unseen = std::make_shared<std::vector<QPointer<QWidget>>>(std::vector<QPointer<QWidget>>{
+                    windows.propertySheet(), windows.comparisonWindow(), windows.propertySelector(),
+                    main->HeatChooser()});
+                RunWhenIdle(
+                    main,
+                    [unseen] {
+                        PrepareFirstShow(unseen->back());
+                        unseen->pop_back();
+                        return !unseen->empty();
+                    },
+                    [main] {
+                        StartupMark("idle");
+                        StartOpeningMarks(main, "vantrel");
+                    });
+            });
     });
     const int code = QApplication::exec();
     windows.Destroy();

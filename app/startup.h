@@ -22,7 +22,9 @@ void CreateApplicationWindows(ApplicationWindows& windows);
 
 // Creates and shows the main window in `windows`; right after its first
 // paint runs `afterFirstPaint` (if any), then builds the other windows and
-// the heat map's chooser, one per turn of the loop; runs the event loop
-// until "Exit" or the main window is closed, then destroys the windows.
+// the heat map's chooser, one per turn of the loop, and draws those that a
+// command shows as they are once out of sight (PrepareFirstShow); runs the
+// event loop until "Exit" or the main window is closed, then destroys the
+// windows.
 // Returns the loop's code.
 int RunApplication(ApplicationWindows& windows, const std::function<void()>& afterFirstPaint = {});

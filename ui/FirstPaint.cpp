@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -83,4 +84,12 @@ void AfterFirstPaint(QWidget* window, std::function<void()> action)
 void RunWhenIdle(QWidget* owner, std::function<bool()> step, std::function<void()> then)
 {
     NextIdleStep(owner, std::move(step), std::move(then));
+}
+
+void PrepareFirstShow(QWidget* window)
+{
+    if (!window || window->isVisible()) return;
+    QPixmap image(window->size() * window->devicePixelRatio());
+    image.setDevicePixelRatio(window->devicePixelRatio());
+    window->render(&image);
 }

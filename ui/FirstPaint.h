@@ -18,3 +18,9 @@ void AfterFirstPaint(QWidget* window, std::function<void()> action);
 // that arrives meanwhile is handled between two of them; each step returns
 // false when it is the last one. `then` runs after the last step.
 void RunWhenIdle(QWidget* owner, std::function<bool()> step, std::function<void()> then = {});
+
+// Draws the hidden window `window` once into an image that is then dropped:
+// its first showing finds its layout done, its style applied and the glyphs
+// of its texts drawn once already. Nothing is shown; a window that is shown
+// already, or none, is left alone.
+void PrepareFirstShow(QWidget* window);

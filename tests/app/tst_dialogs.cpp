@@ -4,12 +4,14 @@
 #include "testsupport.h"
 
 #include "app/AboutBox.h"
+#include "app/HeatMap.h"
 #include "app/startup.h"
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"
 #include "compare/ComparisonWindow.h"
 #include "compare/ColumnChooser.h"
 #include "sheet/PropertySheet.h"
+#include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
 
 #include <QDesktopServices>
@@ -20,6 +22,8 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -407,6 +411,46 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(hiddenRuns, 1, 10000);
         QCOMPARE(destroyedRuns, 0);
+    }
+
+    // A window drawn out of sight before its first showing stays hidden,
+    // and once shown it looks as one that was not.
+    void preparedWindowsShowAsTheOthers()
+    {
+        const TElementData data = TElementData::StoredCopy();
+        auto check = [](QWidget& prepared, QWidget& plain) {
+            PrepareFirstShow(&prepared);
+            QVERIFY2(!prepared.isVisible(), qPrintable(prepared.objectName()));
+            // Each shown alone, as the active window.
+            QImage seen[2];
+            for (int i = 0; i < 2; ++i) {
+                QWidget* w = i == 0 ? &prepared : &plain;
+                w->show();
+                QVERIFY(QTest::qWaitForWindowActive(w));
+                seen[i] = w->grab().toImage();
+                w->hide();
+            }
+            QCOMPARE(prepared.size(), plain.size());
+            QVERIFY2(seen[0] == seen[1], qPrintable(prepared.objectName()));
+        };
+        {
+            const TSharedChoice choice;
+            PropertySheet prepared(data, choice), plain(data, choice);
+            check(prepared, plain);
+        }
+        {
+            ComparisonWindow prepared(data), plain(data);
+            check(prepared, plain);
+        }
+        {
+            PropertySelector prepared, plain;
+            check(prepared, plain);
+        }
+        {
+            std::unique_ptr<QDialog> prepared(CreateHeatPropertyChooser(nullptr));
+            std::unique_ptr<QDialog> plain(CreateHeatPropertyChooser(nullptr));
+            check(*prepared, *plain);
+        }
     }
 
     void captionNamesTheAuthor()

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Window-opening benchmark: the first and the second opening of the sheet,
+// the two chart windows, "Ensembles" and the heat map, in the real program
+// beside a bare Qt program with the same menus and plain equivalents of
+// those windows (bench/opening_bare.cpp).
+//
+// Each start runs one opening twice (VANTREL_EXIT_AFTER=open:<what>, see
+// ui/OpeningMarks.h) once the program has built what it builds after its
+// first paint, and ends. Each window is timed from the command that opens it
+// (the click, the menu command, the OK of the dialog before it) to the end
+// of its last paint before it settles (first paint in brackets). The starts
+// are interleaved, program after program and opening after opening, so that
+// all see the same machine load; the report gives the medians and the ratio
+// to the bare program.
+//
+// Runs in the data folder with a settings folder of its own (no heat map
+// left on from another session). The platform is the caller's: X (DISPLAY
+// set, or through xvfb-run) or else the offscreen platform.
+//
+//   opening_bench [--runs N] [--only WHAT] [--program LABEL=PATH]...
+//
+// A plain timing program: it asserts nothing.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct TProgram {
+    std::string label;
+    std::string path;
+    int failures = 0;
+};
+
+// (opening, mark, round) -> the times of each run, ms.
+struct TKey {
+    std::string what, mark;
+    int round;
+    bool operator<(const TKey& o) const
+    {
+        return std::tie(what, round, mark) < std::tie(o.what, o.round, o.mark);
+    }
+};
+struct TTimes {
+    std::vector<double> first, last;
+};
+
+double Now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+std::string LoadAverage()
+{
+    char buf[128] = {};
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
+        std::fclose(f);
+    }
+    std::string s(buf);
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// Starts `path` with VANTREL_EXIT_AFTER=open:<what> and returns its standard
+// output once it ends (60 s at most); false when it failed.
+bool RunOnce(const std::string& path, const std::string& what, std::string& text)
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "VANTREL_EXIT_AFTER=", 19) != 0) env.emplace_back(*e);
+    env.push_back("VANTREL_EXIT_AFTER=open:" + what);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = path;
+    char* argv[] = {arg0.data(), nullptr};
+
+    const double start = Now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        std::fprintf(stderr, "opening_bench: cannot start %s: %s\n", path.c_str(), std::strerror(rc));
+        return false;
+    }
+    bool ended = false;
+    for (;;) {
+        pollfd pfd{out[0], POLLIN, 0};
+        const int left = static_cast<int>(60000 - (Now() - start));
+        if (left <= 0 || poll(&pfd, 1, left) <= 0) break;
+        char buf[512];
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    if (!ended) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && text.find(": open\n") != std::string::npos;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 11;
+    std::vector<std::string> openings = {"sheet", "xy", "lc", "sets", "heat"};
+    std::vector<TProgram> programs = {{"bare", OPENING_BARE, 0}, {"vantrel", VANTREL_EXE, 0}};
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--only" && i + 1 < argc) {
+            openings = {argv[++i]};
+        } else if (arg == "--program" && i + 1 < argc && std::strchr(argv[i + 1], '=')) {
+            const char* eq = std::strchr(argv[++i], '=');
+            programs.push_back({std::string(static_cast<const char*>(argv[i]), eq), eq + 1, 0});
+        } else {
+            std::fprintf(stderr, "usage: opening_bench [--runs N] [--only WHAT] [--program LABEL=PATH]...\n");
+            return 2;
+        }
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    char config[] = "/tmp/opening_bench.XXXXXX";
+    if (!mkdtemp(config)) {
+        std::perror("opening_bench: settings folder");
+        return 1;
+    }
+    setenv("XDG_CONFIG_HOME", config, 1);
+    if (chdir(VANTREL_DATA_DIR) != 0) {
+        std::fprintf(stderr, "opening_bench: no data folder %s\n", VANTREL_DATA_DIR);
+        return 1;
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::printf("platform: %s; %d runs per program and opening, interleaved; load before: %s\n",
+                platform ? platform : (std::string("xcb on ") + std::getenv("DISPLAY")).c_str(), runs,
+                LoadAverage().c_str());
+
+    std::vector<std::map<TKey, TTimes>> times(programs.size());
+    // One warm-up run of each program, not counted (file and font caches).
+    for (const TProgram& p : programs) {
+        std::string scratch;
+        RunOnce(p.path, openings.front(), scratch);
+    }
+    for (int r = 0; r < runs; ++r)
+        for (const std::string& what : openings)
+            for (std::size_t p = 0; p < programs.size(); ++p) {
+                std::string text;
+                if (!RunOnce(programs[p].path, what, text)) {
+                    ++programs[p].failures;
+                    continue;
+                }
+                std::istringstream lines(text);
+                std::string word, mark;
+                int round = 0;
+                double first = 0, last = 0;
+                while (lines >> word)
+                    if (word == "mark" && lines >> mark >> round >> first >> last) {
+                        TTimes& t = times[p][{what, mark, round}];
+                        t.first.push_back(first);
+                        t.last.push_back(last);
+                    }
+            }
+    std::printf("load after: %s\n\n", LoadAverage().c_str());
+
+    std::printf("%-22s %-6s", "window (from command)", "round");
+    for (const TProgram& p : programs) std::printf(" %20s", (p.label + " ms").c_str());
+    for (std::size_t p = 1; p < programs.size(); ++p) std::printf(" %9s", (programs[p].label.substr(0, 7) + " x").c_str());
+    std::printf("\n");
+    for (const auto& [key, bare] : times[0]) {
+        std::printf("%-22s %-6s", (key.what + " " + key.mark).c_str(), key.round == 1 ? "first" : "again");
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const auto it = times[p].find(key);
+            if (it == times[p].end()) {
+                std::printf(" %20s", "-");
+                continue;
+            }
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%.1f (%.1f)", Median(it->second.last), Median(it->second.first));
+            std::printf(" %20s", cell);
+        }
+        for (std::size_t p = 1; p < programs.size(); ++p) {
+            const auto it = times[p].find(key);
+            const double floor = Median(bare.last);
+            std::printf(" %9.2f", it != times[p].end() && floor > 0 ? Median(it->second.last) / floor : 0.0);
+        }
+        std::printf("\n");
+    }
+    for (const TProgram& p : programs)
+        if (p.failures) std::printf("%s: %d runs failed\n", p.label.c_str(), p.failures);
+    std::printf("\nms: median to the end of the window's last paint (to its first paint); x: over bare.\n");
+    std::string rm = std::string("rm -rf ") + config;
+    if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "opening_bench: %s left behind\n", config);
+    return 0;
+}
