@@ -26,7 +26,7 @@ bool ApplicationWindows::CreateNextWindow()
     } else if (!sheet_) {
         sheet_ = new PropertySheet(main_->ElementData(), choice_);
     } else if (!comparison_) {
-        comparison_ = new ComparisonWindow(main_->ElementData());
+        comparison_ = new ComparisonWindow(main_->ElementData(), choice_.Selection);
     } else if (!chooser_) {
         chooser_ = new ColumnChooser(comparison_, choice_, comparison_);
         comparison_->SetColumnChooser(chooser_);

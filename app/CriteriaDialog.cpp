@@ -17,7 +17,8 @@
 
 #include <cstring>
 
-TCriteriaDialog::TCriteriaDialog(const TElementData& data, QWidget* parent) : QDialog(parent)
+TCriteriaDialog::TCriteriaDialog(const TElementData& data, TElementSelection& selection, QWidget* parent)
+    : QDialog(parent), selection_(selection)
 {
     setObjectName(QStringLiteral("CriteriaDialog"));
     setWindowTitle(QStringLiteral("Sélection par critères"));
@@ -288,6 +289,6 @@ void TCriteriaDialog::accept()
         if (first) first->setFocus();
         return;
     }
-    ElementSelection().Set(matching_, CriteriaDescription(Criteria(), AnyOf()), expression_->text());
+    selection_.Set(matching_, CriteriaDescription(Criteria(), AnyOf()), expression_->text());
     QDialog::accept();
 }

@@ -9,9 +9,10 @@
 
 #include <QDialog>
 
-class TElementData;
-
 #include <vector>
+
+class TElementData;
+class TElementSelection;
 
 class QComboBox;
 class QLabel;
@@ -24,8 +25,9 @@ class TCriteriaDialog : public QDialog {
 public:
     static constexpr int kMaxConditions = 6;
 
-    /// Opens its own element table as the windows do.
-    explicit TCriteriaDialog(const TElementData& data, QWidget* parent = nullptr);
+    /// Opens its own element table as the windows do; accepting puts the
+    /// matching elements into `selection`, the session's selection.
+    TCriteriaDialog(const TElementData& data, TElementSelection& selection, QWidget* parent = nullptr);
 
     /// The conditions as they stand (values as typed).
     std::vector<TCriterion> Criteria() const;
@@ -41,7 +43,7 @@ public:
     bool Valid() const { return valid_; }
 
     /// Applies the conditions: puts the matching elements into the session's
-    /// selection and closes; a value that does not read keeps the dialog
+    /// selection (the one given at construction) and closes; a value that does not read keeps the dialog
     /// open with the message beside its field.
     void accept() override;
 
@@ -60,6 +62,7 @@ private:
     void Update();
     void Renumber();
 
+    TElementSelection& selection_;
     TTextTable table_{"CriteriaTable"};
     std::vector<TRow> rows_;
     std::vector<int> matching_;

@@ -568,14 +568,14 @@ void MainWindow::GraphLC1Click()
 void MainWindow::CreateXYChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new XyChartWindow(data_, choice_.Axes, this);
+    auto* w = new XyChartWindow(data_, choice_, this);
     w->exec();
 }
 
 void MainWindow::CreateLCChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new PeriodGroupChartWindow(data_, choice_.Axes, this);
+    auto* w = new PeriodGroupChartWindow(data_, choice_, this);
     w->exec();
 }
 

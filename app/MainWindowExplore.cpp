@@ -52,24 +52,24 @@ void MainWindow::CreateExploreAids(QMenu* display)
     layout->addWidget(selectionText_, 1);
     layout->addWidget(all);
     selectionBar_->hide();
-    connect(all, &QPushButton::clicked, this, GuardedSlot([] { ElementSelection().Clear(); }));
-    connect(&ElementSelection(), &TElementSelection::changed, this, GuardedSlot([this] { ShowSelection(); }));
+    connect(all, &QPushButton::clicked, this, GuardedSlot([this] { choice_.Selection.Clear(); }));
+    connect(&choice_.Selection, &TElementSelection::changed, this, GuardedSlot([this] { ShowSelection(); }));
     // A double-click on a chart's point opens that element's sheet, as a
     // click on its button does.
-    connect(&ElementRequests(), &TElementRequests::sheetRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));
+    connect(&choice_.Requests, &TElementRequests::sheetRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));
     ShowSelection();
 }
 
 void MainWindow::SelectionCriteres1Click()
 {
     // Created on first use: it opens an element table of its own.
-    if (!criteria_) criteria_ = new TCriteriaDialog(ElementData(), this);
+    if (!criteria_) criteria_ = new TCriteriaDialog(ElementData(), choice_.Selection, this);
     criteria_->exec();
 }
 
 void MainWindow::ShowSelection()
 {
-    const TElementSelection& selection = ElementSelection();
+    const TElementSelection& selection = choice_.Selection;
     for (QAbstractButton* b : ElementButtons->buttons()) {
         auto* button = static_cast<ElementButton*>(b);
         const bool dimmed = !selection.Contains(ElementButtons->id(b));

@@ -74,11 +74,17 @@ void Dispose(QWidget* w)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The axis choice handed to the XY windows made here.
+// The shared choice handed to the XY windows made here.
+TSharedChoice& Choice()
+{
+    static TSharedChoice choice;
+    return choice;
+}
+
+// Its axis choice.
 TAxisChoice& Axes()
 {
-    static TAxisChoice axes;
-    return axes;
+    return Choice().Axes;
 }
 
 void ChooseAtomicMass()
@@ -95,7 +101,7 @@ void ChooseAtomicMass()
 std::vector<TChartPoint> WindowPoints()
 {
     ChooseAtomicMass();
-    auto* w = new XyChartWindow(TElementData::Load(), Axes());
+    auto* w = new XyChartWindow(TElementData::Load(), Choice());
     w->show();
     std::vector<TChartPoint> points = w->findChild<TChartView*>(QStringLiteral("DBChart1"))->Points();
     Dispose(w);
@@ -154,7 +160,7 @@ double WindowFirstFrameMs()
     ChooseAtomicMass();
     QElapsedTimer timer;
     timer.start();
-    auto* w = new XyChartWindow(TElementData::Load(), Axes());
+    auto* w = new XyChartWindow(TElementData::Load(), Choice());
     PaintWatch watch(w->findChild<TChartView*>(QStringLiteral("DBChart1")));
     w->show();
     WaitPainted(watch);
@@ -188,7 +194,7 @@ struct ShownWindow {
     explicit ShownWindow(int page)
     {
         ChooseAtomicMass();
-        w = new XyChartWindow(TElementData::Load(), Axes());
+        w = new XyChartWindow(TElementData::Load(), Choice());
         w->show();
         w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
         chart = w->findChild<TChartView*>(QStringLiteral("DBChart%1").arg(page + 1));

@@ -26,7 +26,7 @@
 namespace {
 
 // The two benchmarks on the periodic table get its window from main().
-void Selection(benchmark::State& state, MainWindow* window)
+void Selection(benchmark::State& state, MainWindow* window, TElementSelection* selection)
 {
     TTextTable table{"BenchTable"};
     window->ElementData().OpenTable(table);
@@ -35,10 +35,10 @@ void Selection(benchmark::State& state, MainWindow* window)
     int i = 0;
     for (auto _ : state) {
         const std::string& filter = filters[i++ % 2];
-        ElementSelection().Set(ElementsMatching(table, filter), QString::fromStdString(filter), QString());
+        selection->Set(ElementsMatching(table, filter), QString::fromStdString(filter), QString());
         client->repaint();
     }
-    ElementSelection().Clear();
+    selection->Clear();
 }
 
 void TemperatureStep(benchmark::State& state, MainWindow* window)
@@ -93,7 +93,8 @@ int main(int argc, char** argv)
     MainWindow* window = windows.mainWindow();
     window->show();
     QCoreApplication::processEvents();
-    benchmark::RegisterBenchmark("Selection", Selection, window)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Selection", Selection, window, &windows.sharedChoice().Selection)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TemperatureStep", TemperatureStep, window)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TooltipLookup", TooltipLookup)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);

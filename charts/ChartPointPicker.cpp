@@ -56,7 +56,7 @@ TChartPointPicker::TChartPointPicker(TChartView* chart, QHash<QString, TPointEle
     chart->setMouseTracking(true);
     connect(chart, &TChartView::pointHovered, this, GuardedSlot([this](int index, QPoint pos) { Hovered(index, pos); }));
     connect(chart, &TChartView::pointDoubleClicked, this, GuardedSlot([this](int index) {
-        if (const int z = ElementOf(index)) emit ElementRequests().sheetRequested(z);
+        if (const int z = ElementOf(index)) emit sheetRequested(z);
     }));
 }
 
@@ -89,7 +89,7 @@ void TChartPointPicker::Hovered(int index, QPoint pos)
         QToolTip::showText(chart_->mapToGlobal(pos), ToolTipText(index), chart_);
 }
 
-void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts)
+void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts, TElementRequests& requests)
 {
     QHash<QString, TPointElement> elements;
     if (table.Active() && !table.Filtered()) {
@@ -99,5 +99,8 @@ void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts
         for (int z = 1; z <= kElementCount && !table.Eof(); ++z, table.Next())
             elements.insert(AnsiToQString(symbol.AsString()), {z, AnsiToQString(name.AsString())});
     }
-    for (TChartView* chart : charts) new TChartPointPicker(chart, elements);
+    for (TChartView* chart : charts) {
+        auto* picker = new TChartPointPicker(chart, elements);
+        QObject::connect(picker, &TChartPointPicker::sheetRequested, &requests, &TElementRequests::sheetRequested);
+    }
 }

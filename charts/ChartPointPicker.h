@@ -10,6 +10,7 @@
 #include <vector>
 
 class TChartView;
+class TElementRequests;
 class TTextTable;
 
 /// What a chart's point labels (element symbols) stand for.
@@ -30,6 +31,10 @@ public:
     /// The atomic number of point `index`, 0 when unknown.
     int ElementOf(int index) const;
 
+signals:
+    /// A point of a known element was double-clicked: its sheet is wanted.
+    void sheetRequested(int z);
+
 private:
     void Hovered(int index, QPoint pos);
 
@@ -38,9 +43,9 @@ private:
     int shown_ = -1;
 };
 
-/// Links `charts` to `table` (row z: element z): tooltips on hover and the
-/// property sheet on a double-click (through ElementRequests()).
-void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts);
+/// Links `charts` to `table` (row z: element z): tooltips on hover and, on a
+/// double-click, a request for the element's property sheet to `requests`.
+void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts, TElementRequests& requests);
 
 /// A value as the charts' tooltips write it: "1810", "7,87", "-0,5".
 QString ChartValueText(double value);

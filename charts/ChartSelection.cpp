@@ -50,9 +50,9 @@ void TChartView::SetHighlight(const std::optional<QSet<QString>>& labels)
     Invalidate();
 }
 
-void ShowSelectionInCharts(TTextTable& table, const std::vector<TChartView*>& charts)
+void ShowSelectionInCharts(const TElementSelection& selection, TTextTable& table,
+                           const std::vector<TChartView*>& charts)
 {
-    const TElementSelection& selection = ElementSelection();
     std::optional<QSet<QString>> labels;
     if (selection.Active() && table.Active() && !table.Filtered()) {
         labels.emplace();

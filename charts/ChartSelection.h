@@ -6,9 +6,11 @@
 #include <vector>
 
 class TChartView;
+class TElementSelection;
 class TTextTable;
 
-/// Draws the session's selection on `charts`, whose point labels are the
-/// element symbols of `table` (row z: element z); with no selection in
-/// force, every point as usual. Moves the table's cursor.
-void ShowSelectionInCharts(TTextTable& table, const std::vector<TChartView*>& charts);
+/// Draws `selection` on `charts`, whose point labels are the element
+/// symbols of `table` (row z: element z); with no selection in force,
+/// every point as usual. Moves the table's cursor.
+void ShowSelectionInCharts(const TElementSelection& selection, TTextTable& table,
+                           const std::vector<TChartView*>& charts);

@@ -90,9 +90,9 @@ QString IgnoredCellLine(const QString& symbol, const QString& column)
 
 } // namespace
 
-ChartWindow::ChartWindow(const TChartWindowDef& def, const TElementData& data, const TAxisChoice& axes,
+ChartWindow::ChartWindow(const TChartWindowDef& def, const TElementData& data, TSharedChoice& choice,
                          QWidget* parent)
-    : QDialog(parent), axes_(axes)
+    : QDialog(parent), axes_(choice.Axes), selection_(choice.Selection), requests_(choice.Requests)
 {
     setObjectName(QString::fromLatin1(def.objectName));
     setWindowTitle(QString::fromUtf8(def.title));
@@ -195,8 +195,8 @@ void ChartWindow::FormActivate()
     if (activated_) return;
     activated_ = true;
     BuildPointSet();
-    ShowSelectionInCharts(T1, charts_);
-    LinkChartsToTable(T1, charts_);
+    ShowSelectionInCharts(selection_, T1, charts_);
+    LinkChartsToTable(T1, charts_, requests_);
 }
 
 bool ChartWindow::event(QEvent* e)

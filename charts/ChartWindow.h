@@ -68,8 +68,9 @@ public:
 
     /// On the first activation only: builds the point set (one record per
     /// element that has every value a point needs, the charts following
-    /// each record committed), titles the axes, and draws the selection on
-    /// the charts and links them to the element table. A cell that does
+    /// each record committed), titles the axes, and draws the session's
+    /// selection on the charts and links them to the element table (a
+    /// double-click on a point asks the session for that element's sheet). A cell that does
     /// not convert counts as no value: the chart is built whole, and one
     /// warning names each such element and column. A column the table lacks
     /// throws EDatabaseError "T1: Field '%s' not found" before any point is
@@ -85,8 +86,9 @@ protected:
     /// Lays out the window as `def` says, opens its element table T1 on the
     /// session's element data `data` (no file is read) and its empty point
     /// set T2 (field lab, then def.pointFields). Deleted when closed. The
-    /// axes are those of `axes` (copied).
-    ChartWindow(const TChartWindowDef& def, const TElementData& data, const TAxisChoice& axes, QWidget* parent);
+    /// axes are those of `choice.Axes` (copied); the selection drawn and the
+    /// sheet requests are `choice`'s, which outlives the window.
+    ChartWindow(const TChartWindowDef& def, const TElementData& data, TSharedChoice& choice, QWidget* parent);
 
     const TAxisChoice& Axes() const;
     /// The charts, in page order.
@@ -119,4 +121,6 @@ private:
     std::vector<TChartView*> charts_;
     bool activated_ = false;
     TAxisChoice axes_;
+    const TElementSelection& selection_;
+    TElementRequests& requests_;
 };

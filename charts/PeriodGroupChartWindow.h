@@ -13,7 +13,7 @@
 class PeriodGroupChartWindow : public ChartWindow {
     Q_OBJECT
 public:
-    PeriodGroupChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent = nullptr);
+    PeriodGroupChartWindow(const TElementData& data, TSharedChoice& choice, QWidget* parent = nullptr);
 
 private:
     std::vector<TPointRead> PointReads(TTextTable& table) override;

@@ -26,8 +26,8 @@ const TChartWindowDef kWindow = {
 
 } // namespace
 
-XyChartWindow::XyChartWindow(const TElementData& data, const TAxisChoice& axes, QWidget* parent)
-    : ChartWindow(kWindow, data, axes, parent)
+XyChartWindow::XyChartWindow(const TElementData& data, TSharedChoice& choice, QWidget* parent)
+    : ChartWindow(kWindow, data, choice, parent)
 {
     T2propX = &PointField("propX");
     T2propY = &PointField("propY");

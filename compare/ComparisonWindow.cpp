@@ -43,7 +43,8 @@ constexpr int kGridInset = 6;   // inside the lowered panel: 4-px border and bev
 
 } // namespace
 
-ComparisonWindow::ComparisonWindow(const TElementData& data, QWidget* parent) : QWidget(parent, Qt::Window)
+ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelection& selection, QWidget* parent)
+    : QWidget(parent, Qt::Window), selection_(selection)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Ensembles"));
@@ -110,7 +111,7 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, QWidget* parent) : 
     connect(Button1, &QPushButton::clicked, this, GuardedSlot([this] { Button1Click(); }));
     connect(ExportButton, &QPushButton::clicked, this, GuardedSlot([this] { ExportClick(); }));
     connect(SelectionOnly, &QCheckBox::toggled, this, GuardedSlot([this] { SelectionOnlyClick(); }));
-    connect(&ElementSelection(), &TElementSelection::changed, this, GuardedSlot([this] { SelectionOnlyClick(); }));
+    connect(&selection_, &TElementSelection::changed, this, GuardedSlot([this] { SelectionOnlyClick(); }));
     FormCreate();
 }
 
@@ -154,13 +155,12 @@ void ComparisonWindow::ExportClick()
 
 void ComparisonWindow::SelectionOnlyClick()
 {
-    const TElementSelection& selection = ElementSelection();
-    if (!SelectionOnly->isChecked() || !selection.Active()) {
+    if (!SelectionOnly->isChecked() || !selection_.Active()) {
         Table1.SetFiltered(false);
         return;
     }
     Table1.SetFiltered(false);
-    Table1.SetFilterText(ElementNumberFilter(selection.Elements()));
+    Table1.SetFilterText(ElementNumberFilter(selection_.Elements()));
     Table1.SetFiltered(true);
 }
 

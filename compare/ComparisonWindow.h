@@ -17,13 +17,16 @@ class QCheckBox;
 class QDialog;
 class QPushButton;
 class TElementData;
+class TElementSelection;
 class TDBGrid;
 
 class ComparisonWindow : public QWidget {
     Q_OBJECT
 public:
-    /// Opens the window's table on the session's element data `data`.
-    explicit ComparisonWindow(const TElementData& data, QWidget* parent = nullptr);
+    /// Opens the window's table on the session's element data `data`;
+    /// "Sélection seulement" shows the elements of `selection`, the
+    /// session's selection by criteria, and follows its changes.
+    ComparisonWindow(const TElementData& data, const TElementSelection& selection, QWidget* parent = nullptr);
     ~ComparisonWindow() override;
 
     /// Adds a column at the right end of the grid: title ("upper|lower"),
@@ -62,6 +65,7 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    const TElementSelection& selection_;
     TTextTable Table1{"Table1"};
     TDataSource DataSource1;
     QPushButton* Button1 = nullptr;

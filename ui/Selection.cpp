@@ -34,18 +34,6 @@ void TElementSelection::Clear()
     emit changed();
 }
 
-TElementSelection& ElementSelection()
-{
-    static TElementSelection selection;
-    return selection;
-}
-
-TElementRequests& ElementRequests()
-{
-    static TElementRequests requests;
-    return requests;
-}
-
 QString ElementCountText(int count)
 {
     if (count <= 0) return QStringLiteral("aucun élément");

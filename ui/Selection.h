@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The elements selected by criteria ("Sélection par critères..."), shared by
 // the windows: the periodic table dims the others, the comparison window can
-// show the selected rows only, the charts draw the others in grey.
+// show the selected rows only, the charts draw the others in grey. The
+// session's one selection and its request channel are part of the shared
+// choice (ui/SharedChoice.h) that the application owns and hands to the
+// windows.
 #pragma once
 
 #include <QObject>
@@ -50,10 +53,6 @@ public:
 signals:
     void sheetRequested(int z);
 };
-TElementRequests& ElementRequests();
-
-/// The one selection of the session.
-TElementSelection& ElementSelection();
 
 /// A filter expression of the text table that passes the rows of the
 /// elements `elements` (by `_NO_AT`): "_NO_AT = '35' OR _NO_AT = '80'";

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The choices the windows share: the element under the mouse, the element
-// whose sheet is opened, the chart axis choice and the column chooser's
-// choice. The application owns one TSharedChoice and hands it to each window
+// whose sheet is opened, the chart axis choice, the column chooser's choice
+// and the selection by criteria. The application owns one TSharedChoice and hands it to each window
 // that reads or writes it, in the window's constructor; no window reaches
 // another window's header for them.
 #pragma once
+
+#include "ui/Selection.h"
 
 #include <QString>
 
@@ -45,7 +47,8 @@ struct TColumnChoice {
 };
 
 // Everything the windows share in one session. It outlives the windows:
-// they are destroyed and built again without losing it.
+// they are destroyed and built again without losing it. Not copied: the
+// windows hold references to it and connect to its selection.
 struct TSharedChoice {
     // The element under the mouse (atomic number = row of the data table),
     // 0 at start.
@@ -54,4 +57,10 @@ struct TSharedChoice {
     std::int32_t SheetElement = 0;
     TAxisChoice Axes;
     TColumnChoice Column;
+    // The elements selected by criteria: the criteria dialog sets it, the
+    // main window's "Tout afficher" clears it, the periodic table, the
+    // comparison window and the charts show it.
+    TElementSelection Selection;
+    // A chart's request for an element's sheet, answered by the main window.
+    TElementRequests Requests;
 };

@@ -439,7 +439,8 @@ private slots:
             check(prepared, plain);
         }
         {
-            ComparisonWindow prepared(data), plain(data);
+            const TSharedChoice choice;
+            ComparisonWindow prepared(data, choice.Selection), plain(data, choice.Selection);
             check(prepared, plain);
         }
         {

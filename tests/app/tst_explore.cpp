@@ -104,7 +104,7 @@ XyChartWindow* ShowMeltingChart()
     Windows().sharedChoice().Axes.XField = "_NO_AT";
     Windows().sharedChoice().Axes.YCaption = QStringLiteral("T fus (K)");
     Windows().sharedChoice().Axes.YField = "_TF";
-    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Axes, Windows().mainWindow());
+    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().sharedChoice(), Windows().mainWindow());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;
@@ -134,14 +134,14 @@ private slots:
     void init()
     {
         Messages().clear();
-        ElementSelection().Clear();
+        Windows().sharedChoice().Selection.Clear();
         CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
     }
     void cleanup()
     {
-        ElementSelection().Clear();
+        Windows().sharedChoice().Selection.Clear();
         Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
@@ -195,7 +195,8 @@ private slots:
         QFETCH(ElementTest, expected);
         QVERIFY(Data().rows.size() == 103);
 
-        TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+        TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
+                               Windows().mainWindow());
         for (int i = 0; i < conditions.size(); ++i)
             dialog.SetCondition(i, conditions[i].field, conditions[i].op, conditions[i].value);
         dialog.SetAnyOf(anyOf);
@@ -222,8 +223,8 @@ private slots:
             QTest::keyClick(dialog, Qt::Key_Return);   // Enter applies
         });
         Windows().mainWindow()->SelectionCriteres1Click();
-        QVERIFY(ElementSelection().Active());
-        QCOMPARE(ElementSelection().Elements(), (std::vector<int>{35, 80}));
+        QVERIFY(Windows().sharedChoice().Selection.Active());
+        QCOMPARE(Windows().sharedChoice().Selection.Elements(), (std::vector<int>{35, 80}));
         for (int z = 1; z <= 103; ++z) QCOMPARE(ButtonOf(z)->Dimmed(), z != 35 && z != 80);
         QCOMPARE(ButtonOf(26)->Fill(), ironFill);   // the heat colour stays under the dimming
         auto* line = Windows().mainWindow()->findChild<QLabel*>("SelectionText");
@@ -231,7 +232,7 @@ private slots:
         QVERIFY2(line->text().startsWith(QStringLiteral("2 éléments\n")), qPrintable(line->text()));
         QVERIFY(line->text().contains(QStringLiteral("Etat Physique = « Liquide »")));
         QTest::mouseClick(Windows().mainWindow()->findChild<QPushButton*>("SelectionClear"), Qt::LeftButton);
-        QVERIFY(!ElementSelection().Active());
+        QVERIFY(!Windows().sharedChoice().Selection.Active());
         QVERIFY(!line->isVisible());
         for (int z = 1; z <= 103; ++z) QVERIFY(!ButtonOf(z)->Dimmed());
     }
@@ -250,12 +251,13 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(QString, message);
-        TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+        TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
+                               Windows().mainWindow());
         dialog.SetCondition(0, "_TF", TCriterionOp::Greater, value);
         dialog.show();
         dialog.accept();
         QVERIFY(dialog.isVisible());
-        QVERIFY(!ElementSelection().Active());
+        QVERIFY(!Windows().sharedChoice().Selection.Active());
         auto* error = dialog.findChild<QLabel*>("CriteriaError1");
         QVERIFY(error->isVisible());
         QVERIFY2(error->text().startsWith(message), qPrintable(error->text()));
@@ -339,7 +341,7 @@ private slots:
         auto* only = Windows().comparisonWindow()->findChild<QCheckBox*>("SelectionOnly");
         QVERIFY(only && only->isVisible());
         QCOMPARE(grid->model()->rowCount(), 103);
-        ElementSelection().Set({35, 80}, "Etat Physique = « Liquide »", "");
+        Windows().sharedChoice().Selection.Set({35, 80}, "Etat Physique = « Liquide »", "");
         QCOMPARE(grid->model()->rowCount(), 103);   // not yet asked for
         only->click();
         QCOMPARE(grid->model()->rowCount(), 2);
@@ -358,9 +360,9 @@ private slots:
         QVERIFY(lines[1].startsWith("35;Br;"));
         QVERIFY(lines[2].startsWith("80;Hg;"));
 
-        ElementSelection().Set({}, "", "");
+        Windows().sharedChoice().Selection.Set({}, "", "");
         QCOMPARE(grid->model()->rowCount(), 0);
-        ElementSelection().Clear();
+        Windows().sharedChoice().Selection.Clear();
         QCOMPARE(grid->model()->rowCount(), 103);
         only->click();
         QCOMPARE(grid->model()->rowCount(), 103);
@@ -370,7 +372,7 @@ private slots:
     // the others in grey, without labels, beneath them.
     void chartsDrawTheOthersInGrey()
     {
-        ElementSelection().Set({26, 80}, "", "");
+        Windows().sharedChoice().Selection.Set({26, 80}, "", "");
         XyChartWindow* w = ShowMeltingChart();
         for (const char* name : {"DBChart1", "DBChart2", "DBChart3"}) {
             auto* chart = w->findChild<TChartView*>(name);
@@ -436,7 +438,8 @@ private slots:
     // it was.
     void dialogsCanBeUsedFromTheKeyboard()
     {
-        TCriteriaDialog criteria(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+        TCriteriaDialog criteria(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
+                                 Windows().mainWindow());
         Windows().mainWindow()->EtatTemperature1Click();
         for (QDialog* dialog : {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Windows().mainWindow()->TemperatureView())}) {
             for (QWidget* w : dialog->findChildren<QWidget*>()) {
@@ -455,7 +458,7 @@ private slots:
         QTest::keyClicks(criteria.focusWidget(), "2000");
         QTest::keyClick(criteria.focusWidget(), Qt::Key_Escape);
         QVERIFY(!criteria.isVisible());
-        QVERIFY(!ElementSelection().Active());
+        QVERIFY(!Windows().sharedChoice().Selection.Active());
 
         TTemperatureDialog* view = Windows().mainWindow()->TemperatureView();
         view->activateWindow();
@@ -470,7 +473,8 @@ private slots:
     {
         const QByteArray before = DataFileHash();
         {
-            TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+            TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
+                                   Windows().mainWindow());
             dialog.SetCondition(0, "_NOM", TCriterionOp::Contains, "ium");
             dialog.accept();
         }

@@ -47,7 +47,8 @@ QStringList AllTexts()
                        static_cast<QWidget*>(Windows().propertySheet()), static_cast<QWidget*>(Windows().comparisonWindow()),
                        static_cast<QWidget*>(Windows().columnChooser()), static_cast<QWidget*>(Windows().propertySelector())})
         texts << TextsOf(w);
-    TCriteriaDialog criteria(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+    TCriteriaDialog criteria(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
+                             Windows().mainWindow());
     texts << TextsOf(&criteria);
     for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart))
         texts << QString::fromUtf8(p->chartText) << QString::fromUtf8(p->axis);

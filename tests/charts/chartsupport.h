@@ -97,11 +97,18 @@ private:
     QTemporaryDir dir_;
 };
 
-// The axis choice that ShowChartWindow hands to the windows it creates.
+// The shared choice that ShowChartWindow hands to the windows it creates,
+// as the application hands its own.
+inline TSharedChoice& ChartChoice()
+{
+    static TSharedChoice choice;
+    return choice;
+}
+
+// The axis choice of the windows ShowChartWindow creates.
 inline TAxisChoice& ChosenAxes()
 {
-    static TAxisChoice axes;
-    return axes;
+    return ChartChoice().Axes;
 }
 
 // The axis choice of a chart command: X and Y caption and field.
@@ -124,7 +131,7 @@ QPointer<Window> ShowChartWindow()
 {
     const TElementData data = TElementData::Load();
     if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
-    QPointer<Window> w = new Window(data, ChosenAxes());
+    QPointer<Window> w = new Window(data, ChartChoice());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) return nullptr;
     return w;

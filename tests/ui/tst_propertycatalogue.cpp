@@ -225,7 +225,8 @@ QList<TListed> ColumnChooserList()
 QList<TListed> CriteriaDialog()
 {
     QList<TListed> list;
-    TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+    TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
+                           Windows().mainWindow());
     auto* property = dialog.findChild<QComboBox*>(QStringLiteral("CriteriaProperty1"));
     auto* op = dialog.findChild<QComboBox*>(QStringLiteral("CriteriaOperator1"));
     auto* expression = dialog.findChild<QLineEdit*>(QStringLiteral("CriteriaExpression"));
