@@ -114,8 +114,6 @@ std::optional<TSaveChoice> RunRealDialog(QFileDialog& dialog, const QString& /*p
     return TSaveChoice{dialog.selectedFiles().first(), type == 0 ? proposedType : type};
 }
 
-TChartToolbar::TSaveDialogRunner g_saveDialogRunner = nullptr;
-
 // The print service kept silent for the whole wait.
 [[noreturn]] void PrintServiceDoesNotAnswer(const QString& title)
 {
@@ -201,7 +199,7 @@ QFileDialog* TChartToolbar::SaveDialog()
 
 void TChartToolbar::SetSaveDialogRunner(TSaveDialogRunner runner)
 {
-    g_saveDialogRunner = runner;
+    runSaveDialog_ = std::move(runner);
 }
 
 void TChartToolbar::SetPrintService(std::shared_ptr<TPrintService> service)
@@ -394,7 +392,7 @@ std::optional<TSaveChoice> TChartToolbar::AskFileName()
     dialog->selectNameFilter(FilterOf(FileType(saveType_)));
     dialog->setDefaultSuffix(QString::fromLatin1(FileType(saveType_).extension));
     dialog->selectFile(proposed);
-    return (g_saveDialogRunner ? g_saveDialogRunner : RunRealDialog)(*dialog, proposed, saveType_);
+    return runSaveDialog_ ? runSaveDialog_(*dialog, proposed, saveType_) : RunRealDialog(*dialog, proposed, saveType_);
 }
 
 void TChartToolbar::Button3Click()

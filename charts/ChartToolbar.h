@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,14 +38,16 @@ public:
     /// Shows the save dialog, already set to propose `proposedName` with
     /// file type `proposedType`; gives the choice, or nothing when the user
     /// cancels. Tests put their own in place of the real dialog.
-    using TSaveDialogRunner = std::optional<TSaveChoice> (*)(QFileDialog& dialog, const QString& proposedName,
-                                                             int proposedType);
+    using TSaveDialogRunner =
+        std::function<std::optional<TSaveChoice>(QFileDialog& dialog, const QString& proposedName, int proposedType)>;
 
     /// The toolbar of a window whose pages are `pages`; `window` is its parent.
     TChartToolbar(QTabWidget* pages, QWidget* window);
 
-    /// Replaces how the save dialog is shown; null restores the real dialog.
-    static void SetSaveDialogRunner(TSaveDialogRunner runner);
+    /// Replaces how this toolbar's save dialog is shown (tests put their own
+    /// in place for the window they drive); an empty one restores the real
+    /// dialog.
+    void SetSaveDialogRunner(TSaveDialogRunner runner);
     /// Replaces the print service of this toolbar (tests put their own in
     /// place); null restores the system's.
     void SetPrintService(std::shared_ptr<TPrintService> service);
@@ -109,6 +112,7 @@ private:
 
     QTabWidget* pages_;
     QFileDialog* saveDialog_ = nullptr;
+    TSaveDialogRunner runSaveDialog_;
     int saveType_ = 1;
 
     // Printing: the service asked, the chart and job name being printed, the

@@ -73,6 +73,16 @@ struct SaveScript {
     }
 };
 
+// A chart window opened as ShowChartWindow does, whose save dialog is the
+// stand-in above.
+template <typename Window>
+QPointer<Window> ShowScriptedChartWindow()
+{
+    QPointer<Window> w = ShowChartWindow<Window>();
+    if (w) Toolbar(w)->SetSaveDialogRunner(&SaveScript::Run);
+    return w;
+}
+
 } // namespace
 
 class ChartSaveTest : public QObject {
@@ -83,11 +93,9 @@ private slots:
     {
         Messages().clear();
         SaveScript::Reset();
-        TChartToolbar::SetSaveDialogRunner(&SaveScript::Run);
     }
     void cleanup()
     {
-        TChartToolbar::SetSaveDialogRunner(nullptr);
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
     }
 
@@ -132,7 +140,7 @@ private slots:
         const QString folder = name.section(QLatin1Char('/'), 0, -2);
         if (!folder.isEmpty()) QVERIFY(QDir(dir.Path()).mkdir(folder));
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
+        QPointer<PeriodGroupChartWindow> w = ShowScriptedChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         Messages().clear();   // the data file is missing from this folder: the stored copy is used
         SaveScript::answers = {TSaveChoice{dir.FilePath(name), type}};
@@ -149,7 +157,7 @@ private slots:
     {
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
+        QPointer<XyChartWindow> w = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         SaveScript::answers = {TSaveChoice{dir.FilePath("a"), 3}, std::nullopt, TSaveChoice{dir.FilePath("b"), 2},
@@ -164,7 +172,7 @@ private slots:
 
         // A new window starts again on the bitmap type.
         QVERIFY(CloseAndWait(w));
-        QPointer<XyChartWindow> again = ShowChartWindow<XyChartWindow>();
+        QPointer<XyChartWindow> again = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(again);
         Messages().clear();
         QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
@@ -181,7 +189,7 @@ private slots:
         QVERIFY(QDir(dir.Path()).mkdir("images"));
         const QString images = QDir(dir.FilePath("images")).canonicalPath();
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
-        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
+        QPointer<XyChartWindow> w = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         SaveScript::answers = {TSaveChoice{dir.FilePath("images/a"), 2}};
@@ -189,7 +197,7 @@ private slots:
         QCOMPARE(FilesIn(dir.Path()), QStringList({"images/a.wmf"}));
         QVERIFY(CloseAndWait(w));
 
-        QPointer<XyChartWindow> again = ShowChartWindow<XyChartWindow>();
+        QPointer<XyChartWindow> again = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(again);
         Messages().clear();
         QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
@@ -197,7 +205,7 @@ private slots:
         QCOMPARE(SaveScript::proposedTypes.last(), 1);
         QVERIFY(CloseAndWait(again));
 
-        QPointer<PeriodGroupChartWindow> other = ShowChartWindow<PeriodGroupChartWindow>();
+        QPointer<PeriodGroupChartWindow> other = ShowScriptedChartWindow<PeriodGroupChartWindow>();
         QVERIFY(other);
         Messages().clear();
         QTest::mouseClick(Button(other, "Button3"), Qt::LeftButton);
@@ -211,7 +219,7 @@ private slots:
     {
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
+        QPointer<PeriodGroupChartWindow> w = ShowScriptedChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
         Messages().clear();
         const QString target = dir.FilePath("missing/graph");
@@ -249,7 +257,7 @@ private slots:
         if (!disk.Mounted()) QSKIP(qPrintable(disk.SkipReason()));
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
+        QPointer<XyChartWindow> w = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         // The picture's size, from a save where there is room.
@@ -293,7 +301,6 @@ private slots:
     // write another file than the one typed. Corrected, it is written.
     void saveDialogRefusesQuotedNames()
     {
-        TChartToolbar::SetSaveDialogRunner(nullptr);
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
         QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
@@ -339,7 +346,6 @@ private slots:
     // type's extension, and cancel.
     void realSaveDialog()
     {
-        TChartToolbar::SetSaveDialogRunner(nullptr);
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
         QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
@@ -405,7 +411,7 @@ private slots:
     {
         TempWorkingDir dir;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
-        QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
+        QPointer<XyChartWindow> w = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
         SaveScript::answers = {TSaveChoice{dir.FilePath("c"), 5}, TSaveChoice{dir.FilePath("c"), 6},
