@@ -95,8 +95,7 @@ void AddDisplaySizeMenu(QMenu* menu, QWidget* parent)
         action->setChecked(percent == saved);
         group->addAction(action);
         QObject::connect(action, &QAction::triggered, parent, GuardedSlot([parent, percent] {
-            settings::SetDisplaySize(percent);
-            if (!settings::LastWriteSucceeded())
+            if (!settings::SetDisplaySize(percent))
                 ShowAppMessage(parent, QMessageBox::Warning,
                                QStringLiteral("La taille d'affichage n'a pas pu être enregistrée dans « %1 ».")
                                    .arg(settings::FilePath()));

@@ -16,8 +16,6 @@ namespace {
 const QString kDisplaySizeKey = QStringLiteral("affichage/taille");
 const QString kHeatKey = QStringLiteral("affichage/couleurs");
 
-bool lastWriteSucceeded = true;
-
 // Reads `key` as an integer; `fallback` when the file is damaged or the
 // value is missing or not a whole number.
 int ReadInt(const QString& key, int fallback)
@@ -37,7 +35,8 @@ QString ReadString(const QString& key)
     return v.canConvert<QString>() ? v.toString() : QString();
 }
 
-void Write(const std::initializer_list<std::pair<QString, QVariant>> values)
+// Writes `values` into the file; false when it cannot be written.
+bool Write(const std::initializer_list<std::pair<QString, QVariant>> values)
 {
     const QString path = FilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -49,7 +48,7 @@ void Write(const std::initializer_list<std::pair<QString, QVariant>> values)
     };
     // A damaged file cannot be written back: it is replaced by a sound one
     // that holds only what is written now.
-    lastWriteSucceeded = write() || (QFile::exists(path) && QFile::remove(path) && write());
+    return write() || (QFile::exists(path) && QFile::remove(path) && write());
 }
 
 QString ChartKey(const QString& window, const char* what)
@@ -76,9 +75,9 @@ int DisplaySize()
     return IsDisplaySize(percent) ? percent : 100;
 }
 
-void SetDisplaySize(int percent)
+bool SetDisplaySize(int percent)
 {
-    if (IsDisplaySize(percent)) Write({{kDisplaySizeKey, percent}});
+    return IsDisplaySize(percent) && Write({{kDisplaySizeKey, percent}});
 }
 
 int HeatProperty(int propertyCount)
@@ -87,9 +86,9 @@ int HeatProperty(int propertyCount)
     return property >= 0 && property < propertyCount ? property : -1;
 }
 
-void SetHeatProperty(int property)
+bool SetHeatProperty(int property)
 {
-    Write({{kHeatKey, property < 0 ? -1 : property}});
+    return Write({{kHeatKey, property < 0 ? -1 : property}});
 }
 
 QString ChartFolder(const QString& window)
@@ -104,14 +103,9 @@ int ChartType(const QString& window, int typeCount)
     return type >= 0 && type < typeCount ? type : -1;
 }
 
-void SetChartSave(const QString& window, const QString& folder, int type)
+bool SetChartSave(const QString& window, const QString& folder, int type)
 {
-    Write({{ChartKey(window, "dossier"), folder}, {ChartKey(window, "type"), type}});
-}
-
-bool LastWriteSucceeded()
-{
-    return lastWriteSucceeded;
+    return Write({{ChartKey(window, "dossier"), folder}, {ChartKey(window, "type"), type}});
 }
 
 } // namespace settings

@@ -8,6 +8,10 @@
 // its default, and the program carries on. A value that is not one the
 // program can use (a size it does not offer, a property out of range) takes
 // its default too.
+//
+// Each setter returns whether the value was written: false when the file or
+// its folder cannot be written (the value is then kept for this session
+// only, by the caller).
 #pragma once
 
 #include <QString>
@@ -25,22 +29,19 @@ QString FilePath();
 
 /// The display size in per cent; 100 by default.
 int DisplaySize();
-void SetDisplaySize(int percent);
+/// Writes `percent`; a size not offered is not written (false).
+bool SetDisplaySize(int percent);
 
 /// The heat-map property shown when the program last left it on (0 to
 /// `propertyCount` - 1), or -1: the ordinary colours, the default.
 int HeatProperty(int propertyCount);
-void SetHeatProperty(int property);
+bool SetHeatProperty(int property);
 
 /// The last folder and file type (an index into the window's own list) of
 /// the save dialog of the chart window named `window` ("Form5", "Form6"):
 /// an empty folder and -1 by default, and for a folder that no longer exists.
 QString ChartFolder(const QString& window);
 int ChartType(const QString& window, int typeCount);
-void SetChartSave(const QString& window, const QString& folder, int type);
-
-/// Whether writing the last value succeeded (false: the file or its folder
-/// cannot be written; the value is kept for this session only).
-bool LastWriteSucceeded();
+bool SetChartSave(const QString& window, const QString& folder, int type);
 
 } // namespace settings

@@ -67,8 +67,7 @@ private slots:
         settings::SetDisplaySize(200);
         settings::SetHeatProperty(5);
         settings::SetChartSave("Form5", folder.path(), 2);
-        settings::SetChartSave("Form6", QString(), 4);
-        QVERIFY(settings::LastWriteSucceeded());
+        QVERIFY(settings::SetChartSave("Form6", QString(), 4));
         QCOMPARE(settings::DisplaySize(), 200);
         QCOMPARE(settings::HeatProperty(27), 5);
         QCOMPARE(settings::ChartFolder("Form5"), folder.path());
@@ -103,8 +102,7 @@ private slots:
         WriteSettingsFile(bytes);
         CheckDefaults();
         // Saving again gives a sound file.
-        settings::SetDisplaySize(150);
-        QVERIFY(settings::LastWriteSucceeded());
+        QVERIFY(settings::SetDisplaySize(150));
         QCOMPARE(settings::DisplaySize(), 150);
     }
 
@@ -115,8 +113,7 @@ private slots:
         QFile blocker(ConfigHome() + "/vantrel");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        settings::SetDisplaySize(200);
-        QVERIFY(!settings::LastWriteSucceeded());
+        QVERIFY(!settings::SetDisplaySize(200));
         QCOMPARE(settings::DisplaySize(), 100);
     }
 
