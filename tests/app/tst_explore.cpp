@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolTip>
@@ -430,6 +431,38 @@ private slots:
         QTRY_COMPARE(opened, 26);
         QVERIFY(!chart->IsFullView());   // the double-click kept the zoom
         w->close();
+    }
+
+    // A chart window serves the shared choice it was made with: it draws
+    // that choice's selection and sends its double-clicks there, not to
+    // another session's windows.
+    void chartServesItsOwnSharedChoice()
+    {
+        TSharedChoice other;
+        other.Axes = {QStringLiteral("N° At"), QStringLiteral("T fus (K)"), "_NO_AT", "_TF"};
+        other.Selection.Set({26}, "", "");
+        QSignalSpy asked(&other.Requests, &TElementRequests::sheetRequested);
+        auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), other, Windows().mainWindow());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* chart = w->findChild<TChartView*>("DBChart1");
+        QVERIFY(chart && !chart->Points().empty());
+        for (const TChartPoint& p : chart->Points()) QCOMPARE(p.dimmed, p.label != "Fe");
+        for (QAbstractButton* b : Windows().mainWindow()->ElementButtonGroup().buttons())
+            QVERIFY(!static_cast<ElementButton*>(b)->Dimmed());
+
+        DialogScript sheet(Windows().propertySheet());
+        int opened = 0;
+        sheet.Then([&opened](QDialog* d) { opened = Windows().sharedChoice().SheetElement; d->reject(); });
+        chart->replot();
+        const QPoint iron = PixelOf(chart, 26, 1810);
+        QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(iron))].label, QStringLiteral("Fe"));
+        QTest::mouseDClick(chart, Qt::LeftButton, {}, iron);
+        QTRY_COMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().first().toInt(), 26);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, 0);
+        delete w;   // before the choice it refers to
     }
 
     // Keyboard and names: every control of the two new windows that takes
