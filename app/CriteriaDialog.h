@@ -43,8 +43,8 @@ public:
     bool Valid() const { return valid_; }
 
     /// Applies the conditions: puts the matching elements into the session's
-    /// selection (the one given at construction) and closes; a value that does not read keeps the dialog
-    /// open with the message beside its field.
+    /// selection (the one given at construction) and closes; a value that
+    /// does not read keeps the dialog open with the message beside its field.
     void accept() override;
 
 private:

@@ -70,11 +70,11 @@ public:
     /// element that has every value a point needs, the charts following
     /// each record committed), titles the axes, and draws the session's
     /// selection on the charts and links them to the element table (a
-    /// double-click on a point asks the session for that element's sheet). A cell that does
-    /// not convert counts as no value: the chart is built whole, and one
-    /// warning names each such element and column. A column the table lacks
-    /// throws EDatabaseError "T1: Field '%s' not found" before any point is
-    /// made.
+    /// double-click on a point asks the session for that element's sheet).
+    /// A cell that does not convert counts as no value: the chart is built
+    /// whole, and one warning names each such element and column. A column
+    /// the table lacks throws EDatabaseError "T1: Field '%s' not found"
+    /// before any point is made.
     void FormActivate();
 
     /// The point set T2 and the element table T1, for reading (reading
