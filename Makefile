@@ -64,6 +64,7 @@ bench: build
 	if command -v xvfb-run >/dev/null; then xvfb-run -a $(BUILD)/bench/opening_bench; \
 	else $(BUILD)/bench/opening_bench; fi
 	cd data && QT_QPA_PLATFORM=offscreen $(abspath $(BUILD))/bench/explore_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/chooser_bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

@@ -135,6 +135,12 @@ QDialog* CreateHeatPropertyChooser(QWidget* parent)
         new QListWidgetItem(text, list);
     }
     list->setCurrentRow(0);
+    // Every row is one line in one font: the list may take the first row's
+    // size for all. Otherwise each showing lays out all 27 texts again only
+    // to measure them, which made the chooser slower to draw than a plain
+    // list of shorter texts. The rows still span the whole list, which is
+    // never narrower than the longest text (its minimum width, below).
+    list->setUniformItemSizes(true);
 
     // Buttons of our own texts: the standard ones would look up their icons
     // in the icon theme, which costs more than the rest of the dialog.

@@ -56,10 +56,21 @@ public:
     virtual TJobAnswer PrintPdf(const QString& printer, const QString& pdf, const QString& title) = 0;
 };
 
+/// The CUPS library, by the versioned name the system's loader knows it by.
+inline constexpr char kCupsLibrary[] = "libcups.so.2";
+
 /// The system's print service (CUPS). Each exchange with the scheduler gives
 /// up after `timeout` without an answer, so a hung scheduler does not keep
-/// a worker thread forever.
-std::shared_ptr<TPrintService> SystemPrintService(std::chrono::milliseconds timeout = kPrintServiceTimeout);
+/// a worker thread forever. The CUPS library `library` is loaded the first
+/// time the service is asked something, not before; when it cannot be
+/// loaded, every answer is "no answer" (the job's reason names the library).
+std::shared_ptr<TPrintService> SystemPrintService(std::chrono::milliseconds timeout = kPrintServiceTimeout,
+                                                  const QString& library = QString::fromLatin1(kCupsLibrary));
+
+/// Why the CUPS library `library` cannot be used (it is missing, or lacks a
+/// function the print service calls), in French; empty when it can. Loads
+/// the library if it was not loaded yet.
+QString PrintLibraryProblem(const QString& library = QString::fromLatin1(kCupsLibrary));
 
 /// Asks `service` for the default printer on a thread of its own.
 QFuture<TPrinterAnswer> LookUpDefaultPrinter(std::shared_ptr<TPrintService> service);

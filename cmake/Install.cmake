@@ -77,10 +77,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTREL_AUTHOR_NAME} <${VANTREL_AUTHOR_EM
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VANTREL_HOMEPAGE}")
-# The libraries the program links, from dpkg-shlibdeps; the fonts its
-# windows are laid out for; Qt's French texts for its dialogs.
+# The libraries the program links, from dpkg-shlibdeps; the CUPS library,
+# which printing loads when it is first used (dpkg-shlibdeps cannot see it);
+# the fonts its windows are laid out for; Qt's French texts for its dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libcups2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The long description (the summary above is its first line).

@@ -4,7 +4,9 @@
 // refused or failed job is reported naming the printer and the reason, and a
 // job the printer takes is one landscape page named after the chart. A
 // scripted print service stands in for CUPS; the last cases use a real CUPS
-// scheduler when one runs, and skip otherwise.
+// scheduler when one runs, and skip otherwise. The CUPS library itself is
+// loaded only when printing first asks for it, and one that cannot be
+// loaded is reported like a print service out of reach.
 #include "chartsupport.h"
 
 #include "charts/ChartToolbar.h"
@@ -19,6 +21,8 @@
 
 #include <condition_variable>
 #include <mutex>
+
+#include <dlfcn.h>
 
 using namespace std::chrono_literals;
 
@@ -121,6 +125,72 @@ class PrintTest : public QObject {
 private slots:
     void init() { Messages().clear(); }
     void cleanup() { QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | "))); }
+
+    // Starting and opening a chart window do not load the CUPS library (it
+    // brings some twenty libraries of its own to every start); the first
+    // print does, and finds every function it calls. Runs first: the cases
+    // below load it.
+    void cupsLibraryIsLoadedOnlyToPrint()
+    {
+        auto loaded = [] {
+            void* handle = dlopen(kCupsLibrary, RTLD_NOW | RTLD_NOLOAD);
+            if (handle) dlclose(handle);
+            return handle != nullptr;
+        };
+        QVERIFY2(!loaded(), "the CUPS library is loaded before anything is printed");
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
+        QVERIFY(w);
+        QVERIFY2(!loaded(), "opening a chart window loads the CUPS library");
+        QVERIFY(CloseAndWait(w));
+        QCOMPARE(PrintLibraryProblem(), QString());
+        QVERIFY(loaded());
+    }
+
+    // A CUPS library that is missing, or lacks a function the print service
+    // calls, ends neither the program nor the window: the printer lookup
+    // has no answer, the job's reason names the library and what is wrong,
+    // and the user reads once that the print service cannot be reached.
+    void libraryThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << QStringLiteral("libvantrel-absent.so.7") << QStringLiteral("n'a pas pu être chargée");
+        QTest::newRow("without the functions") << QStringLiteral("libc.so.6") << QStringLiteral("n'a pas la fonction");
+    }
+    void libraryThatCannotBeUsed()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, why);
+        const QString problem = PrintLibraryProblem(library);
+        QVERIFY2(problem.contains(QStringLiteral("« %1 »").arg(library)) && problem.contains(why), qPrintable(problem));
+
+        std::shared_ptr<TPrintService> service = SystemPrintService(300ms, library);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+        QCOMPARE(service->DefaultPrinter().state, TPrinterAnswer::TState::NoAnswer);
+        const TJobAnswer job = service->PrintPdf(QStringLiteral("Bureau"), QStringLiteral("absent.pdf"),
+                                                 QStringLiteral("DBChart1"));
+        QCOMPARE(job.state, TJobAnswer::TState::NoAnswer);
+        QCOMPARE(job.reason, problem);
+
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
+        QVERIFY(w);
+        TChartToolbar* toolbar = Toolbar(w);
+        toolbar->SetPrintService(service);
+        QSignalSpy finished(toolbar, &TChartToolbar::printFinished);
+        QTest::mouseClick(PrintButton(w), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(Messages().size(), 1);
+        const QString text = Messages().first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Le service d'impression ne répond pas.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("DBChart1")), qPrintable(text));
+        Messages().clear();
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(PrintButton(w)->isEnabled());
+        QVERIFY(CloseAndWait(w));
+    }
 
     // A print service that keeps silent (while the printer is looked up, or
     // while the job is handed over) does not freeze the window: the event
