@@ -21,7 +21,9 @@ void ApplicationWindows::CreateMainWindow(TElementData data)
 
 bool ApplicationWindows::CreateNextWindow()
 {
-    if (!about_) {
+    if (!main_->HasSummaryPanel()) {
+        main_->BuildSummaryPanel();
+    } else if (!about_) {
         about_ = new AboutBox;
     } else if (!sheet_) {
         sheet_ = new PropertySheet(main_->ElementData(), choice_);

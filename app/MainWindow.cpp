@@ -89,7 +89,6 @@ MainWindow::MainWindow(TElementData data, ApplicationWindows& windows, TSharedCh
     connect(client_, &TMoveArea::mouseMoved, this, GuardedSlot([this] { FormMouseMove(); }));
     setCentralWidget(client_);
 
-    CreateSummaryPanel();
     CreateElementButtons();
     CreateTableLabels();
     CreateMainMenu();
@@ -98,11 +97,10 @@ MainWindow::MainWindow(TElementData data, ApplicationWindows& windows, TSharedCh
     move(kLeft, kTop);
     KeepOnScreen(this);   // enlarged for a projector, it may not fit there
 
-    // The window's table opens on the session's data; then the panel's edits
-    // are linked to it.
+    // The window's table opens on the session's data; the summary panel's
+    // edits are linked to it when the panel is built.
     data_.OpenTable(Table1);
     DataSource1.SetDataSet(&Table1);
-    for (TDBEdit* edit : Panel1->findChildren<TDBEdit*>()) edit->SetDataSource(&DataSource1);
 
     CreateDisplayAids();
 }
@@ -357,12 +355,13 @@ void MainWindow::HighlightElement(int z)
 void MainWindow::RemoveHighlight()
 {
     if (ElementButton* button = search_->FocusedButton()) button->clearFocus();
-    if (keyboardShowsPanel_) Panel1->setVisible(false);
+    if (keyboardShowsPanel_ && Panel1) Panel1->setVisible(false);
     keyboardShowsPanel_ = false;
 }
 
 void MainWindow::ShowElementSummary()
 {
+    BuildSummaryPanel();
     Table1.Open();
     Table1.First();
     Panel1->setVisible(true);
@@ -378,13 +377,13 @@ void MainWindow::ShowElementSheet()
 void MainWindow::FormMouseMove()
 {
     keyboardShowsPanel_ = false;
-    Panel1->setVisible(false);
+    if (Panel1) Panel1->setVisible(false);
 }
 
 void MainWindow::Panel1MouseMove()
 {
     keyboardShowsPanel_ = false;
-    Panel1->setVisible(false);
+    if (Panel1) Panel1->setVisible(false);
 }
 
 void MainWindow::GraphXY1Click()

@@ -70,6 +70,13 @@ public:
     void ElementClick(int z);
     void ElementMouseMove(int z);
 
+    // Builds the summary panel, hidden, with its edits on the window's table;
+    // does nothing once it is built. The panel is not part of the first
+    // frame: it is built right after it (ApplicationWindows::CreateNextWindow),
+    // or by the first hover or key that shows it, whichever comes first.
+    void BuildSummaryPanel();
+    bool HasSummaryPanel() const { return Panel1 != nullptr; }
+
     // Shows the hovered element's row in the summary panel: the table is
     // repositioned from its first row on every call.
     void ShowElementSummary();

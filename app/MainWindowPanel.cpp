@@ -40,6 +40,16 @@ QPalette WhiteOnNavy(QPalette pal, const QColor& navy)
 
 } // namespace
 
+void MainWindow::BuildSummaryPanel()
+{
+    if (Panel1) return;
+    CreateSummaryPanel();
+    // Beneath the table's other controls, as if made first, and its edits
+    // on the window's table.
+    Panel1->lower();
+    for (TDBEdit* edit : Panel1->findChildren<TDBEdit*>()) edit->SetDataSource(&DataSource1);
+}
+
 void MainWindow::CreateSummaryPanel()
 {
     Panel1 = new TMoveArea(client_);

@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolTip>
@@ -316,7 +317,7 @@ private slots:
         poll.callOnTimeout([&] {
             if (Windows().propertySelector() && Windows().mainWindow()->findChild<QDialog*>("HeatChooser")) {
                 poll.stop();
-                windows = {Windows().aboutBox(), Windows().propertySheet(), Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector(), Windows().mainWindow()->HeatChooser()};
+                windows = {Windows().mainWindow()->findChild<QWidget*>("Panel1"), Windows().aboutBox(), Windows().propertySheet(), Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector(), Windows().mainWindow()->HeatChooser()};
                 for (QWidget* w : windows) QVERIFY(w && !w->isVisible());
                 Child<QAction>(Windows().mainWindow(), "exit")->trigger();
             }
@@ -325,7 +326,31 @@ private slots:
         // Ends itself if the windows never come.
         QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
         QCOMPARE(RunApplication(Windows()), 0);
-        QCOMPARE(windows.size(), 6);
+        QCOMPARE(windows.size(), 7);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    // The summary panel is not part of the first frame: a hover before the
+    // windows built when idle builds it, beneath the table's controls, and
+    // shows the element.
+    void summaryPanelComesWithTheFirstHover()
+    {
+        Messages().clear();
+        CreateMainWindow(Windows());
+        MainWindow* main = Windows().mainWindow();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(!main->findChild<QWidget*>("Panel1"));
+        main->ElementMouseMove(26);
+        auto* panel = Child<QWidget>(main, "Panel1");
+        QVERIFY(panel->isVisible());
+        QCOMPARE(Child<QLineEdit>(main, "Edit_SYMBOLE")->text(), QString("Fe"));
+        QCOMPARE(Child<QLineEdit>(main, "Edit_NO_AT")->text(), QString("26"));
+        const QObjectList& stack = panel->parentWidget()->children();
+        QVERIFY(stack.indexOf(panel) < stack.indexOf(Child<QWidget>(main, "H_b")));
+        main->FormMouseMove();
+        QVERIFY(!panel->isVisible());
+        Windows().Destroy();
         QVERIFY(Messages().isEmpty());
     }
 
