@@ -12,6 +12,8 @@
 // or more, a metafile of 20 ms or more. The same plot on the first of three
 // tabs of a dialog is also timed, to tell the cost of the window's frame from
 // that of the chart.
+#include "BenchClock.h"
+
 #include "charts/ChartExport.h"
 #include "charts/ChartView.h"
 #include "charts/XyChartWindow.h"
@@ -40,13 +42,6 @@ namespace {
 
 // Median figures in milliseconds, by name, for the report after the run.
 std::map<std::string, double> g_figures;
-
-double Median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Notes when a widget has been painted.
 class PaintWatch : public QObject {

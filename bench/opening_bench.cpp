@@ -20,6 +20,8 @@
 //   opening_bench [--runs N] [--only WHAT] [--program LABEL=PATH]...
 //
 // A plain timing program: it asserts nothing.
+#include "BenchClock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -59,25 +61,6 @@ struct TKey {
 struct TTimes {
     std::vector<double> first, last;
 };
-
-double Now()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-std::string LoadAverage()
-{
-    char buf[128] = {};
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
-        std::fclose(f);
-    }
-    std::string s(buf);
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
 
 // Starts `path` with VANTREL_EXIT_AFTER=open:<what> and returns its standard
 // output once it ends (60 s at most); false when it failed.
@@ -128,14 +111,6 @@ bool RunOnce(const std::string& path, const std::string& what, std::string& text
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && text.find(": open\n") != std::string::npos;
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace

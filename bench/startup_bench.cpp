@@ -17,6 +17,8 @@
 // and after); --idle times a build to the end of the work it does after the
 // first paint (VANTREL_EXIT_AFTER=idle). A plain timing program: it asserts
 // nothing.
+#include "BenchClock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -43,25 +45,6 @@ struct TProgram {
     std::vector<double> drawn, cpu, rss;
     int failures = 0;
 };
-
-double Now()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-std::string LoadAverage()
-{
-    char buf[128] = {};
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
-        std::fclose(f);
-    }
-    std::string s(buf);
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
 
 // One start: from spawn to the mark line on the program's standard output.
 bool RunOnce(TProgram& p)
@@ -117,14 +100,6 @@ bool RunOnce(TProgram& p)
     p.cpu.push_back(ms(usage.ru_utime) + ms(usage.ru_stime));
     p.rss.push_back(static_cast<double>(usage.ru_maxrss) / 1024.0);
     return true;
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double Quartile(std::vector<double> v, int q)
