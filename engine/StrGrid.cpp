@@ -198,6 +198,17 @@ void TStrGrid::Clear() {
     colCount_ = 0;
 }
 
+void TStrGrid::AssignCells(const TStrGrid& source) {
+    if (&source == this) return;
+    Clear();
+    const int count = source.Count();
+    d_->items.reserve(static_cast<std::size_t>(count));
+    d_->arena.reserve(source.d_->arena.size() - source.d_->garbage);
+    for (int i = 0; i < count; ++i) Add(source.Strings(i));
+    rowCount_ = source.rowCount_;
+    colCount_ = source.colCount_;
+}
+
 void TStrGrid::DefineProperties(TFiler& filer) {
     const bool hasData = Count() > 0;
     filer.DefineProperty(

@@ -53,6 +53,10 @@ public:
 
     // Removes every cell; RowCount and ColCount become 0.
     void Clear();
+    // Makes this grid a copy of the cells and counts of `source` (row ids
+    // are not copied: every row has none). The separators stay this grid's.
+    // A grid assigned to itself is left as it is.
+    void AssignCells(const TStrGrid& source);
     // Reads a text table file. Never raises; a file that cannot be opened
     // leaves the grid untouched.
     void LoadFromFile(const std::string& fileName) noexcept;

@@ -47,6 +47,14 @@ void TTextTable::SetFileName(const std::string& name)
     if (!name.empty()) keepData_ = false;
 }
 
+void TTextTable::SetRows(const std::vector<std::string>& fieldNames, const TStrGrid& rows)
+{
+    if (Active()) throw ETxtTblError("Can't change this property while table is active ");
+    fldNames_.clear();
+    for (const std::string& name : fieldNames) fldNames_.emplace_back(name, 0);
+    grid_.AssignCells(rows);
+}
+
 void TTextTable::DefinePublished(TFiler& filer)
 {
     filer.DefineProperty(

@@ -49,6 +49,12 @@ public:
     bool Locate(std::string_view keyFields, const TVariant& keyValue,
                 TLocateOptions options) override;
 
+    // Gives the closed table these field names and rows (a copy of the
+    // cells of `rows`, one column per name), as stored values would; with
+    // KeepData set, the next Open serves them instead of reading a file.
+    // Raises ETxtTblError while the table is open.
+    void SetRows(const std::vector<std::string>& fieldNames, const TStrGrid& rows);
+
     // The grid and the field names (with their widths) as they stand.
     TStrGrid& Grid() { return grid_; }
     const TStrGrid& Grid() const { return grid_; }

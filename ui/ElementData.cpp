@@ -128,16 +128,17 @@ QString ExtraRowsNotice(const QString& fileName, const QString& found, int ignor
 
 } // namespace
 
-void TElementData::Keep(TTextTable& table)
+struct TElementData::TRows {
+    std::vector<std::string> fieldNames;
+    TStrGrid cells;   // the data rows, without the header
+};
+
+void TElementData::Keep(const TTextTable& table)
 {
-    // Closed with its rows kept and without a file: what is stored is the
-    // field names and the cells.
-    table.SetKeepData(true);
-    table.Close();
-    table.SetFileName({});
-    std::ostringstream out;
-    WriteComponent(out, table, "Table1");
-    stored_ = out.str();
+    auto rows = std::make_shared<TRows>();
+    for (const auto& field : table.FldNames()) rows->fieldNames.push_back(field.first);
+    rows->cells.AssignCells(table.Grid());
+    rows_ = std::move(rows);
 }
 
 TElementData TElementData::StoredCopy()
@@ -204,8 +205,8 @@ void TElementData::OpenTable(TTextTable& table) const
 {
     table.Close();
     table.SetFileName({});
-    std::istringstream in(stored_);
-    ReadComponent(in, table, false);
+    ConfigureElementTable(table);
+    table.SetRows(rows_->fieldNames, rows_->cells);
     table.SetKeepData(true);
     table.Open();
 }

@@ -7,8 +7,11 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+class TStrGrid;
 class TTextTable;
 
 // The stored copy of the element table carried by the program.
@@ -31,8 +34,8 @@ public:
     // The copy stored with the program, without looking for a file.
     static TElementData StoredCopy();
 
-    // Puts the data into `table` (its field names and cells, as a window's
-    // stored values restore them) and opens it. The table has no file name,
+    // Puts the data into `table` (a copy of its field names and cells) and
+    // opens it. The table has no file name,
     // so it never writes anything; it has its own cursor.
     void OpenTable(TTextTable& table) const;
 
@@ -46,9 +49,10 @@ public:
 private:
     TElementData() = default;
     // Keeps the field names and rows of `table` (open) as the data.
-    void Keep(TTextTable& table);
+    void Keep(const TTextTable& table);
 
-    std::string stored_;   // the table's stored values
+    struct TRows;
+    std::shared_ptr<const TRows> rows_;   // shared by the copies, never changed
     QString filePath_;
     QString notice_;
 };

@@ -266,6 +266,44 @@ TEST_F(TextTableTest, StreamingRestoresPropertiesAndDataAndOpensAfterwards)
     EXPECT_EQ(empty.Grid().Count(), 0);
 }
 
+TEST_F(TextTableTest, SetRowsServesACopyOfAnotherTablesRows)
+{
+    table.Open();
+    std::vector<std::string> names;
+    for (const auto& n : table.FldNames()) names.push_back(n.first);
+
+    TTextTable copy("T2");
+    copy.SetDivChar(';');
+    copy.SetRows(names, table.Grid());
+    copy.SetKeepData(true);
+    copy.Open();
+    // The same fields, widths and rows as the table that read the file.
+    EXPECT_EQ(copy.FldNames(), table.FldNames());
+    EXPECT_EQ(copy.RecordCount(), 3);
+    copy.Last();
+    EXPECT_EQ(copy.FieldByName("_NOM").AsString(), "Lithium");
+    EXPECT_EQ(copy.FieldByName("_TF").AsString(), " ");
+
+    // The copy has cells of its own: an edit reaches neither table's twin,
+    // and the rows survive a close and reopen.
+    copy.Edit();
+    copy.FieldByName("_NOM").SetAsString("Lithion");
+    copy.Post();
+    table.Last();
+    EXPECT_EQ(table.FieldByName("_NOM").AsString(), "Lithium");
+    copy.Close();
+    copy.Open();
+    copy.Last();
+    EXPECT_EQ(copy.FieldByName("_NOM").AsString(), "Lithion");
+
+    // Not while open; a count of names that does not fit the cells fails the open.
+    EXPECT_THROW(copy.SetRows(names, table.Grid()), ETxtTblError);
+    copy.Close();
+    copy.SetRows({"_NO_AT", "_SYMBOLE"}, table.Grid());
+    EXPECT_THROW(copy.Open(), ETxtTblError);
+    EXPECT_FALSE(copy.Active());
+}
+
 TEST_F(TextTableTest, StoredKeepDataWithAFileNameComesBackAsFalse)
 {
     table.SetKeepData(true);
