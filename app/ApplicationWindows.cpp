@@ -23,6 +23,8 @@ bool ApplicationWindows::CreateNextWindow()
 {
     if (!main_->HasSummaryPanel()) {
         main_->BuildSummaryPanel();
+    } else if (!main_->HasElementSearch()) {
+        main_->BuildElementSearch();
     } else if (!about_) {
         about_ = new AboutBox;
     } else if (!sheet_) {

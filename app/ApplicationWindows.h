@@ -27,9 +27,9 @@ public:
     /// `data`; a main window that exists already is kept.
     void CreateMainWindow(TElementData data);
     /// Creates the next missing piece, in this order: the main window's
-    /// summary panel, the about box, the property sheet, the comparison
-    /// window, its column chooser, the property selector. Returns false when
-    /// none is left to make. Needs the main window, whose element data the
+    /// summary panel, its element search field, the about box, the property
+    /// sheet, the comparison window, its column chooser, the property
+    /// selector. Returns false when none is left to make. Needs the main window, whose element data the
     /// windows open their tables on.
     bool CreateNextWindow();
     /// Creates every missing window at once.

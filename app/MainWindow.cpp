@@ -240,7 +240,11 @@ void MainWindow::CreateDisplayAids()
     heatLegend_->setObjectName(QStringLiteral("HeatLegend"));
     heatLegend_->move(408, 8);
     heatLegend_->hide();
+}
 
+void MainWindow::BuildElementSearch()
+{
+    if (search_) return;
     // The free strip of period 7, right of Ac.
     search_ = new TElementSearch(client_);
     search_->setGeometry(136, 291, 150, 24);
@@ -335,7 +339,10 @@ void MainWindow::ShowNormalColours()
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     bool taken = false;
-    Guarded([&] { taken = search_->TakeKey(*event); });
+    Guarded([&] {
+        BuildElementSearch();
+        taken = search_->TakeKey(*event);
+    });
     if (taken)
         event->accept();
     else
@@ -354,7 +361,7 @@ void MainWindow::HighlightElement(int z)
 
 void MainWindow::RemoveHighlight()
 {
-    if (ElementButton* button = search_->FocusedButton()) button->clearFocus();
+    if (ElementButton* button = search_ ? search_->FocusedButton() : nullptr) button->clearFocus();
     if (keyboardShowsPanel_ && Panel1) Panel1->setVisible(false);
     keyboardShowsPanel_ = false;
 }

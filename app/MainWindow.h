@@ -76,6 +76,11 @@ public:
     // or by the first hover or key that shows it, whichever comes first.
     void BuildSummaryPanel();
     bool HasSummaryPanel() const { return Panel1 != nullptr; }
+    // The typed search field and the element buttons' spoken names (element
+    // name and atomic number), built right after the first paint or by the
+    // first key press, whichever comes first: the first frame shows neither.
+    void BuildElementSearch();
+    bool HasElementSearch() const { return search_ != nullptr; }
 
     // Shows the hovered element's row in the summary panel: the table is
     // repositioned from its first row on every call.

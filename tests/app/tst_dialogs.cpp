@@ -354,6 +354,30 @@ private slots:
         QVERIFY(Messages().isEmpty());
     }
 
+    // Nor is the typed search: the first key press builds it and is taken
+    // as typed, with the buttons' spoken names; the windows built when idle
+    // find it there and leave it as it is.
+    void elementSearchComesWithTheFirstKey()
+    {
+        Messages().clear();
+        CreateMainWindow(Windows());
+        MainWindow* main = Windows().mainWindow();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(!main->findChild<QWidget*>("ElementSearch"));
+        QTest::keyClicks(main, "Fe");
+        auto* search = Child<QLineEdit>(main, "ElementSearch");
+        QVERIFY(search->isVisible());
+        QCOMPARE(search->text(), QString("Fe"));
+        QVERIFY(Child<QWidget>(main, "Fe_b")->hasFocus());
+        QCOMPARE(Child<QWidget>(main, "Fe_b")->accessibleName(), QString("Fer, numéro 26"));
+        Windows().CreateOtherWindows();
+        QCOMPARE(Child<QLineEdit>(main, "ElementSearch"), search);
+        QCOMPARE(search->text(), QString("Fe"));
+        Windows().Destroy();
+        QVERIFY(Messages().isEmpty());
+    }
+
     // Each command that shows one of the other windows builds them when the
     // main window is there alone: a click before they are built works.
     void commandsBuildTheWindowsTheyNeed_data()

@@ -439,7 +439,7 @@ private slots:
             d->activateWindow();
             edit->setFocus();
             // (No QVERIFY in here: a failed check would leave the dialog open.)
-            QTest::qWaitFor([edit] { return edit->hasFocus(); }, 2000);
+            (void)QTest::qWaitFor([edit] { return edit->hasFocus(); }, 2000);
             edit->clear();
             QTest::keyClicks(edit, dir.filePath("a\"b"));
             static_cast<QDialog*>(d)->accept();
