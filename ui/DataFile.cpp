@@ -220,13 +220,23 @@ TDataText NormaliseDataText(const QByteArray& bytes)
     }
 
     // A line feed alone ends a line, as a Linux editor writes it: CR LF.
-    if (!out.contains('\n')) return {out, {}};
+    // The text is copied only when such a line feed is there.
+    const std::string_view lines(out.constData(), static_cast<std::size_t>(out.size()));
+    const auto bareFeed = [&lines](std::size_t at) { return at == 0 || lines[at - 1] != '\r'; };
+    qsizetype bare = 0;
+    for (std::size_t at = lines.find('\n'); at != std::string_view::npos; at = lines.find('\n', at + 1))
+        bare += bareFeed(at);
+    if (bare == 0) return {out, {}};
     QByteArray crlf;
-    crlf.reserve(out.size() + out.count('\n'));
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r')) crlf += '\r';
-        crlf += out[i];
+    crlf.reserve(out.size() + bare);
+    std::size_t from = 0;
+    for (std::size_t at = lines.find('\n'); at != std::string_view::npos; at = lines.find('\n', at + 1)) {
+        if (!bareFeed(at)) continue;
+        crlf.append(lines.data() + from, static_cast<qsizetype>(at - from));
+        crlf.append('\r');
+        from = at;   // the line feed starts the next piece
     }
+    crlf.append(lines.data() + from, static_cast<qsizetype>(lines.size() - from));
     return {crlf, {}};
 }
 
@@ -234,15 +244,16 @@ int KeepFirstRows(QByteArray& text, int rows)
 {
     // The next line from `pos`: its text ends at `end`; `next` is where the
     // following line starts. False when the file ended (Ctrl-Z) in it.
-    const auto nextLine = [&](qsizetype pos, qsizetype& end, qsizetype& next) {
+    const QByteArray& read = text;   // read without a copy check per byte
+    const auto nextLine = [&read](qsizetype pos, qsizetype& end, qsizetype& next) {
         end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != kCtrlZ) ++end;
-        if (end < text.size() && text[end] == kCtrlZ) {
-            next = text.size();
+        while (end < read.size() && read[end] != '\r' && read[end] != kCtrlZ) ++end;
+        if (end < read.size() && read[end] == kCtrlZ) {
+            next = read.size();
             return false;
         }
-        next = end < text.size() ? end + 1 : end;
-        if (next < text.size() && text[next] == '\n') ++next;
+        next = end < read.size() ? end + 1 : end;
+        if (next < read.size() && read[next] == '\n') ++next;
         return true;
     };
     qsizetype pos = 0, end = 0, next = 0;

@@ -360,6 +360,29 @@ private slots:
         QCOMPARE(text, kept);
     }
 
+    // A line feed alone becomes CR LF wherever it stands; a CR LF, a CR
+    // alone and the rest of the text stay as they are.
+    void lineFeedsBecomeCrLf_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("normalised");
+        QTest::newRow("line feeds") << QByteArray("h;i\n1;2\n") << QByteArray("h;i\r\n1;2\r\n");
+        QTest::newRow("mixed") << QByteArray("h\r\n1\n2\r\n3") << QByteArray("h\r\n1\r\n2\r\n3");
+        QTest::newRow("first byte, doubled") << QByteArray("\nh\r\n\n\n") << QByteArray("\r\nh\r\n\r\n\r\n");
+        QTest::newRow("CR LF only") << QByteArray("h\r\n1\r\n") << QByteArray("h\r\n1\r\n");
+        QTest::newRow("CR alone") << QByteArray("h\r1\r") << QByteArray("h\r1\r");
+        QTest::newRow("Windows-1252 kept") << QByteArray("Hydrog\xE8ne\n") << QByteArray("Hydrog\xE8ne\r\n");
+        QTest::newRow("UTF-8 converted") << QByteArray("Hydrog\xC3\xA8ne\n1") << QByteArray("Hydrog\xE8ne\r\n1");
+    }
+    void lineFeedsBecomeCrLf()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, normalised);
+        const TDataText result = NormaliseDataText(text);
+        QVERIFY(result.problem.isEmpty());
+        QCOMPARE(result.bytes, normalised);
+    }
+
     // Rows past the 103 elements are not read, and the user is told so once.
     void rowsPastTheElementsAreIgnoredWithANote()
     {
