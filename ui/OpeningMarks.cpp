@@ -4,10 +4,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -87,6 +89,10 @@ public:
     TOpeningMarks(QWidget* main, const TScript& script, const char* program)
         : QObject(main), main_(main), script_(script), program_(program)
     {
+        // The pointer out of every window: where it rests would otherwise
+        // decide which program's buttons get hover repaints as the dialogs
+        // come and go, since the two place their windows differently.
+        if (QScreen* screen = main->screen()) QCursor::setPos(screen, screen->geometry().bottomRight());
         clock_.start();
         quiet_.setSingleShot(true);
         connect(&quiet_, &QTimer::timeout, this, [this] { Settled(); });
