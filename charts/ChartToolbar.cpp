@@ -7,6 +7,7 @@
 #include "platform/SysUtils.h"
 #include "metafile/SaveFile.h"
 #include "ui/Guard.h"
+#include "ui/Messages.h"
 #include "ui/SaveDialog.h"
 #include "ui/Settings.h"
 
@@ -344,10 +345,7 @@ bool TChartToolbar::PrinterFound(const TPrinterAnswer& answer)
         if (watcher->future().resultCount() > 0) answer = watcher->result();
         DropPrintWatcher();
         bool printed = false;
-        Guarded([&] {
-            JobAnswered(answer);
-            printed = true;
-        });
+        Guarded([&] { printed = JobAnswered(answer); });
         EndPrinting(printed);
     });
     watcher->setFuture(SubmitPrintJob(printService_, printerName_, pdf, printTitle_));
@@ -355,10 +353,19 @@ bool TChartToolbar::PrinterFound(const TPrinterAnswer& answer)
     return true;
 }
 
-void TChartToolbar::JobAnswered(const TJobAnswer& answer)
+bool TChartToolbar::JobAnswered(const TJobAnswer& answer)
 {
     switch (answer.state) {
-    case TJobAnswer::TState::Accepted: return;
+    case TJobAnswer::TState::Accepted: return true;
+    case TJobAnswer::TState::Waiting:
+        // Not an error: the job is there and prints once the printer is
+        // started again or the job released, but not now.
+        ShowAppMessage(window(), QMessageBox::Warning,
+                       QStringLiteral("Le travail « %1 » attend dans la file de l'imprimante « %2 » : %3. Le graphique "
+                                      "sera imprimé quand elle reprendra ; le gestionnaire d'impression du système "
+                                      "permet de relancer ou d'annuler le travail.")
+                           .arg(printTitle_, printerName_, answer.reason));
+        return false;
     case TJobAnswer::TState::NoAnswer: PrintServiceDoesNotAnswer(printTitle_);
     case TJobAnswer::TState::Refused:
         throw Exception(Format("L'imprimante « %s » a refusé le travail « %s » : %s. Le graphique n'a pas été "

@@ -106,7 +106,9 @@ private:
     void WaitForPrintService(QObject* watcher);
     void DropPrintWatcher();
     bool PrinterFound(const TPrinterAnswer& answer);
-    void JobAnswered(const TJobAnswer& answer);
+    // Tells the user what became of the job; true when it was taken to be
+    // printed. Raises for a job refused or failed.
+    bool JobAnswered(const TJobAnswer& answer);
     void PrintServiceSilent();
     void EndPrinting(bool printed);
 

@@ -277,10 +277,35 @@ public:
         api.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
         const auto until = std::chrono::steady_clock::now() + std::min(kJobWatch, timeout_ / 2);
         int state = 0;
+        bool printerAsked = false;
         for (;;) {
             state = 0;
             AskAttribute(api, cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-state", &state);
             if (cups.TimedOut()) return {TJobAnswer::TState::NoAnswer, job, {}};
+            // A held job, or one queued on a stopped printer, waits for
+            // someone to act: it is not printing, and the user is told so.
+            if (state == IPP_JSTATE_HELD) {
+                const QString why =
+                    AskAttribute(api, cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-state-reasons");
+                return {TJobAnswer::TState::Waiting, job,
+                        QStringLiteral("il est retenu par le service d'impression") +
+                            (why.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(why))};
+            }
+            if (state == IPP_JSTATE_PENDING && !printerAsked) {
+                printerAsked = true;
+                const QByteArray printerUri = PrinterUri(api, printer);
+                int printerState = 0;
+                AskAttribute(api, cups.Http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri,
+                             "printer-state", &printerState);
+                if (cups.TimedOut()) return {TJobAnswer::TState::NoAnswer, job, {}};
+                if (printerState == IPP_PSTATE_STOPPED) {
+                    const QString why = AskAttribute(api, cups.Http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                                     printerUri, "printer-state-message");
+                    return {TJobAnswer::TState::Waiting, job,
+                            QStringLiteral("l'imprimante est arrêtée") +
+                                (why.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(why))};
+                }
+            }
             if (state != IPP_JSTATE_PENDING && state != IPP_JSTATE_PROCESSING) break;
             if (std::chrono::steady_clock::now() >= until) break;
             std::this_thread::sleep_for(kJobPoll);

@@ -34,13 +34,15 @@ struct TPrinterAnswer {
 struct TJobAnswer {
     enum class TState {
         Accepted,  ///< the printer holds the job: it prints or waits its turn
+        Waiting,   ///< the job is queued but does not move: the printer is
+                   ///< stopped, or the job is held
         Refused,   ///< the printer did not take the job
         Failed,    ///< the job was taken, then cancelled or aborted
         NoAnswer   ///< the service did not answer in time
     };
     TState state = TState::Failed;
     int jobId = 0;
-    /// Why the job was refused or failed, in French, ready to be shown.
+    /// Why the job was refused, failed or waits, in French, ready to be shown.
     QString reason;
 };
 

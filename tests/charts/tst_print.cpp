@@ -285,6 +285,10 @@ private slots:
                                      << QStringLiteral("il a été abandonné par le service d'impression (« job-canceled-at-device »)")
                                      << QStringList{"« DBChart2 » n'a pas été imprimé sur « Bureau »",
                                                     "job-canceled-at-device"};
+        QTest::newRow("job waiting") << int(P::Found) << int(J::Waiting)
+                                     << QStringLiteral("l'imprimante est arrêtée (« bourrage papier »)")
+                                     << QStringList{"Le travail « DBChart2 » attend dans la file de l'imprimante « Bureau »",
+                                                    "arrêtée (« bourrage papier »)"};
         QTest::newRow("job taken") << int(P::Found) << int(J::Accepted) << QString() << QStringList{};
     }
     void answersOfTheService()
@@ -316,6 +320,9 @@ private slots:
             QCOMPARE(Messages().size(), 1);
             for (const QString& part : message)
                 QVERIFY2(Messages().first().text.contains(part), qPrintable(Messages().first().text));
+            // A job that waits is a warning: nothing went wrong, nothing printed.
+            QCOMPARE(Messages().first().icon, jobState == int(TJobAnswer::TState::Waiting) ? QMessageBox::Warning
+                                                                                           : QMessageBox::Critical);
         }
         Messages().clear();
         if (printerState == int(TPrinterAnswer::TState::Found)) {
@@ -447,6 +454,50 @@ private slots:
         const QString problem = LandscapeProblem(page);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QFile::remove(job);
+    }
+
+    // With a real CUPS scheduler: a stopped queue ("cupsdisable") takes the
+    // job but does not print it; the user is told that it waits, with the
+    // queue's reason, and the job is left to the printing system. The queue
+    // is the test's own, as below.
+    void stoppedQueueIsReported()
+    {
+        if (!Run("lpstat", {"-r"}).value_or(QString()).contains(QStringLiteral("is running")))
+            QSKIP("no CUPS scheduler runs");
+        const QString queue = QStringLiteral("VantrelArret%1").arg(QCoreApplication::applicationPid());
+        if (!Run("lpadmin", {"-p", queue, "-v", "ipp://127.0.0.1:9/ipp/print", "-E"}))
+            QSKIP("cannot add a CUPS queue (lpadmin needs administrator rights)");
+        struct TRemoveQueue {
+            QString name;
+            QByteArray lpdest = qgetenv("LPDEST");
+            ~TRemoveQueue()
+            {
+                Run("cancel", {"-a", name});
+                Run("lpadmin", {"-x", name});
+                if (lpdest.isNull()) qunsetenv("LPDEST");
+                else qputenv("LPDEST", lpdest);
+            }
+        } remove{queue};
+        QVERIFY(Run("cupsdisable", {"-r", "bourrage papier", queue}));
+        qputenv("LPDEST", queue.toUtf8());
+
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
+        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
+        QVERIFY(w);
+        QSignalSpy finished(Toolbar(w), &TChartToolbar::printFinished);
+        QTest::mouseClick(PrintButton(w), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(Messages().size(), 1);
+        QCOMPARE(Messages().first().icon, QMessageBox::Warning);
+        const QString text = Messages().first().text;
+        QVERIFY2(text.contains(QStringLiteral("« DBChart1 » attend dans la file de l'imprimante « %1 »").arg(queue)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("l'imprimante est arrêtée (« bourrage papier »)")), qPrintable(text));
+        Messages().clear();
+        // The job is still there, waiting.
+        QVERIFY(Run("lpstat", {"-o", queue}).value_or(QString()).contains(queue + "-"));
+        QVERIFY(CloseAndWait(w));
     }
 
     // With a real CUPS scheduler: a queue that refuses jobs ("cupsreject")
