@@ -456,15 +456,35 @@ private slots:
         QFile::remove(job);
     }
 
-    // With a real CUPS scheduler: a stopped queue ("cupsdisable") takes the
-    // job but does not print it; the user is told that it waits, with the
-    // queue's reason, and the job is left to the printing system. The queue
-    // is the test's own, as below.
-    void stoppedQueueIsReported()
+    // With a real CUPS scheduler: a queue that refuses jobs ("cupsreject")
+    // is reported as refusing, with its name and reason; a stopped queue
+    // ("cupsdisable") takes the job but does not print it, and the user is
+    // warned that it waits, with the queue's reason, the job being left to
+    // the printing system. The test makes a queue of its own, chosen as
+    // default for this program only (LPDEST), and removes it with its jobs
+    // afterwards. Needs the right to add queues.
+    void queueThatDoesNotPrintIsReported_data()
     {
+        QTest::addColumn<QString>("command");   // what the queue is made to do
+        QTest::addColumn<QString>("reason");    // the reason given to it
+        QTest::addColumn<bool>("jobWaits");
+        QTest::addColumn<QStringList>("message");  // parts of the one message ({queue}: the queue's name)
+        QTest::newRow("refusing") << "cupsreject" << "essai Vantrel" << false
+                                  << QStringList{"« {queue} » a refusé le travail « DBChart1 »",
+                                                 "n'accepte pas de travaux", "essai Vantrel"};
+        QTest::newRow("stopped") << "cupsdisable" << "bourrage papier" << true
+                                 << QStringList{"« DBChart1 » attend dans la file de l'imprimante « {queue} »",
+                                                "l'imprimante est arrêtée (« bourrage papier »)"};
+    }
+    void queueThatDoesNotPrintIsReported()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, reason);
+        QFETCH(bool, jobWaits);
+        QFETCH(QStringList, message);
         if (!Run("lpstat", {"-r"}).value_or(QString()).contains(QStringLiteral("is running")))
             QSKIP("no CUPS scheduler runs");
-        const QString queue = QStringLiteral("VantrelArret%1").arg(QCoreApplication::applicationPid());
+        const QString queue = QStringLiteral("Vantrel%1%2").arg(QTest::currentDataTag()).arg(QCoreApplication::applicationPid());
         if (!Run("lpadmin", {"-p", queue, "-v", "ipp://127.0.0.1:9/ipp/print", "-E"}))
             QSKIP("cannot add a CUPS queue (lpadmin needs administrator rights)");
         struct TRemoveQueue {
@@ -478,7 +498,7 @@ private slots:
                 else qputenv("LPDEST", lpdest);
             }
         } remove{queue};
-        QVERIFY(Run("cupsdisable", {"-r", "bourrage papier", queue}));
+        QVERIFY(Run(command, {"-r", reason, queue}));
         qputenv("LPDEST", queue.toUtf8());
 
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
@@ -489,54 +509,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(Messages().size(), 1);
-        QCOMPARE(Messages().first().icon, QMessageBox::Warning);
+        // A waiting job is a warning: nothing went wrong, nothing printed yet.
+        QCOMPARE(Messages().first().icon, jobWaits ? QMessageBox::Warning : QMessageBox::Critical);
         const QString text = Messages().first().text;
-        QVERIFY2(text.contains(QStringLiteral("« DBChart1 » attend dans la file de l'imprimante « %1 »").arg(queue)),
-                 qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("l'imprimante est arrêtée (« bourrage papier »)")), qPrintable(text));
+        for (QString part : message)
+            QVERIFY2(text.contains(part.replace(QStringLiteral("{queue}"), queue)), qPrintable(text));
         Messages().clear();
-        // The job is still there, waiting.
-        QVERIFY(Run("lpstat", {"-o", queue}).value_or(QString()).contains(queue + "-"));
-        QVERIFY(CloseAndWait(w));
-    }
-
-    // With a real CUPS scheduler: a queue that refuses jobs ("cupsreject")
-    // is reported with its name and reason. The test makes a queue of its
-    // own, refusing, chosen as default for this program only (LPDEST), and
-    // removes it afterwards. Needs the right to add queues.
-    void rejectingQueueIsReported()
-    {
-        if (!Run("lpstat", {"-r"}).value_or(QString()).contains(QStringLiteral("is running")))
-            QSKIP("no CUPS scheduler runs");
-        const QString queue = QStringLiteral("VantrelRefus%1").arg(QCoreApplication::applicationPid());
-        if (!Run("lpadmin", {"-p", queue, "-v", "ipp://127.0.0.1:9/ipp/print", "-E"}))
-            QSKIP("cannot add a CUPS queue (lpadmin needs administrator rights)");
-        struct TRemoveQueue {
-            QString name;
-            QByteArray lpdest = qgetenv("LPDEST");
-            ~TRemoveQueue()
-            {
-                Run("lpadmin", {"-x", name});
-                if (lpdest.isNull()) qunsetenv("LPDEST");
-                else qputenv("LPDEST", lpdest);
-            }
-        } remove{queue};
-        QVERIFY(Run("cupsreject", {"-r", "essai Vantrel", queue}));
-        qputenv("LPDEST", queue.toUtf8());
-
-        ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
-        QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
-        QVERIFY(w);
-        QSignalSpy finished(Toolbar(w), &TChartToolbar::printFinished);
-        QTest::mouseClick(PrintButton(w), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-        QCOMPARE(finished.first().first().toBool(), false);
-        QCOMPARE(Messages().size(), 1);
-        const QString text = Messages().first().text;
-        QVERIFY2(text.contains(QStringLiteral("« %1 » a refusé le travail « DBChart1 »").arg(queue)), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("n'accepte pas de travaux")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("essai Vantrel")), qPrintable(text));
-        Messages().clear();
+        // The waiting job is still in the queue; a refused one never was.
+        QCOMPARE(Run("lpstat", {"-o", queue}).value_or(QString()).contains(queue + "-"), jobWaits);
         QVERIFY(CloseAndWait(w));
     }
 };
