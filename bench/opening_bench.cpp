@@ -20,26 +20,18 @@
 //   opening_bench [--runs N] [--only WHAT] [--program LABEL=PATH]...
 //
 // A plain timing program: it asserts nothing.
-#include "BenchClock.h"
+#include "BenchChild.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <time.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -66,51 +58,11 @@ struct TTimes {
 // output once it ends (60 s at most); false when it failed.
 bool RunOnce(const std::string& path, const std::string& what, std::string& text)
 {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "VANTREL_EXIT_AFTER=", 19) != 0) env.emplace_back(*e);
-    env.push_back("VANTREL_EXIT_AFTER=open:" + what);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = path;
-    char* argv[] = {arg0.data(), nullptr};
-
-    const double start = Now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        std::fprintf(stderr, "opening_bench: cannot start %s: %s\n", path.c_str(), std::strerror(rc));
-        return false;
-    }
-    bool ended = false;
-    for (;;) {
-        pollfd pfd{out[0], POLLIN, 0};
-        const int left = static_cast<int>(60000 - (Now() - start));
-        if (left <= 0 || poll(&pfd, 1, left) <= 0) break;
-        char buf[512];
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) {
-            ended = true;
-            break;
-        }
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
-    if (!ended) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && text.find(": open\n") != std::string::npos;
+    TBenchChild child;
+    if (!child.Start(path, "open:" + what, "opening_bench")) return false;
+    const bool ended = child.Read({}, 60000);
+    text = child.Text();
+    return child.Wait(!ended) && text.find(": open\n") != std::string::npos;
 }
 
 } // namespace

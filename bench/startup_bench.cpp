@@ -17,24 +17,14 @@
 // and after); --idle times a build to the end of the work it does after the
 // first paint (VANTREL_EXIT_AFTER=idle). A plain timing program: it asserts
 // nothing.
-#include "BenchClock.h"
+#include "BenchChild.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -49,54 +39,17 @@ struct TProgram {
 // One start: from spawn to the mark line on the program's standard output.
 bool RunOnce(TProgram& p)
 {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    // Qt's warnings of each start would drown the report.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "VANTREL_EXIT_AFTER=", 19) != 0) env.emplace_back(*e);
-    env.push_back("VANTREL_EXIT_AFTER=" + p.stage);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {p.path.data(), nullptr};
-
-    const double start = Now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, p.path.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        std::fprintf(stderr, "startup_bench: cannot start %s: %s\n", p.path.c_str(), std::strerror(rc));
-        return false;
-    }
+    TBenchChild child;
+    if (!child.Start(p.path, p.stage, "startup_bench")) return false;
     // Waits for the mark line, 20 s at most.
-    double marked = -1;
-    std::string text;
-    while (marked < 0) {
-        pollfd pfd{out[0], POLLIN, 0};
-        const int left = static_cast<int>(20000 - (Now() - start));
-        if (left <= 0 || poll(&pfd, 1, left) <= 0) break;
-        char buf[256];
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-        if (text.find('\n') != std::string::npos) marked = Now();
-    }
-    close(out[0]);
-    if (marked < 0) kill(pid, SIGKILL);
-    int status = 0;
+    const bool marked =
+        child.Read([](const std::string& text) { return text.find('\n') != std::string::npos; }, 20000) &&
+        child.Text().find('\n') != std::string::npos;
+    const double drawn = Now() - child.Started();
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    if (marked < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    if (!child.Wait(!marked, &usage) || !marked) return false;
     auto ms = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) * 1e3 + tv.tv_usec / 1e3; };
-    p.drawn.push_back(marked - start);
+    p.drawn.push_back(drawn);
     p.cpu.push_back(ms(usage.ru_utime) + ms(usage.ru_stime));
     p.rss.push_back(static_cast<double>(usage.ru_maxrss) / 1024.0);
     return true;
