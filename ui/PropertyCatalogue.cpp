@@ -172,7 +172,7 @@ constexpr TProperty kProperties[] = {
      .summary = 5, .micro = 18, .column = 31},
     {.field = "_3EN",
      .form = TValueForm::Decimal,
-     .sheet = "Electronegativité",
+     .sheet = "Electronégativité",
      .chartText = "Electronégativité", .axis = "E.N.",
      .columnText = "Electronégativité", .columnTitle = "E.N.", .columnWidth = 45,
      .summaryLabel = "E.N. :",

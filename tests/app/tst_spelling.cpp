@@ -82,6 +82,7 @@ private slots:
         QTest::newRow("élements") << "élements";
         QTest::newRow("vapororisation") << "vapororisation";
         QTest::newRow("electronique") << "electronique";
+        QTest::newRow("Electronegativité") << "Electronegativ";
         QTest::newRow("Numero") << "Numero";
         QTest::newRow("Annee") << "Annee";
         QTest::newRow("Caracteristiques") << "Caracteristiques";
