@@ -458,28 +458,30 @@ private slots:
 
     // With a real CUPS scheduler: a queue that refuses jobs ("cupsreject")
     // is reported as refusing, with its name and reason; a stopped queue
-    // ("cupsdisable") takes the job but does not print it, and the user is
-    // warned that it waits, with the queue's reason, the job being left to
-    // the printing system. The test makes a queue of its own, chosen as
-    // default for this program only (LPDEST), and removes it with its jobs
-    // afterwards. Needs the right to add queues.
+    // ("cupsdisable") or one that holds its jobs takes the job but does not
+    // print it, and the user is warned that it waits, with the reason, the
+    // job being left to the printing system. The test makes a queue of its
+    // own, chosen as default for this program only (LPDEST), and removes it
+    // with its jobs afterwards. Needs the right to add queues.
     void queueThatDoesNotPrintIsReported_data()
     {
-        QTest::addColumn<QString>("command");   // what the queue is made to do
-        QTest::addColumn<QString>("reason");    // the reason given to it
+        QTest::addColumn<QStringList>("command");  // what makes the queue so ({queue}: its name)
         QTest::addColumn<bool>("jobWaits");
-        QTest::addColumn<QStringList>("message");  // parts of the one message ({queue}: the queue's name)
-        QTest::newRow("refusing") << "cupsreject" << "essai Vantrel" << false
+        QTest::addColumn<QStringList>("message");  // parts of the one message
+        QTest::newRow("refusing") << QStringList{"cupsreject", "-r", "essai Vantrel", "{queue}"} << false
                                   << QStringList{"« {queue} » a refusé le travail « DBChart1 »",
                                                  "n'accepte pas de travaux", "essai Vantrel"};
-        QTest::newRow("stopped") << "cupsdisable" << "bourrage papier" << true
+        QTest::newRow("stopped") << QStringList{"cupsdisable", "-r", "bourrage papier", "{queue}"} << true
                                  << QStringList{"« DBChart1 » attend dans la file de l'imprimante « {queue} »",
                                                 "l'imprimante est arrêtée (« bourrage papier »)"};
+        QTest::newRow("holding") << QStringList{"lpadmin", "-p", "{queue}", "-o", "job-hold-until-default=indefinite"}
+                                 << true
+                                 << QStringList{"« DBChart1 » attend dans la file de l'imprimante « {queue} »",
+                                                "il est retenu par le service d'impression (« job-hold-until-specified »)"};
     }
     void queueThatDoesNotPrintIsReported()
     {
-        QFETCH(QString, command);
-        QFETCH(QString, reason);
+        QFETCH(QStringList, command);
         QFETCH(bool, jobWaits);
         QFETCH(QStringList, message);
         if (!Run("lpstat", {"-r"}).value_or(QString()).contains(QStringLiteral("is running")))
@@ -498,7 +500,8 @@ private slots:
                 else qputenv("LPDEST", lpdest);
             }
         } remove{queue};
-        QVERIFY(Run(command, {"-r", reason, queue}));
+        command.replaceInStrings(QStringLiteral("{queue}"), queue);
+        QVERIFY(Run(command.first(), command.mid(1)));
         qputenv("LPDEST", queue.toUtf8());
 
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
