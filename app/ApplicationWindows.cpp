@@ -14,14 +14,16 @@ ApplicationWindows::~ApplicationWindows()
     Destroy();
 }
 
-void ApplicationWindows::CreateMainWindow(TElementData data)
+void ApplicationWindows::CreateMainWindow(std::function<TElementData()> data)
 {
     if (!main_) main_ = new MainWindow(std::move(data), *this, choice_);
 }
 
 bool ApplicationWindows::CreateNextWindow()
 {
-    if (!main_->HasSummaryPanel()) {
+    if (!main_->HasElementData()) {
+        main_->LoadElementData();
+    } else if (!main_->HasSummaryPanel()) {
         main_->BuildSummaryPanel();
     } else if (!main_->HasElementSearch()) {
         main_->BuildElementSearch();

@@ -7,6 +7,8 @@
 
 #include "ui/SharedChoice.h"
 
+#include <functional>
+
 class AboutBox;
 class ColumnChooser;
 class ComparisonWindow;
@@ -23,11 +25,12 @@ public:
     // Destroys the windows still alive (Destroy()).
     ~ApplicationWindows();
 
-    /// Creates the main window, which keeps the session's element data
-    /// `data`; a main window that exists already is kept.
-    void CreateMainWindow(TElementData data);
+    /// Creates the main window, which keeps the session's element data,
+    /// read by `data` when first needed (MainWindow::LoadElementData); a
+    /// main window that exists already is kept.
+    void CreateMainWindow(std::function<TElementData()> data);
     /// Creates the next missing piece, in this order: the main window's
-    /// summary panel, its element search field, the about box, the property
+    /// element data, its summary panel, its element search field, the about box, the property
     /// sheet, the comparison window, its column chooser, the property
     /// selector. Returns false when none is left to make. Needs the main window, whose element data the
     /// windows open their tables on.

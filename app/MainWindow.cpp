@@ -19,7 +19,9 @@
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"
+#include "platform/SysUtils.h"
 #include "ui/Guard.h"
+#include "ui/Messages.h"
 #include "ui/Screen.h"
 #include "ui/Settings.h"
 
@@ -33,6 +35,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 
@@ -72,8 +75,9 @@ void TMoveArea::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-MainWindow::MainWindow(TElementData data, ApplicationWindows& windows, TSharedChoice& choice, QWidget* parent)
-    : QMainWindow(parent), data_(std::move(data)), windows_(windows), choice_(choice)
+MainWindow::MainWindow(std::function<TElementData()> data, ApplicationWindows& windows, TSharedChoice& choice,
+                       QWidget* parent)
+    : QMainWindow(parent), readData_(std::move(data)), windows_(windows), choice_(choice)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel par %1 (%2)")
@@ -97,9 +101,8 @@ MainWindow::MainWindow(TElementData data, ApplicationWindows& windows, TSharedCh
     move(kLeft, kTop);
     KeepOnScreen(this);   // enlarged for a projector, it may not fit there
 
-    // The window's table opens on the session's data; the summary panel's
-    // edits are linked to it when the panel is built.
-    data_.OpenTable(Table1);
+    // The window's table opens on the session's data once it is read; the
+    // summary panel's edits are linked to it when the panel is built.
     DataSource1.SetDataSet(&Table1);
 
     CreateDisplayAids();
@@ -271,8 +274,43 @@ void MainWindow::BuildElementSearch()
     connect(search_, &TElementSearch::openRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));
 }
 
-std::vector<std::string> MainWindow::ColumnCells(std::string_view field) const
+void MainWindow::LoadElementData()
 {
+    if (data_) return;
+    try {
+        data_ = readData_();
+    } catch (...) {
+        // Only a damaged program gets here: neither the data file nor the
+        // copy stored with the program can be read. Before the event loop
+        // runs, the caller ends the program; once it runs, the user is told
+        // here and the program ends as soon as this turn of the loop is
+        // over, its windows showing no element meanwhile.
+        if (QThread::currentThread()->loopLevel() == 0) throw;
+        data_ = TElementData::Empty();
+        ApplicationHandleException();
+        QCoreApplication::exit(1);
+    }
+    readData_ = nullptr;
+    data_->OpenTable(Table1);
+    // Once, by the window when it is on the screen, else on its own.
+    if (!data_->Notice().isEmpty()) ShowAppMessage(isVisible() ? this : nullptr, QMessageBox::Warning, data_->Notice());
+}
+
+const TElementData& MainWindow::ElementData()
+{
+    LoadElementData();
+    return *data_;
+}
+
+TTextTable& MainWindow::Table()
+{
+    LoadElementData();
+    return Table1;
+}
+
+std::vector<std::string> MainWindow::ColumnCells(std::string_view field)
+{
+    LoadElementData();
     // Read from the table's cells, not through its cursor: the summary
     // panel keeps its row and the data are left as they are. While the
     // table is open its grid holds the data rows only, row z - 1 being
@@ -368,6 +406,7 @@ void MainWindow::RemoveHighlight()
 
 void MainWindow::ShowElementSummary()
 {
+    LoadElementData();
     BuildSummaryPanel();
     Table1.Open();
     Table1.First();
@@ -427,14 +466,14 @@ void MainWindow::GraphLC1Click()
 void MainWindow::CreateXYChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new XyChartWindow(data_, choice_, this);
+    auto* w = new XyChartWindow(ElementData(), choice_, this);
     w->exec();
 }
 
 void MainWindow::CreateLCChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new PeriodGroupChartWindow(data_, choice_, this);
+    auto* w = new PeriodGroupChartWindow(ElementData(), choice_, this);
     w->exec();
 }
 

@@ -12,6 +12,9 @@
 #include <QFrame>
 #include <QMainWindow>
 
+#include <functional>
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,19 +51,28 @@ protected:
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The window keeps the session's element data `data`: its own table is
-    // opened on it, and so is every chart window it creates.
+    // The window keeps the session's element data, which `data` reads when
+    // it is first needed (LoadElementData): its own table is opened on it,
+    // and so is every chart window it creates.
     // `windows` holds the other windows, which the menu commands open;
     // `choice` is the session's shared choice: the element hovered and the
     // one whose sheet opens, the chart axes.
-    MainWindow(TElementData data, ApplicationWindows& windows, TSharedChoice& choice, QWidget* parent = nullptr);
+    MainWindow(std::function<TElementData()> data, ApplicationWindows& windows, TSharedChoice& choice,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Reads the element data if it is not read yet, tells the user once of
+    // what went wrong with it, and opens the window's table on it. The first
+    // frame shows none of it: it is read right after the first paint
+    // (ApplicationWindows::CreateNextWindow), or before by the first command,
+    // hover or key that needs it, or by a heat map restored at start.
+    void LoadElementData();
+    bool HasElementData() const { return data_.has_value(); }
     // The element data of the session, on which every window opens its table.
-    const TElementData& ElementData() const { return data_; }
+    const TElementData& ElementData();
 
     // The window's own element table: the summary panel shows its current row.
-    TTextTable& Table() { return Table1; }
+    TTextTable& Table();
     // The 103 element buttons, in one group whose ids are the atomic numbers
     // (the table picture reads their places and colours).
     const QButtonGroup& ElementButtonGroup() const { return *ElementButtons; }
@@ -174,12 +186,13 @@ private:
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
 
     // The cells of column `field` for elements 1 to 103, as stored.
-    std::vector<std::string> ColumnCells(std::string_view field) const;
+    std::vector<std::string> ColumnCells(std::string_view field);
     // Focuses element z's button and shows its summary (search, arrows).
     void HighlightElement(int z);
     void RemoveHighlight();
 
-    TElementData data_;
+    std::function<TElementData()> readData_;
+    std::optional<TElementData> data_;
     ApplicationWindows& windows_;
     TSharedChoice& choice_;
     TMoveArea* client_ = nullptr;

@@ -8,7 +8,6 @@
 #include "sheet/PropertySheet.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
-#include "ui/Messages.h"
 #include "ui/OpeningMarks.h"
 #include "ui/PropertyCatalogue.h"
 #include "ui/Settings.h"
@@ -44,9 +43,14 @@ void CreateMainWindow(ApplicationWindows& windows)
     if (windows.mainWindow()) return;
     // The element data is read once, here; the user hears once of what
     // went wrong with it. The main window keeps it for the session.
-    TElementData data = TElementData::Load();
-    if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
-    windows.CreateMainWindow(std::move(data));
+    windows.CreateMainWindow(&TElementData::Load);
+    try {
+        windows.mainWindow()->LoadElementData();
+    } catch (...) {
+        // No data at all: the window goes again, and the caller hears why.
+        windows.Destroy();
+        throw;
+    }
 }
 
 void CreateApplicationWindows(ApplicationWindows& windows)
@@ -57,7 +61,9 @@ void CreateApplicationWindows(ApplicationWindows& windows)
 
 int RunApplication(ApplicationWindows& windows, const std::function<void()>& afterFirstPaint)
 {
-    CreateMainWindow(windows);
+    // The first frame shows no element data: it is read right after it (the
+    // first step below), unless a heat map restored now needs it first.
+    windows.CreateMainWindow(&TElementData::Load);
     MainWindow* main = windows.mainWindow();
     // The heat map the user left on last time, if any.
     main->ShowHeatMap(settings::HeatProperty(static_cast<int>(PropertiesOf(TPropertyPlace::HeatMap).size())));

@@ -8,9 +8,9 @@
 
 class ApplicationWindows;
 
-// Reads the element data of the session (TElementData::Load), tells the
-// user once when the data file could not be used as it stands, and creates
-// the main window in `windows`, hidden; the main window keeps the data and
+// Creates the main window in `windows`, hidden, reads the element data of
+// the session (TElementData::Load) and tells the user once when the data
+// file could not be used as it stands; the main window keeps the data and
 // opens its table on it. A main window that exists already is kept.
 void CreateMainWindow(ApplicationWindows& windows);
 
@@ -21,7 +21,9 @@ void CreateMainWindow(ApplicationWindows& windows);
 void CreateApplicationWindows(ApplicationWindows& windows);
 
 // Creates and shows the main window in `windows`; right after its first
-// paint runs `afterFirstPaint` (if any), then builds the other windows and
+// paint runs `afterFirstPaint` (if any), then reads the element data (as
+// CreateMainWindow does; before the first paint only when the heat map left
+// on last time needs it), builds the other windows and
 // the heat map's chooser, one per turn of the loop, and draws those that a
 // command shows as they are once out of sight (PrepareFirstShow); runs the
 // event loop until "Exit" or the main window is closed, then destroys the

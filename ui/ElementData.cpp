@@ -162,6 +162,16 @@ TElementData TElementData::StoredCopy()
     return data;
 }
 
+TElementData TElementData::Empty()
+{
+    auto rows = std::make_shared<TRows>();
+    rows->fieldNames.assign(std::begin(kElementFields), std::end(kElementFields));
+    rows->cells.SetColCount(static_cast<int>(rows->fieldNames.size()));
+    TElementData data;
+    data.rows_ = std::move(rows);
+    return data;
+}
+
 TElementData TElementData::Load()
 {
     const QString fileName = QString::fromLatin1(kDataFileName);

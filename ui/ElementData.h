@@ -33,6 +33,9 @@ public:
     static TElementData Load();
     // The copy stored with the program, without looking for a file.
     static TElementData StoredCopy();
+    // No element: the columns of kElementFields and no row. What the windows
+    // are left with while a program that cannot read any data ends.
+    static TElementData Empty();
 
     // Puts the data into `table` (a copy of its field names and cells) and
     // opens it. The table has no file name,

@@ -15,10 +15,12 @@
 #include "compare/ComparisonWindow.h"
 #include "platform/CodePage.h"
 #include "platform/DataSet.h"
+#include "platform/SysUtils.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"
 #include "ui/DataFile.h"
+#include "ui/ElementData.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -403,6 +406,87 @@ private slots:
         Windows().Destroy();
         QCOMPARE(Messages().size(), 1);
         QVERIFY(dir.Read() == content);
+    }
+
+    // The first frame shows no element data: the program reads the file
+    // right after it, tells the user once of what it found, over the window
+    // now on the screen, and a hover before that reads it first.
+    void dataIsReadRightAfterTheFirstFrame()
+    {
+        InFolder dir;
+        QList<QByteArray> lines = Lines(ShippedData());
+        lines.append(lines.last());   // 104 rows: one note
+        QVERIFY(dir.Write(Joined(lines)));
+        bool readBeforeTheLoop = true, shownWhenTold = false;
+        int told = -1;
+        QTimer::singleShot(0, [&] {
+            MainWindow* main = Windows().mainWindow();
+            readBeforeTheLoop = main->HasElementData();
+            QTimer* poll = new QTimer(main);
+            poll->callOnTimeout([&, main, poll] {
+                if (Messages().size() == 1 && told < 0) {
+                    told = 1;
+                    shownWhenTold = main->isVisible();
+                }
+                if (Windows().propertySelector()) {
+                    poll->stop();
+                    main->close();
+                }
+            });
+            poll->start(0);
+        });
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
+        QCOMPARE(RunApplication(Windows()), 0);
+        QVERIFY(!readBeforeTheLoop);
+        QCOMPARE(told, 1);
+        QVERIFY(shownWhenTold);
+        QCOMPARE(Messages().size(), 1);
+        QVERIFY2(Messages().first().text.contains("1 ligne de plus"), qPrintable(Messages().first().text));
+        Messages().clear();
+
+        // A hover before the data is read reads it, and shows it.
+        Windows().CreateMainWindow(&TElementData::Load);
+        MainWindow* main = Windows().mainWindow();
+        QVERIFY(!main->HasElementData());
+        main->ElementMouseMove(26);
+        QVERIFY(main->HasElementData());
+        QCOMPARE(Child<QLineEdit>(main, "Edit_NOM")->text(), QString("Fer"));
+        QCOMPARE(Messages().size(), 1);
+        Messages().clear();
+        Windows().Destroy();
+    }
+
+    // A program that can read no data at all (its stored copy damaged too)
+    // ends: before the event loop runs, the caller hears of it; once the
+    // loop runs, the user is told once and the loop ends with code 1, the
+    // windows showing no element meanwhile.
+    void programThatCannotReadAnyDataEnds()
+    {
+        int reads = 0;
+        Windows().CreateMainWindow([&reads]() -> TElementData {
+            ++reads;
+            throw EFilerError("The stored element table :/stored/prop_table.vts is damaged");
+        });
+        MainWindow* main = Windows().mainWindow();
+        QVERIFY_THROWS_EXCEPTION(EFilerError, main->LoadElementData());
+        QVERIFY(!main->HasElementData());
+        QVERIFY(Messages().isEmpty());
+
+        // The application's own loop, as the program runs it.
+        QTimer::singleShot(0, main, [main] { main->LoadElementData(); });
+        QTimer::singleShot(20000, main, [] { QCoreApplication::exit(3); });
+        QCOMPARE(QCoreApplication::exec(), 1);
+        QCOMPARE(reads, 2);
+        QCOMPARE(Messages().size(), 1);
+        QCOMPARE(Messages().first().icon, QMessageBox::Critical);
+        QVERIFY2(Messages().first().text.contains("damaged"), qPrintable(Messages().first().text));
+        Messages().clear();
+        // Read once only, and nothing shows an element.
+        QCOMPARE(main->Table().RecordCount(), 0);
+        main->ElementMouseMove(26);
+        QCOMPARE(reads, 2);
+        QVERIFY(Messages().isEmpty());
+        Windows().Destroy();
     }
 
     // Started without a data file, the windows show the stored copy; a file
