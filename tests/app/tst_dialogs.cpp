@@ -13,6 +13,7 @@
 #include "sheet/PropertySheet.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
+#include "ui/Settings.h"
 
 #include <QDesktopServices>
 #include <QHelpEvent>
@@ -305,6 +306,27 @@ private slots:
         QCOMPARE(windows.size(), 6);
         for (const auto& w : windows) QVERIFY(w.isNull());
         QVERIFY(!Windows().mainWindow() && !Windows().aboutBox() && !Windows().propertySheet() && !Windows().comparisonWindow() && !Windows().columnChooser() && !Windows().propertySelector());
+        QVERIFY(Messages().isEmpty());
+    }
+
+    // A heat map left on last time is in the first frame: the data it needs
+    // is read before the window is drawn, and its colours are there.
+    void heatMapLeftOnIsInTheFirstFrame()
+    {
+        Windows().Destroy();
+        Messages().clear();
+        QVERIFY(settings::SetHeatProperty(9));
+        bool read = false, legendShown = false;
+        QTimer::singleShot(0, [&] {
+            MainWindow* main = Windows().mainWindow();
+            read = main->HasElementData();
+            legendShown = Child<THeatMap>(main, "HeatLegend")->isVisible();
+            main->close();
+        });
+        QCOMPARE(RunApplication(Windows()), 0);
+        settings::SetHeatProperty(-1);
+        QVERIFY(read);
+        QVERIFY(legendShown);
         QVERIFY(Messages().isEmpty());
     }
 
