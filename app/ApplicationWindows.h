@@ -30,10 +30,10 @@ public:
     /// main window that exists already is kept.
     void CreateMainWindow(std::function<TElementData()> data);
     /// Creates the next missing piece, in this order: the main window's
-    /// element data, its summary panel, its element search field, the about box, the property
-    /// sheet, the comparison window, its column chooser, the property
-    /// selector. Returns false when none is left to make. Needs the main window, whose element data the
-    /// windows open their tables on.
+    /// element data, its summary panel, its element search field, the about
+    /// box, the property sheet, the comparison window, its column chooser,
+    /// the property selector. Returns false when none is left to make. Needs
+    /// the main window, whose element data the windows open their tables on.
     bool CreateNextWindow();
     /// Creates every missing window at once.
     void CreateOtherWindows();
