@@ -36,6 +36,46 @@ TEST_F(PropCross, VaporisationTakesMoreHeatThanFusion)
     EXPECT_GT(compared, 0);
 }
 
+// Trouton's rule: boiling a liquid into its usual vapour takes about 85
+// J/(mol·K) times the boiling point, and every element measured lies
+// between about 60 (neon, barium) and 140 (tungsten, osmium). A
+// vaporisation enthalpy far under that belongs to another species or
+// another table. Left out: the quantum liquids hydrogen and helium, and
+// phosphorus, written per mole of P atoms while its vapour is P4.
+TEST_F(PropCross, VaporisationEntropyAtTheBoilingPointFollowsTroutonsRule)
+{
+    const std::set<std::string> exempt = Set("H He P");
+    int compared = 0;
+    for (int z = 1; z <= kRows; ++z) {
+        const auto vaporisation = Value(z, "_4H_VAP");
+        const auto boils = Value(z, "_TEB");
+        if (exempt.count(Symbol(z)) || !vaporisation || !boils) continue;
+        ++compared;
+        const double entropy = *vaporisation * 1000.0 / *boils;  // J/(mol·K)
+        EXPECT_GT(entropy, 55.0) << Symbol(z) << ": " << *vaporisation << " kJ/mol at " << *boils << " K";
+        EXPECT_LT(entropy, 160.0) << Symbol(z) << ": " << *vaporisation << " kJ/mol at " << *boils << " K";
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// A figure copied into the neighbouring column of the same element: two
+// quantities that cannot plausibly share a value to two decimals for one
+// element (a conductivity and an enthalpy, two different enthalpies). The
+// thermal block of the file is where such shifts have happened (potassium's
+// thermal conductivity once stood in the fusion column). A real 0,00 (an
+// insulator, a noble gas) may stand in several columns.
+TEST_F(PropCross, NoFigureIsCopiedAcrossUnrelatedColumnsOfTheSameElement)
+{
+    const char* const block[] = {"_0COND_ELE", "_1COND_THE", "_2H_AT", "_3H_FUS", "_4H_VAP"};
+    for (int z = 1; z <= kRows; ++z)
+        for (std::size_t i = 0; i < std::size(block); ++i)
+            for (std::size_t j = i + 1; j < std::size(block); ++j) {
+                const std::string& a = Cell(z, block[i]);
+                if (a.empty() || a == "0,00") continue;
+                EXPECT_NE(a, Cell(z, block[j])) << Symbol(z) << ": " << block[i] << " and " << block[j];
+            }
+}
+
 // The state at 25 °C follows from the melting and boiling points: gas when
 // the element boils below 298,15 K, liquid when it melts below and boils
 // above, solid when it melts above; "Inconnue" when neither point is given.
