@@ -201,7 +201,7 @@ QRect THeatMap::NoValueRect() const
     return {0, 61, 22, 11};
 }
 
-void THeatMap::SetProperty(const QString& caption, const std::vector<std::string>& cells)
+void THeatMap::SetProperty(const QString& caption, const std::vector<std::string>& cells, const QString& note)
 {
     values_.assign(cells.size(), std::nullopt);
     texts_.clear();
@@ -243,6 +243,7 @@ void THeatMap::SetProperty(const QString& caption, const std::vector<std::string
         topText_.clear();
     }
     UpdateTexts(caption, bottom.has_value(), logarithmic_ && anyNonPositive);
+    if (!note.isEmpty()) title_->setToolTip(caption + QLatin1Char('\n') + note);
     update();
 }
 

@@ -65,7 +65,8 @@ public:
     /// negative and the positive values span more than three decades
     /// (log10 of the largest over the smallest positive value above 3);
     /// otherwise it is linear from the smallest to the largest value.
-    void SetProperty(const QString& caption, const std::vector<std::string>& cells);
+    /// `note`, when given, follows the caption in the title's tooltip.
+    void SetProperty(const QString& caption, const std::vector<std::string>& cells, const QString& note = {});
 
     bool Logarithmic() const { return logarithmic_; }
     /// The place of element `z` on the scale, from 0 to 1, or nothing when

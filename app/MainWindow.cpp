@@ -360,7 +360,8 @@ void MainWindow::ShowHeatMap(int property)
     if (property < 0 || property >= static_cast<int>(properties.size())) return;
     const TProperty& p = *properties[static_cast<std::size_t>(property)];
     CloseTemperatureView();
-    heatLegend_->SetProperty(QString::fromUtf8(p.axis), ColumnCells(p.field));
+    heatLegend_->SetProperty(QString::fromUtf8(p.axis), ColumnCells(p.field),
+                             p.note ? QString::fromUtf8(p.note) : QString());
     heatLegend_->ColourButtons(*ElementButtons);
     heatLegend_->show();
     heatProperty_ = property;

@@ -8,7 +8,9 @@
 #include "ui/Guard.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPrinter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -224,16 +226,42 @@ QRectF TChartView::LabelRect(const TChartPoint& point, const QFontMetricsF& metr
     return ChartLabelRect(labelStyle_, point, metrics);
 }
 
-void TChartView::SetBottomTitle(const QString& title)
+void TChartView::SetBottomTitle(const QString& title, const QString& toolTip)
 {
     xAxis->setLabel(title);
+    bottomTitleTip_ = toolTip;
     Invalidate();
 }
 
-void TChartView::SetLeftTitle(const QString& title)
+void TChartView::SetLeftTitle(const QString& title, const QString& toolTip)
 {
     yAxis->setLabel(title);
+    leftTitleTip_ = toolTip;
     Invalidate();
+}
+
+QString TChartView::TitleToolTipAt(QPoint pos) const
+{
+    // The axes know where they drew their titles at the last replot.
+    for (const auto& [axis, tip] : {std::pair{xAxis, &bottomTitleTip_}, std::pair{yAxis, &leftTitleTip_}}) {
+        QVariant part;
+        if (axis->selectTest(pos, false, &part) >= 0 && part.value<QCPAxis::SelectablePart>() == QCPAxis::spAxisLabel)
+            return *tip;
+    }
+    return {};
+}
+
+bool TChartView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = TitleToolTipAt(help->pos());
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, this);
+            return true;
+        }
+    }
+    return QCustomPlot::event(event);
 }
 
 QString TChartView::BottomTitle() const

@@ -71,10 +71,15 @@ public:
     const QFont& LabelFont() const;
     QRectF LabelRect(const TChartPoint& point, const QFontMetricsF& metrics) const;
 
-    void SetBottomTitle(const QString& title);
-    void SetLeftTitle(const QString& title);
+    /// The axis titles; `toolTip`, when given, shows while the mouse rests
+    /// on the title.
+    void SetBottomTitle(const QString& title, const QString& toolTip = {});
+    void SetLeftTitle(const QString& title, const QString& toolTip = {});
     QString BottomTitle() const;
     QString LeftTitle() const;
+    /// The tooltip of the axis title drawn at `pos` (chart pixels), or ""
+    /// when `pos` is on no title or its title has none.
+    QString TitleToolTipAt(QPoint pos) const;
 
     /// Number of steps of the animated zoom (at least 1).
     void SetZoomSteps(int steps);
@@ -128,6 +133,7 @@ signals:
     void pointDoubleClicked(int index);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -147,6 +153,8 @@ private:
     void EndRectangle(const QRect& rect, QMouseEvent* event);
 
     TSeriesKind kind_;
+    QString bottomTitleTip_;
+    QString leftTitleTip_;
     QCPGraph* graph_ = nullptr;
     QCPBars* bars_ = nullptr;
     TChartLabelStyle labelStyle_;

@@ -2,6 +2,7 @@
 #include "charts/PeriodGroupChartWindow.h"
 
 #include "charts/ChartView.h"
+#include "ui/PropertyCatalogue.h"
 
 namespace {
 
@@ -72,5 +73,6 @@ void PeriodGroupChartWindow::PlotRecord(const QString& label)
 
 void PeriodGroupChartWindow::TitleAxes()
 {
-    for (TChartView* chart : Charts()) chart->SetLeftTitle(Axes().XCaption);
+    for (TChartView* chart : Charts())
+        chart->SetLeftTitle(Axes().XCaption, QString::fromUtf8(PropertyNote(Axes().XField)));
 }

@@ -2,6 +2,7 @@
 #include "charts/XyChartWindow.h"
 
 #include "charts/ChartView.h"
+#include "ui/PropertyCatalogue.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void XyChartWindow::PlotRecord(const QString& label)
 void XyChartWindow::TitleAxes()
 {
     for (TChartView* chart : Charts()) {
-        chart->SetBottomTitle(Axes().XCaption);
-        chart->SetLeftTitle(Axes().YCaption);
+        chart->SetBottomTitle(Axes().XCaption, QString::fromUtf8(PropertyNote(Axes().XField)));
+        chart->SetLeftTitle(Axes().YCaption, QString::fromUtf8(PropertyNote(Axes().YField)));
     }
 }

@@ -102,6 +102,7 @@ PropertySheet::PropertySheet(const TElementData& data, const TSharedChoice& choi
 
             auto* label = new QLabel(QString::fromUtf8(row.sheet), content);
             label->setFont(SansFont(11, true));
+            if (row.note) label->setToolTip(QString::fromUtf8(row.note));
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
             label->adjustSize();
             // "Masse Volumique (kg/L)" alone ends 4 px further right.

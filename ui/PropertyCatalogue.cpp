@@ -176,6 +176,7 @@ constexpr TProperty kProperties[] = {
      .chartText = "Electronégativité", .axis = "E.N.",
      .columnText = "Electronégativité", .columnTitle = "E.N.", .columnWidth = 45,
      .summaryLabel = "E.N. :",
+     .note = "Échelle d'Allred-Rochow (et non de Pauling)",
      .summary = 6, .micro = 5, .chart = 18, .heat = 18, .column = 35},
     {.field = "_4AE",
      .form = TValueForm::Decimal, .unit = "kJ/mol",
@@ -395,4 +396,10 @@ const TProperty* FindProperty(std::string_view field)
     for (const TProperty& p : kProperties)
         if (field == p.field) return &p;
     return nullptr;
+}
+
+const char* PropertyNote(std::string_view field)
+{
+    const TProperty* p = FindProperty(field);
+    return p && p->note ? p->note : "";
 }

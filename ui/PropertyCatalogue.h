@@ -51,6 +51,10 @@ struct TProperty {
     const char* summaryLabel = nullptr; ///< label beside the summary panel's edit ("Tfus :")
     const char* summaryUnit = nullptr;  ///< unit label after it ("(K)")
     const char* summaryName = nullptr;  ///< name read out for an edit that has no label
+    /// What a user needs to read the values right that the caption does not
+    /// say (the scale of the electronegativity), or null. The sheet's label,
+    /// the heat map's legend and the chart's axis title show it as a tooltip.
+    const char* note = nullptr;
 
     // Place in each window's list, counted from 1; 0: not offered there.
     int summary = 0;
@@ -70,6 +74,8 @@ const std::vector<const TProperty*>& AllProperties();
 const std::vector<const TProperty*>& PropertiesOf(TPropertyPlace place);
 /// The row of column `field` (exact name), or null.
 const TProperty* FindProperty(std::string_view field);
+/// The note of column `field`'s row, or "" when it has none.
+const char* PropertyNote(std::string_view field);
 /// The cells of the property are numbers (an integer or decimal form): the
 /// charts plot them, the criteria compare them as numbers.
 constexpr bool IsNumeric(const TProperty& p) { return p.form != TValueForm::Text; }

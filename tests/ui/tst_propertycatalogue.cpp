@@ -11,19 +11,26 @@
 #include "app/CriteriaDialog.h"
 #include "app/MainWindow.h"
 #include "app/startup.h"
+#include "charts/ChartView.h"
+#include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
+#include "charts/XyChartWindow.h"
 #include "compare/ColumnChooser.h"
 #include "compare/ComparisonWindow.h"
 #include "sheet/PropertySheet.h"
+#include "ui/ElementData.h"
 #include "ui/PropertyCatalogue.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +38,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
+#include <QToolTip>
 
 #include <algorithm>
 #include <limits>
@@ -183,7 +191,7 @@ QList<TListed> HeatMapChooser()
         window->ShowHeatMap(i);
         QString legendTitle;
         for (const QLabel* l : window->findChild<QWidget*>(QStringLiteral("HeatLegend"))->findChildren<QLabel*>())
-            if (!l->toolTip().isEmpty()) legendTitle = l->toolTip();
+            if (!l->toolTip().isEmpty()) legendTitle = l->toolTip().section(QLatin1Char('\n'), 0, 0);
         QStringList told;
         for (int z = 1; z <= 103; ++z) told << buttons->button(z)->accessibleDescription();
         QString field;
@@ -199,6 +207,26 @@ QList<TListed> HeatMapChooser()
     }
     window->ShowNormalColours();
     return list;
+}
+
+// The tooltip of a chart's bottom (or left) axis title, found by walking
+// from the middle of the plot area out through the margin where the title
+// is drawn; the point it was found at goes to `at`.
+QString AxisTitleTip(TChartView* chart, bool bottom, QPoint* at = nullptr)
+{
+    chart->replot();
+    const QRect plot = chart->axisRect()->rect();
+    const int from = bottom ? plot.bottom() : plot.left();
+    const int to = bottom ? chart->height() : 0;
+    for (int d = from; d != to; d += bottom ? 1 : -1) {
+        const QPoint pos = bottom ? QPoint(plot.center().x(), d) : QPoint(d, plot.center().y());
+        const QString tip = chart->TitleToolTipAt(pos);
+        if (!tip.isEmpty()) {
+            if (at) *at = pos;
+            return tip;
+        }
+    }
+    return {};
 }
 
 // Each entry of the column chooser confirmed with "OK": the column it adds
@@ -319,6 +347,75 @@ private slots:
                                                              .arg(i + 1)
                                                              .arg(Describe(shown[i]), Describe(expected[i]))));
         QCOMPARE(shown.size(), expected.size());
+    }
+
+    // A note of the catalogue (the electronegativity's scale, Allred-Rochow
+    // and not Pauling) shows as a tooltip wherever the value is named: the
+    // sheet's label, the heat map legend's title and the chart's axis title.
+    // The captions stay as they are; a property without a note has no tooltip
+    // there.
+    void notesShowAsTooltipsWhereTheValueIsNamed()
+    {
+        const TProperty* en = FindProperty("_3EN");
+        QVERIFY(en->note && Text(en->note).contains(QStringLiteral("Allred-Rochow")));
+
+        QHash<QString, QString> sheetTips;
+        for (const char* box : {"ScrollBox1", "ScrollBox2"})
+            for (const QLabel* l : Windows().propertySheet()->findChild<QScrollArea*>(QString::fromLatin1(box))
+                                       ->widget()->findChildren<QLabel*>())
+                sheetTips.insert(l->text(), l->toolTip());
+        for (const TProperty* p : AllProperties())
+            if (p->sheet)
+                QCOMPARE(sheetTips.value(Text(p->sheet), QStringLiteral("?")), p->note ? Text(p->note) : QString());
+
+        MainWindow* window = Windows().mainWindow();
+        const std::vector<const TProperty*>& heat = PropertiesOf(TPropertyPlace::HeatMap);
+        for (std::size_t i = 0; i < heat.size(); ++i) {
+            window->ShowHeatMap(static_cast<int>(i));
+            QString tip;
+            for (const QLabel* l : window->findChild<QWidget*>(QStringLiteral("HeatLegend"))->findChildren<QLabel*>())
+                if (!l->toolTip().isEmpty()) tip = l->toolTip();
+            const QString caption = Text(heat[i]->axis);
+            QCOMPARE(tip, heat[i]->note ? caption + QLatin1Char('\n') + Text(heat[i]->note) : caption);
+        }
+        window->ShowNormalColours();
+
+        // Electronegativity against the atomic number, then by period and group.
+        TSharedChoice choice;
+        choice.Axes.XCaption = Text(en->axis);
+        choice.Axes.XField = en->field;
+        choice.Axes.YCaption = Text(FindProperty("_NO_AT")->axis);
+        choice.Axes.YField = "_NO_AT";
+        const TElementData& data = window->ElementData();
+        XyChartWindow xy(data, choice);
+        PeriodGroupChartWindow byPlace(data, choice);
+        for (QWidget* w : {static_cast<QWidget*>(&xy), static_cast<QWidget*>(&byPlace)}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        // The pages not shown have no room to draw their titles in.
+        int shown = 0;
+        for (TChartView* chart : xy.findChildren<TChartView*>()) {
+            QCOMPARE(chart->BottomTitle(), Text(en->axis));
+            if (!chart->isVisible()) continue;
+            ++shown;
+            QPoint at;
+            QCOMPARE(AxisTitleTip(chart, true, &at), Text(en->note));
+            QCOMPARE(AxisTitleTip(chart, false), QString());
+            // Resting the mouse there shows it.
+            QHelpEvent help(QEvent::ToolTip, at, chart->mapToGlobal(at));
+            QApplication::sendEvent(chart, &help);
+            QTRY_COMPARE(QToolTip::text(), Text(en->note));
+            QToolTip::hideText();
+        }
+        for (TChartView* chart : byPlace.findChildren<TChartView*>()) {
+            QCOMPARE(chart->LeftTitle(), Text(en->axis));
+            if (!chart->isVisible()) continue;
+            ++shown;
+            QCOMPARE(AxisTitleTip(chart, false), Text(en->note));
+            QCOMPARE(AxisTitleTip(chart, true), QString());
+        }
+        QVERIFY(shown >= 2);
     }
 
     // The panel shows the catalogue's labels and unit labels themselves,
