@@ -70,6 +70,15 @@ public:
     }
 };
 
+// The file name Qt's print dialog proposes for a document named `docName`:
+// the name up to its last dot followed by a word, else the whole name, and
+// ".pdf".
+QString DialogFileName(const QString& docName)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(docName);
+    return (m.hasMatch() ? m.captured(1) : docName) + QStringLiteral(".pdf");
+}
+
 // Prints or exports into files of the test's choosing. Printing to a file
 // takes the folder of `path` and, when `proposedName`, the name the print
 // dialog proposes.
@@ -82,7 +91,7 @@ public:
         proposed = docName;
         if (cancel) return std::nullopt;
         TTablePrintChoice choice;
-        choice.fileName = proposedName ? QFileInfo(path_).dir().filePath(docName) : path_;
+        choice.fileName = proposedName ? QFileInfo(path_).dir().filePath(DialogFileName(docName)) : path_;
         return choice;
     }
     QString ChooseExportFile(QWidget*) override
@@ -478,9 +487,8 @@ private slots:
         FileDialogs* dialogs = UseFile(dir.filePath(QStringLiteral("unused.pdf")));
         dialogs->proposedName = true;
         QVERIFY2(PrintAndWait(), qPrintable(Messages().value(0).text));
-        const QString name = dialogs->proposed;
+        const QString name = DialogFileName(dialogs->proposed);
         QVERIFY2(NameProblem(name).isEmpty(), qPrintable(name + ": " + NameProblem(name)));
-        QVERIFY2(name.endsWith(QStringLiteral(".pdf")), qPrintable(name));
         const QFileInfo made(dir.filePath(name));
         QVERIFY2(made.isFile(), qPrintable(made.filePath()));
         QCOMPARE(made.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
