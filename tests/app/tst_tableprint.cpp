@@ -24,6 +24,11 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -129,6 +134,35 @@ std::optional<QString> Run(const QString& program, const QStringList& args)
 
 const QString kTitle = QStringLiteral("Tableau périodique des éléments");
 
+// A print scheduler that has hung: it listens on a port of the loopback
+// address, the system takes the connections, and nothing ever answers.
+class THungScheduler {
+public:
+    THungScheduler()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 16) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~THungScheduler()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    THungScheduler(const THungScheduler&) = delete;
+    THungScheduler& operator=(const THungScheduler&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 } // namespace
 
 class TablePrintTest : public QObject {
@@ -206,6 +240,36 @@ private slots:
         QCOMPARE(Messages().size(), 1);
         Messages().clear();
         if (hang == int(TScriptedService::THang::Job)) QTRY_VERIFY(!QFileInfo::exists(service->Job().value(2)));
+    }
+
+    // The system's print service, with a scheduler that takes the
+    // connection and never answers: the window goes on, the user reads after
+    // the wait that the service does not answer, and the print dialog, which
+    // would ask the scheduler on the window's thread, is never opened.
+    void hungSchedulerIsReportedWithoutOpeningTheDialog()
+    {
+        THungScheduler scheduler;
+        QVERIFY(scheduler.Port() > 0);
+        const QByteArray former = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", "127.0.0.1:" + QByteArray::number(scheduler.Port()));
+        Output()->SetPrintTimeout(500ms);
+        PrinterDialogs* dialogs = UsePrinter(QStringLiteral("Bureau"));
+        QSignalSpy finished(Output(), &TTableOutput::printFinished);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
+        PrintAction()->trigger();
+        const bool ended = finished.wait(15000);
+        if (former.isNull()) qunsetenv("CUPS_SERVER");
+        else qputenv("CUPS_SERVER", former);
+        QVERIFY(ended);
+        QVERIFY2(ticks > 0, "the event loop stood still while the print service was asked");
+        QCOMPARE(dialogs->asked, 0);
+        QCOMPARE(Messages().size(), 1);
+        QCOMPARE(Messages().first().text, PrintNoAnswerText(TPrinted::Table, kTitle));
+        Messages().clear();
+        QVERIFY(PrintAction()->isEnabled());
     }
 
     // Every answer about the job ends in at most one message, with the
