@@ -27,7 +27,10 @@ std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& doc
     // Making the printer asks the scheduler for its printers, on this
     // thread: it is made only now that the print service has answered.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(TablePageLayout());
+    // The printer's own paper, in landscape, within the table's margins.
+    const QPageLayout table = TablePageLayout();
+    printer.setPageOrientation(table.orientation());
+    printer.setPageMargins(table.margins(), table.units());
     // The dialog proposes this name, less its extension, for a file.
     printer.setDocName(docName);
     QPrintDialog dialog(&printer, parent);
