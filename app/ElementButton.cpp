@@ -79,6 +79,11 @@ void ElementButton::SetKeyboardFocus()
     update();
 }
 
+QColor DimmedVeil()
+{
+    return QColor(0x00, 0x00, 0x80, 180);
+}
+
 void ElementButton::paintEvent(QPaintEvent* event)
 {
     if (!HasFill()) {
@@ -87,7 +92,7 @@ void ElementButton::paintEvent(QPaintEvent* event)
         QPainter p(this);
         PaintHeatButton(p, *this);
     }
-    if (dimmed_) QPainter(this).fillRect(rect(), QColor(0x00, 0x00, 0x80, 180));   // towards the navy
+    if (dimmed_) QPainter(this).fillRect(rect(), DimmedVeil());
     if (HasKeyboardFocus()) {
         // Yellow and black, seen on the grey face and on every heat colour.
         QPainter p(this);

@@ -5,6 +5,10 @@
 #include <QColor>
 #include <QPushButton>
 
+// What a button outside the selection by criteria is covered with: its
+// fill, whatever it is, seen through a veil towards the navy.
+QColor DimmedVeil();
+
 // A push button that reports every mouse move over it, whatever the mouse
 // buttons, and keeps the move from reaching the window behind it. It leaves
 // the arrow keys to its window, which moves the focus along the table, and

@@ -33,6 +33,21 @@ class TCriteriaDialog;
 class TElementSearch;
 class THeatMap;
 class TTemperatureDialog;
+class TElementSelection;
+
+// What the table shows now: the colours of its buttons (ordinary, a heat
+// map, the states at a temperature) and the selection by criteria over
+// them. The window is drawn from it, and so are its print and its export.
+struct TTableView {
+    enum class TColours { Normal, HeatMap, States };
+    TColours colours = TColours::Normal;
+    // The heat map's legend, for HeatMap: its property is HeatProperty().
+    const THeatMap* heatMap = nullptr;
+    // The window of the states, for States: its temperature and states.
+    const TTemperatureDialog* states = nullptr;
+    // The session's selection; in force when Active().
+    const TElementSelection* selection = nullptr;
+};
 
 // A plain area (the window background, the summary panel) that reports the
 // mouse moves that fall on the area itself, not on its controls.
@@ -134,6 +149,8 @@ public:
     // the line that states the criteria (app/MainWindowExplore.cpp).
     void ShowSelection();
     TTemperatureDialog* TemperatureView() const { return temperature_; }
+    // What the table shows now (app/MainWindowExplore.cpp).
+    TTableView ShownView() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -113,6 +113,22 @@ void MainWindow::EtatTemperature1Click()
     temperature_->activateWindow();
 }
 
+TTableView MainWindow::ShownView() const
+{
+    TTableView view;
+    view.selection = &choice_.Selection;
+    // The states' window colours the buttons while it is open, over any
+    // heat map chosen before; closing it gives that heat map back.
+    if (temperature_ && temperature_->isVisible()) {
+        view.colours = TTableView::TColours::States;
+        view.states = temperature_;
+    } else if (heatProperty_ >= 0) {
+        view.colours = TTableView::TColours::HeatMap;
+        view.heatMap = heatLegend_;
+    }
+    return view;
+}
+
 void MainWindow::CloseTemperatureView()
 {
     if (!temperature_ || !temperature_->isVisible()) return;

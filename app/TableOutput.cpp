@@ -1,26 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TableOutput.h"
 
-#include "app/TablePicture.h"
 #include "app/MainWindow.h"
+#include "charts/PrintService.h"
+#include "metafile/SaveFile.h"
+#include "platform/SysUtils.h"
+#include "ui/FileNames.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/SaveDialog.h"
-#include "metafile/SaveFile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimer>
 
-bool TTableDialogs::ChoosePrinter(QPrinter& printer, QWidget* parent)
+std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& docName, QWidget* parent)
 {
+    // Making the printer asks the scheduler for its printers, on this
+    // thread: it is made only now that the print service has answered.
+    QPrinter printer(QPrinter::HighResolution);
+    // The printer's own paper, in landscape, within the table's margins.
+    const QPageLayout table = TablePageLayout();
+    printer.setPageOrientation(table.orientation());
+    printer.setPageMargins(table.margins(), table.units());
+    // The dialog proposes this name, less its extension, for a file.
+    printer.setDocName(docName);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Imprimer le tableau"));
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    TTablePrintChoice choice;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.fileName = printer.outputFileName();
+    else
+        choice.printer = printer.printerName();
+    choice.layout = printer.pageLayout();
+    choice.copies = printer.copyCount();
+    return choice;
 }
 
 QString TTableDialogs::ChooseExportFile(QWidget* parent)
@@ -31,7 +54,7 @@ QString TTableDialogs::ChooseExportFile(QWidget* parent)
     TSaveFileDialog dialog(parent, QStringLiteral("Exporter le tableau"));
     dialog.setNameFilters(filters);
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    dialog.selectFile(QStringLiteral("tableau.pdf"));
+    dialog.selectFile(ProposedFileName(QStringLiteral("tableau"), QStringLiteral("pdf")));
     if (dialog.exec() != QDialog::Accepted) return {};
     const QString path = dialog.selectedFiles().value(0);
     if (path.isEmpty()) return path;
@@ -40,16 +63,21 @@ QString TTableDialogs::ChooseExportFile(QWidget* parent)
 }
 
 TTableOutput::TTableOutput(MainWindow* window, QMenu* menu)
-    : QObject(window), window_(window), dialogs_(std::make_unique<TTableDialogs>())
+    : QObject(window), window_(window), dialogs_(std::make_unique<TTableDialogs>()),
+      printTimeout_(kPrintServiceTimeout)
 {
     setObjectName(QStringLiteral("TableOutput"));
     menu->addSeparator();
-    QAction* print = menu->addAction(QStringLiteral("Imprimer le tableau..."));
-    print->setObjectName(QStringLiteral("ImprimerTableau1"));
+    printAction_ = menu->addAction(QStringLiteral("Imprimer le tableau..."));
+    printAction_->setObjectName(QStringLiteral("ImprimerTableau1"));
     QAction* save = menu->addAction(QStringLiteral("Exporter le tableau..."));
     save->setObjectName(QStringLiteral("ExporterTableau1"));
-    connect(print, &QAction::triggered, this, GuardedSlot([this] { PrintTable(); }));
+    connect(printAction_, &QAction::triggered, this, GuardedSlot([this] { PrintTable(); }));
     connect(save, &QAction::triggered, this, GuardedSlot([this] { ExportTable(); }));
+
+    printTimer_ = new QTimer(this);
+    printTimer_->setSingleShot(true);
+    connect(printTimer_, &QTimer::timeout, this, [this] { PrintServiceSilent(); });
 }
 
 TTableOutput::~TTableOutput() = default;
@@ -59,20 +87,160 @@ void TTableOutput::SetDialogs(std::unique_ptr<TTableDialogs> dialogs)
     dialogs_ = std::move(dialogs);
 }
 
+void TTableOutput::SetPrintService(std::shared_ptr<TPrintService> service)
+{
+    printService_ = std::move(service);
+}
+
+void TTableOutput::SetPrintTimeout(std::chrono::milliseconds timeout)
+{
+    printTimeout_ = timeout;
+}
+
+QString TTableOutput::PrintFileName(const TTablePicture& picture)
+{
+    return ProposedFileName(picture.title, QStringLiteral("pdf"), QStringLiteral("tableau"));
+}
+
 void TTableOutput::PrintTable()
 {
-    // The picture is taken before the dialog: what is printed is what the
-    // window showed when the command was chosen.
-    const TTablePicture picture = TablePictureOf(*window_);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    printer.setDocName(picture.title);
-    if (!dialogs_->ChoosePrinter(printer, window_)) return;
-    if (!PrintTablePicture(picture, printer))
+    // One print at a time: the command stays disabled until the first ends.
+    if (printing_) return;
+    // The picture is taken now: what is printed is what the window showed
+    // when the command was chosen.
+    picture_ = TablePictureOf(*window_);
+    if (!printService_) printService_ = SystemPrintService(printTimeout_);
+    printing_ = true;
+    printerName_.clear();
+    printAction_->setEnabled(false);
+    window_->setCursor(Qt::BusyCursor);
+
+    // Whether the print service answers at all is asked on a worker thread;
+    // the window goes on meanwhile.
+    auto* watcher = new QFutureWatcher<TPrinterAnswer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        TPrinterAnswer answer{TPrinterAnswer::TState::NoAnswer, {}, {}};
+        if (watcher->future().resultCount() > 0) answer = watcher->result();
+        DropPrintWatcher();
+        PrinterAnswered(answer);
+    });
+    watcher->setFuture(LookUpDefaultPrinter(printService_));
+    WaitForPrintService(watcher);
+}
+
+void TTableOutput::WaitForPrintService(QObject* watcher)
+{
+    printWatcher_ = watcher;
+    printTimer_->start(printTimeout_);
+}
+
+void TTableOutput::DropPrintWatcher()
+{
+    printTimer_->stop();
+    if (printWatcher_) {
+        // A late answer is dropped with its watcher.
+        printWatcher_->disconnect(this);
+        printWatcher_->deleteLater();
+    }
+    printWatcher_ = nullptr;
+}
+
+void TTableOutput::PrinterAnswered(const TPrinterAnswer& answer)
+{
+    if (answer.state == TPrinterAnswer::TState::NoAnswer) {
+        Guarded([this] { throw Exception(PrintNoAnswerText(TPrinted::Table, picture_.title).toStdString()); });
+        EndPrinting(false);
+        return;
+    }
+    // The service answered, with a default printer or without (no scheduler
+    // runs: the dialog offers a file only). The dialog may ask it now.
+    window_->unsetCursor();
+    const std::optional<TTablePrintChoice> choice = dialogs_->ChoosePrinter(PrintFileName(picture_), window_);
+    if (!choice) {
+        EndPrinting(false);
+        return;
+    }
+    if (choice->printer.isEmpty()) {
+        const QString error = WriteTablePdf(picture_, choice->fileName, choice->layout, choice->copies);
+        if (!error.isEmpty())
+            ShowAppMessage(window_, QMessageBox::Warning,
+                           QStringLiteral("Impossible d'imprimer le tableau sur « %1 ».").arg(choice->fileName) +
+                               QLatin1Char(' ') + error);
+        EndPrinting(error.isEmpty());
+        return;
+    }
+    bool submitted = false;
+    Guarded([&] { submitted = SubmitJob(*choice); });
+    if (!submitted) EndPrinting(false);
+}
+
+bool TTableOutput::SubmitJob(const TTablePrintChoice& choice)
+{
+    printerName_ = choice.printer;
+    // The page is drawn here into a PDF file, which needs no print service;
+    // the worker that hands it over removes it. (Qt gives an empty
+    // temporary folder when TMPDIR names a missing one.)
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty())
+        throw Exception(PrintPageNotWrittenText(TPrinted::Table, printerName_, qEnvironmentVariable("TMPDIR")).toStdString());
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("vantrel-XXXXXX.pdf")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw Exception(PrintPageNotWrittenText(TPrinted::Table, printerName_, file.fileTemplate()).toStdString());
+    const QString pdf = file.fileName();
+    file.close();
+    if (!WriteTablePdf(picture_, pdf, choice.layout, choice.copies).isEmpty()) {
+        QFile::remove(pdf);
+        throw Exception(PrintPageNotWrittenText(TPrinted::Table, printerName_, pdf).toStdString());
+    }
+
+    window_->setCursor(Qt::BusyCursor);
+    auto* watcher = new QFutureWatcher<TJobAnswer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        TJobAnswer answer{TJobAnswer::TState::NoAnswer, 0, {}};
+        if (watcher->future().resultCount() > 0) answer = watcher->result();
+        DropPrintWatcher();
+        bool printed = false;
+        Guarded([&] { printed = JobAnswered(answer); });
+        EndPrinting(printed);
+    });
+    watcher->setFuture(SubmitPrintJob(printService_, printerName_, pdf, picture_.title));
+    WaitForPrintService(watcher);
+    return true;
+}
+
+bool TTableOutput::JobAnswered(const TJobAnswer& answer)
+{
+    switch (answer.state) {
+    case TJobAnswer::TState::Accepted: return true;
+    case TJobAnswer::TState::Waiting:
+        // Not an error: the job prints once the printer is started again or
+        // the job released.
         ShowAppMessage(window_, QMessageBox::Warning,
-                       QStringLiteral("Impossible d'imprimer le tableau sur « %1 ».")
-                           .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
+                       PrintWaitingText(TPrinted::Table, picture_.title, printerName_, answer.reason));
+        return false;
+    case TJobAnswer::TState::NoAnswer:
+        throw Exception(PrintNoAnswerText(TPrinted::Table, picture_.title).toStdString());
+    case TJobAnswer::TState::Refused:
+        throw Exception(PrintRefusedText(TPrinted::Table, picture_.title, printerName_, answer.reason).toStdString());
+    case TJobAnswer::TState::Failed: break;
+    }
+    throw Exception(PrintFailedText(picture_.title, printerName_, answer.reason).toStdString());
+}
+
+void TTableOutput::PrintServiceSilent()
+{
+    DropPrintWatcher();
+    Guarded([this] { throw Exception(PrintNoAnswerText(TPrinted::Table, picture_.title).toStdString()); });
+    EndPrinting(false);
+}
+
+void TTableOutput::EndPrinting(bool printed)
+{
+    printing_ = false;
+    window_->unsetCursor();
+    printAction_->setEnabled(true);
+    emit printFinished(printed);
 }
 
 void TTableOutput::ExportTable()

@@ -4,23 +4,27 @@
 #include "app/HeatMap.h"
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
+#include "app/TemperatureView.h"
 #include "metafile/SaveFile.h"
 #include "ui/Fonts.h"
 #include "ui/PropertyCatalogue.h"
+#include "ui/Selection.h"
 #include "widgets/AnsiText.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -48,8 +52,9 @@ void PaintLegend(QPainter& p, const TTableLegend& legend)
     p.setFont(SansFont(11));
     p.drawText(QRectF(r.left(), r.top() + 15, r.width(), kLegendLine), Qt::AlignLeft | Qt::AlignVCenter,
                legend.scale);
+    double top = r.top() + 31;
     if (!legend.bottom.isEmpty()) {
-        const QRectF bar(r.left(), r.top() + 31, r.width(), 12);
+        const QRectF bar(r.left(), top, r.width(), 12);
         QLinearGradient gradient(bar.topLeft(), bar.topRight());
         for (int i = 0; i <= 16; ++i) gradient.setColorAt(i / 16.0, HeatColour(i / 16.0));
         p.fillRect(bar, gradient);
@@ -58,14 +63,81 @@ void PaintLegend(QPainter& p, const TTableLegend& legend)
         const QRectF ends(r.left(), bar.bottom() + 3, r.width(), kLegendLine);
         p.drawText(ends, Qt::AlignLeft | Qt::AlignVCenter, legend.bottom);
         p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend.top);
+        top += 30;
     }
-    const QRectF sample(r.left(), r.top() + 61, 22, 11);
-    p.fillRect(sample, NoValueFill());
-    p.fillRect(sample, QBrush(NoValueHatch(), Qt::BDiagPattern));
-    p.setPen(Qt::white);
-    p.drawRect(sample);
-    p.drawText(QRectF(sample.right() + 5, sample.top() - 2, r.width(), kLegendLine),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("sans valeur"));
+    for (const TLegendSample& s : legend.samples) {
+        const QRectF sample(r.left(), top + 1, 22, 11);
+        p.fillRect(sample, s.fill);
+        if (s.hatched) p.fillRect(sample, QBrush(NoValueHatch(), Qt::BDiagPattern));
+        p.setPen(Qt::white);
+        p.drawRect(sample);
+        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, r.width() - 27, kLegendLine),
+                   Qt::AlignLeft | Qt::AlignVCenter, s.text);
+        top += 15;
+    }
+}
+
+// The title's font, and the room the date keeps on the right of the line.
+QFont TitleFont()
+{
+    return SansFont(16, true);
+}
+constexpr double kDateRoom = 150;
+
+// The height of the title line: one line, or more when the title (the view
+// and the criteria of a selection) is longer than the line.
+double TitleHeight(const TTablePicture& picture)
+{
+    const double width = std::max(1.0, picture.tableSize.width() - kDateRoom);
+    const QRectF needed = QFontMetricsF(TitleFont()).boundingRect(QRectF(0, 0, width, 1e6),
+                                                                  Qt::AlignLeft | Qt::TextWordWrap, picture.title);
+    return std::max(kTitleHeight, std::ceil(needed.height()) + 8);
+}
+
+// The legend of the heat map shown by `heat`, for the property of the heat
+// map list at `property`.
+TTableLegend HeatLegend(const THeatMap& heat, int property)
+{
+    TTableLegend legend;
+    legend.caption = QString::fromUtf8(PropertiesOf(TPropertyPlace::HeatMap)[static_cast<std::size_t>(property)]->axis);
+    legend.bottom = heat.BottomText();
+    legend.top = heat.TopText();
+    legend.scale = legend.bottom.isEmpty() ? QStringLiteral("aucune valeur")
+                   : heat.Logarithmic()   ? QStringLiteral("échelle logarithmique")
+                                          : QStringLiteral("échelle linéaire");
+    legend.samples.push_back({NoValueFill(), true, QStringLiteral("sans valeur")});
+    legend.rect = QRectF(heat.geometry());
+    return legend;
+}
+
+// "226,85 °C": the temperature in degrees Celsius, as the states' window
+// writes it.
+QString CelsiusText(int kelvin)
+{
+    return QStringLiteral("%1 °C").arg(QString::number(kelvin - 273.15, 'f', 2).replace('.', ','));
+}
+
+// The legend of the states at the temperature of `states`: one sample per
+// state, with the count of the elements in it.
+TTableLegend StatesLegend(const TTemperatureDialog& states, const QButtonGroup& buttons)
+{
+    constexpr TPhase kPhases[] = {TPhase::Solid, TPhase::Liquid, TPhase::Gas, TPhase::Unknown};
+    std::array<int, 4> counts{};
+    for (QAbstractButton* b : buttons.buttons()) ++counts[static_cast<std::size_t>(states.Phase(buttons.id(b)))];
+    TTableLegend legend;
+    legend.caption = QStringLiteral("État à %1 K").arg(states.Kelvin());
+    legend.scale = QStringLiteral("= ") + CelsiusText(states.Kelvin());
+    for (TPhase phase : kPhases) {
+        QString name = PhaseName(phase);
+        name[0] = name[0].toUpper();
+        const int count = counts[static_cast<std::size_t>(phase)];
+        legend.samples.push_back({PhaseFill(phase), phase == TPhase::Unknown,
+                                  QStringLiteral("%1 : %2 élément%3")
+                                      .arg(name)
+                                      .arg(count)
+                                      .arg(count > 1 ? QStringLiteral("s") : QString())});
+    }
+    return legend;
 }
 
 // Paints into a device opened by `painter`, on `area` (device coordinates).
@@ -105,6 +177,7 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
             box.fill = button->palette().color(QPalette::Button);
             box.text = button->palette().color(QPalette::ButtonText);
         }
+        box.dimmed = button->Dimmed();
         bounds = bounds.united(box.rect);
         picture.boxes.push_back(box);
     }
@@ -117,22 +190,32 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
         bounds = bounds.united(QRectF(l->geometry()));
     }
 
-    const int property = window.HeatProperty();
-    const auto* heat = client->findChild<const THeatMap*>(QStringLiteral("HeatLegend"));
-    if (property >= 0 && heat) {
-        TTableLegend legend;
-        legend.caption = QString::fromUtf8(PropertiesOf(TPropertyPlace::HeatMap)[static_cast<std::size_t>(property)]->axis);
-        legend.bottom = heat->BottomText();
-        legend.top = heat->TopText();
-        legend.scale = legend.bottom.isEmpty() ? QStringLiteral("aucune valeur")
-                       : heat->Logarithmic()   ? QStringLiteral("échelle logarithmique")
-                                               : QStringLiteral("échelle linéaire");
-        legend.rect = QRectF(heat->geometry());
-        bounds = bounds.united(legend.rect);
-        picture.title = legend.caption + QStringLiteral(" — ") + legend.scale;
-        picture.legend = legend;
-    } else {
-        picture.title = PlainTableTitle();
+    // The title and the legend come from the view the window shows, as the
+    // buttons' colours do: a heat map left under the states' view is not
+    // shown, and is in neither.
+    const TTableView view = window.ShownView();
+    switch (view.colours) {
+    case TTableView::TColours::HeatMap:
+        picture.legend = HeatLegend(*view.heatMap, window.HeatProperty());
+        picture.title = picture.legend->caption + QStringLiteral(" — ") + picture.legend->scale;
+        break;
+    case TTableView::TColours::States:
+        picture.legend = StatesLegend(*view.states, window.ElementButtonGroup());
+        // The states' legend stands where the heat map's does.
+        if (const auto* heat = client->findChild<const THeatMap*>(QStringLiteral("HeatLegend")))
+            picture.legend->rect = QRectF(heat->geometry());
+        picture.title = QStringLiteral("État de la matière à %1 K (%2)")
+                            .arg(view.states->Kelvin())
+                            .arg(CelsiusText(view.states->Kelvin()));
+        break;
+    case TTableView::TColours::Normal: picture.title = PlainTableTitle(); break;
+    }
+    if (picture.legend) bounds = bounds.united(picture.legend->rect);
+    // A selection by criteria: the others are dimmed, and the title says
+    // which are kept and why.
+    if (view.selection && view.selection->Active()) {
+        const QString count = ElementCountText(static_cast<int>(view.selection->Elements().size()));
+        picture.title += QStringLiteral(" — sélection de %1 : %2").arg(count, view.selection->Description());
     }
 
     // Everything is placed relative to the table's own corner.
@@ -147,7 +230,7 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
 
 QSizeF TablePictureSize(const TTablePicture& picture)
 {
-    return {picture.tableSize.width(), picture.tableSize.height() + kTitleHeight};
+    return {picture.tableSize.width(), picture.tableSize.height() + TitleHeight(picture)};
 }
 
 void PaintTablePicture(QPainter& p, const TTablePicture& picture, const QRectF& target)
@@ -160,22 +243,25 @@ void PaintTablePicture(QPainter& p, const TTablePicture& picture, const QRectF& 
                 target.top() + (target.height() - size.height() * scale) / 2);
     p.scale(scale, scale);
 
-    // The title line: the title on the left, the date on the right.
-    const QRectF titleLine(0, 0, size.width(), kTitleHeight - 6);
+    // The title line: the title on the left, wrapped when long, the date on
+    // the right.
+    const double titleHeight = TitleHeight(picture);
     p.setPen(Qt::black);
-    p.setFont(SansFont(16, true));
-    p.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter, picture.title);
+    p.setFont(TitleFont());
+    p.drawText(QRectF(0, 0, size.width() - kDateRoom, titleHeight - 6),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, picture.title);
     p.setFont(SansFont(11));
-    p.drawText(titleLine, Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRectF(0, 0, size.width(), kTitleHeight - 6), Qt::AlignRight | Qt::AlignVCenter,
                QLocale(QLocale::French, QLocale::France).toString(picture.date, QStringLiteral("d MMMM yyyy")));
 
-    p.translate(0, kTitleHeight);
+    p.translate(0, titleHeight);
     p.fillRect(QRectF(QPointF(0, 0), picture.tableSize), picture.background);
 
     const QFont symbolFont = SansFont(11);
     for (const TTableBox& box : picture.boxes) {
         p.fillRect(box.rect, box.fill);
         if (box.hatched) p.fillRect(box.rect, QBrush(NoValueHatch(), Qt::BDiagPattern));
+        if (box.dimmed) p.fillRect(box.rect, DimmedVeil());
         p.setPen(QPen(QColor(0x40, 0x40, 0x40), 0.8));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box.rect.adjusted(0.4, 0.4, -0.4, -0.4));
@@ -191,17 +277,38 @@ void PaintTablePicture(QPainter& p, const TTablePicture& picture, const QRectF& 
     p.restore();
 }
 
-bool PrintTablePicture(const TTablePicture& picture, QPrinter& printer)
+QPageLayout TablePageLayout()
 {
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
-    printer.setDocName(picture.title);
+    return LandscapeA4();
+}
+
+bool PaintTablePdf(const TTablePicture& picture, QIODevice& device, const QPageLayout& layout, int copies)
+{
+    QPdfWriter writer(&device);
+    writer.setPageLayout(layout);
+    writer.setResolution(600);
+    writer.setTitle(picture.title);
+    writer.setCreator(QStringLiteral("Vantrel"));
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // The painter starts at the printable area's corner, inside the margins.
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    PaintOn(painter, picture, QRectF(0, 0, area.width(), area.height()));
+    if (!painter.begin(&writer)) return false;
+    for (int copy = 0; copy < std::max(1, copies); ++copy) {
+        if (copy > 0 && !writer.newPage()) return false;
+        // The painter starts at the printable area's corner, inside the
+        // margins.
+        const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
+        PaintOn(painter, picture, QRectF(0, 0, area.width(), area.height()));
+    }
     return painter.end();
+}
+
+QString WriteTablePdf(const TTablePicture& picture, const QString& path, const QPageLayout& layout, int copies)
+{
+    try {
+        SaveWholeFile(path, [&](QIODevice& device) { return PaintTablePdf(picture, device, layout, copies); });
+    } catch (const std::exception& e) {
+        return ExceptionText(e);
+    }
+    return {};
 }
 
 QString ExportTablePicture(const TTablePicture& picture, const QString& path)
@@ -212,18 +319,7 @@ QString ExportTablePicture(const TTablePicture& picture, const QString& path)
     // writer, so that a full disk never leaves a short file behind.
     std::function<bool(QIODevice&)> produce;
     if (suffix == QLatin1String("pdf")) {
-        produce = [&](QIODevice& device) {
-            QPdfWriter writer(&device);
-            writer.setPageLayout(LandscapeA4());
-            writer.setResolution(600);
-            writer.setTitle(picture.title);
-            writer.setCreator(QStringLiteral("Vantrel"));
-            QPainter painter;
-            if (!painter.begin(&writer)) return false;
-            const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-            PaintOn(painter, picture, QRectF(0, 0, area.width(), area.height()));
-            return painter.end();
-        };
+        produce = [&](QIODevice& device) { return PaintTablePdf(picture, device, LandscapeA4(), 1); };
     } else if (suffix == QLatin1String("svg")) {
         produce = [&](QIODevice& device) {
             QSvgGenerator svg;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic table as a picture, for paper and files: the element boxes in
-// the colours the window shows (ordinary, heat map, or any fill the buttons
-// carry), the period and group numbers, the heat map's legend, a title line
-// and the date. It is drawn with QPainter from the data and the colours,
+// the colours the window shows (ordinary, heat map, states at a temperature),
+// dimmed outside a selection by criteria as on screen, the period and group
+// numbers, the legend of the colours shown, a title line that names the view
+// and the criteria, and the date. Everything in it is derived from what the
+// window shows (MainWindow::ShownView) and nothing else. It is drawn with QPainter from the data and the colours,
 // not grabbed from the screen, so that it is sharp at any size and its
 // texts stay texts in PDF and SVG.
 #pragma once
@@ -16,7 +18,8 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
+class QIODevice;
+class QPageLayout;
 class MainWindow;
 
 /// One element box: its place in the window's table (client pixels), its
@@ -28,6 +31,7 @@ struct TTableBox {
     QColor fill;
     QColor text;
     bool hatched = false;
+    bool dimmed = false;   // outside the selection by criteria
 };
 
 /// A period or group number and its place.
@@ -36,17 +40,27 @@ struct TTableLabel {
     QRectF rect;
 };
 
-/// The heat map's legend: what it names and the ends of its scale.
+/// One sample of a legend: a fill and what it stands for.
+struct TLegendSample {
+    QColor fill;
+    bool hatched = false;
+    QString text;
+};
+
+/// The legend of the colours shown: the heat map's (what it names, its
+/// scale and the ends of its colour bar, the "no value" sample) or the
+/// states' (the temperature, one sample per state with its count).
 struct TTableLegend {
     QString caption;
-    QString scale;     // "échelle linéaire", "échelle logarithmique"
-    QString bottom;    // the texts of the ends, as stored
-    QString top;
+    QString scale;     // "échelle linéaire", "= 226,85 °C"
+    QString bottom;    // the texts of the colour bar's ends, as stored;
+    QString top;       // no bar when empty
+    std::vector<TLegendSample> samples;
     QRectF rect;       // its place in the window's table
 };
 
 struct TTablePicture {
-    QString title;     // the property and its scale, or the plain title
+    QString title;     // the view shown, then the criteria of a selection
     QDate date;
     QColor background;
     QSizeF tableSize;  // the window's table area, in its pixels
@@ -66,12 +80,22 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date = QDate
 /// kept and centred.
 void PaintTablePicture(QPainter& painter, const TTablePicture& picture, const QRectF& target);
 
-/// The picture's own size at 100 %: the table and its title line.
+/// The picture's own size at 100 %: the table and its title line (which
+/// wraps onto more lines when the title is long).
 QSizeF TablePictureSize(const TTablePicture& picture);
 
-/// Prints `picture` on one landscape page of `printer` with 10 mm margins.
-/// Returns false when the printer cannot be painted on.
-bool PrintTablePicture(const TTablePicture& picture, QPrinter& printer);
+/// The page the table is printed and exported on: A4, landscape, with
+/// 10 mm margins.
+QPageLayout TablePageLayout();
+
+/// Writes `picture` as a PDF document to `device`: `copies` pages (at least
+/// one), each the picture within the margins of `layout`. False when the
+/// document cannot be written.
+bool PaintTablePdf(const TTablePicture& picture, QIODevice& device, const QPageLayout& layout, int copies);
+
+/// Writes that document to `path`, whole or not at all (SaveWholeFile).
+/// Returns an empty string on success, else a message that names the file.
+QString WriteTablePdf(const TTablePicture& picture, const QString& path, const QPageLayout& layout, int copies);
 
 /// Writes `picture` to `path`, of the type its extension names: ".pdf"
 /// (one landscape A4 page, 10 mm margins), ".svg" or ".png" (twice the

@@ -118,17 +118,13 @@ std::optional<TSaveChoice> RunRealDialog(QFileDialog& dialog, const QString& /*p
 // The print service kept silent for the whole wait.
 [[noreturn]] void PrintServiceDoesNotAnswer(const QString& title)
 {
-    throw Exception(Format("Le service d'impression ne répond pas. Le graphique « %s » n'a pas été imprimé ; "
-                           "vérifiez que le service d'impression (CUPS) fonctionne puis recommencez.",
-                           {title.toStdString()}));
+    throw Exception(PrintNoAnswerText(TPrinted::Chart, title).toStdString());
 }
 
 // The page to print could not be written into the temporary file `path`.
 [[noreturn]] void NoRoomForThePage(const QString& printer, const QString& path)
 {
-    throw Exception(Format("Impossible d'imprimer le graphique sur « %s » : la page n'a pas pu être écrite dans le "
-                           "fichier temporaire « %s ». Libérez de la place dans ce dossier puis recommencez.",
-                           {printer.toStdString(), path.toStdString()}));
+    throw Exception(PrintPageNotWrittenText(TPrinted::Chart, printer, path).toStdString());
 }
 
 // True when the file `path` ends with a PDF end-of-file mark (followed by
@@ -361,20 +357,14 @@ bool TChartToolbar::JobAnswered(const TJobAnswer& answer)
         // Not an error: the job is there and prints once the printer is
         // started again or the job released, but not now.
         ShowAppMessage(window(), QMessageBox::Warning,
-                       QStringLiteral("Le travail « %1 » attend dans la file de l'imprimante « %2 » : %3. Le graphique "
-                                      "sera imprimé quand elle reprendra ; le gestionnaire d'impression du système "
-                                      "permet de relancer ou d'annuler le travail.")
-                           .arg(printTitle_, printerName_, answer.reason));
+                       PrintWaitingText(TPrinted::Chart, printTitle_, printerName_, answer.reason));
         return false;
     case TJobAnswer::TState::NoAnswer: PrintServiceDoesNotAnswer(printTitle_);
     case TJobAnswer::TState::Refused:
-        throw Exception(Format("L'imprimante « %s » a refusé le travail « %s » : %s. Le graphique n'a pas été "
-                               "imprimé ; choisissez une autre imprimante par défaut ou réessayez plus tard.",
-                               {printerName_.toStdString(), printTitle_.toStdString(), answer.reason.toStdString()}));
+        throw Exception(PrintRefusedText(TPrinted::Chart, printTitle_, printerName_, answer.reason).toStdString());
     case TJobAnswer::TState::Failed: break;
     }
-    throw Exception(Format("Le travail « %s » n'a pas été imprimé sur « %s » : %s.",
-                           {printTitle_.toStdString(), printerName_.toStdString(), answer.reason.toStdString()}));
+    throw Exception(PrintFailedText(printTitle_, printerName_, answer.reason).toStdString());
 }
 
 void TChartToolbar::PrintServiceSilent()

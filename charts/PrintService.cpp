@@ -357,6 +357,54 @@ QFuture<T> RunDetached(Work work, T fallback)
 
 } // namespace
 
+namespace {
+
+// "Le graphique", "le tableau": what is printed, as a message names it.
+QString Printed(TPrinted what, bool capital)
+{
+    const QString noun = what == TPrinted::Chart ? QStringLiteral("graphique") : QStringLiteral("tableau");
+    return (capital ? QStringLiteral("Le ") : QStringLiteral("le ")) + noun;
+}
+
+} // namespace
+
+QString PrintNoAnswerText(TPrinted what, const QString& title)
+{
+    return QStringLiteral("Le service d'impression ne répond pas. %1 « %2 » n'a pas été imprimé ; vérifiez que le "
+                          "service d'impression (CUPS) fonctionne puis recommencez.")
+        .arg(Printed(what, true), title);
+}
+
+QString PrintPageNotWrittenText(TPrinted what, const QString& printer, const QString& path)
+{
+    return QStringLiteral("Impossible d'imprimer %1 sur « %2 » : la page n'a pas pu être écrite dans le fichier "
+                          "temporaire « %3 ». Libérez de la place dans ce dossier puis recommencez.")
+        .arg(Printed(what, false), printer, path);
+}
+
+QString PrintWaitingText(TPrinted what, const QString& title, const QString& printer, const QString& reason)
+{
+    return QStringLiteral("Le travail « %1 » attend dans la file de l'imprimante « %2 » : %3. %4 sera imprimé quand "
+                          "elle reprendra ; le gestionnaire d'impression du système permet de relancer ou d'annuler "
+                          "le travail.")
+        .arg(title, printer, reason, Printed(what, true));
+}
+
+QString PrintRefusedText(TPrinted what, const QString& title, const QString& printer, const QString& reason)
+{
+    // The chart goes to the default printer; the table to the one chosen in
+    // the print dialog.
+    return QStringLiteral("L'imprimante « %1 » a refusé le travail « %2 » : %3. %4 n'a pas été imprimé ; choisissez "
+                          "une autre imprimante%5 ou réessayez plus tard.")
+        .arg(printer, title, reason, Printed(what, true),
+             what == TPrinted::Chart ? QStringLiteral(" par défaut") : QString());
+}
+
+QString PrintFailedText(const QString& title, const QString& printer, const QString& reason)
+{
+    return QStringLiteral("Le travail « %1 » n'a pas été imprimé sur « %2 » : %3.").arg(title, printer, reason);
+}
+
 std::shared_ptr<TPrintService> SystemPrintService(std::chrono::milliseconds timeout, const QString& library)
 {
     return std::make_shared<TCupsPrintService>(timeout, QFile::encodeName(library).toStdString());

@@ -74,6 +74,22 @@ std::shared_ptr<TPrintService> SystemPrintService(std::chrono::milliseconds time
 /// the library if it was not loaded yet.
 QString PrintLibraryProblem(const QString& library = QString::fromLatin1(kCupsLibrary));
 
+/// What is printed, as the messages about a print name it.
+enum class TPrinted { Chart, Table };
+
+// The messages of a print that did not go through, the same for a chart and
+// for the table, in French, ready to be shown. `title` is the job's name.
+/// The print service kept silent for the whole wait.
+QString PrintNoAnswerText(TPrinted what, const QString& title);
+/// The page could not be written into the temporary file `path`.
+QString PrintPageNotWrittenText(TPrinted what, const QString& printer, const QString& path);
+/// The job waits in the queue of `printer` (stopped, or the job held).
+QString PrintWaitingText(TPrinted what, const QString& title, const QString& printer, const QString& reason);
+/// The printer did not take the job.
+QString PrintRefusedText(TPrinted what, const QString& title, const QString& printer, const QString& reason);
+/// The job was taken, then cancelled or aborted.
+QString PrintFailedText(const QString& title, const QString& printer, const QString& reason);
+
 /// Asks `service` for the default printer on a thread of its own.
 QFuture<TPrinterAnswer> LookUpDefaultPrinter(std::shared_ptr<TPrintService> service);
 /// Hands the PDF file `pdf` to `printer` on a thread of its own, and removes

@@ -4,11 +4,20 @@
 // pdftotext and pdfinfo: every symbol of the data file, the title and the
 // date are text on one landscape page. The SVG is parsed as XML: one text
 // per symbol. The PNG is twice the picture's size, and its boxes carry the
-// colours the buttons show.
+// colours the buttons show. Each view of the table (ordinary colours, heat
+// map, states at a temperature, a selection by criteria over any of them) is
+// exported and printed as the window shows it, and the name the print
+// dialog proposes for a file is one that can be created, for every property.
 #include "testsupport.h"
 #include "smalldisk.h"
 
+#include "app/CriteriaDialog.h"
+#include "app/HeatMap.h"
 #include "app/TableOutput.h"
+#include "app/TemperatureView.h"
+#include "charts/PrintService.h"
+#include "ui/PropertyCatalogue.h"
+#include "ui/Selection.h"
 #include "app/TablePicture.h"
 #include "app/startup.h"
 #include "app/ElementButton.h"
@@ -16,6 +25,13 @@
 
 #include <QPushButton>
 #include <QButtonGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -43,16 +59,40 @@ QStringList DataSymbols()
     return symbols;
 }
 
-// Prints or exports into files of the test's choosing.
+// A print service that answers at once: a default printer, and any job
+// taken.
+class TReadyService : public TPrintService {
+public:
+    TPrinterAnswer DefaultPrinter() override { return {TPrinterAnswer::TState::Found, QStringLiteral("Bureau"), {}}; }
+    TJobAnswer PrintPdf(const QString&, const QString&, const QString&) override
+    {
+        return {TJobAnswer::TState::Accepted, 1, {}};
+    }
+};
+
+// The file name Qt's print dialog proposes for a document named `docName`:
+// the name up to its last dot followed by a word, else the whole name, and
+// ".pdf".
+QString DialogFileName(const QString& docName)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(.*)\\.\\S+")).match(docName);
+    return (m.hasMatch() ? m.captured(1) : docName) + QStringLiteral(".pdf");
+}
+
+// Prints or exports into files of the test's choosing. Printing to a file
+// takes the folder of `path` and, when `proposedName`, the name the print
+// dialog proposes.
 class FileDialogs : public TTableDialogs {
 public:
     explicit FileDialogs(QString path) : path_(std::move(path)) {}
-    bool ChoosePrinter(QPrinter& printer, QWidget*) override
+    std::optional<TTablePrintChoice> ChoosePrinter(const QString& docName, QWidget*) override
     {
         ++asked;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        return !cancel;
+        proposed = docName;
+        if (cancel) return std::nullopt;
+        TTablePrintChoice choice;
+        choice.fileName = proposedName ? QFileInfo(path_).dir().filePath(DialogFileName(docName)) : path_;
+        return choice;
     }
     QString ChooseExportFile(QWidget*) override
     {
@@ -61,6 +101,8 @@ public:
     }
     int asked = 0;
     bool cancel = false;
+    bool proposedName = false;
+    QString proposed;
 
 private:
     QString path_;
@@ -84,6 +126,72 @@ FileDialogs* UseFile(const QString& path)
     return raw;
 }
 
+// "Imprimer le tableau...", waited for to its end; true when printed.
+bool PrintAndWait()
+{
+    QSignalSpy finished(Output(), &TTableOutput::printFinished);
+    Output()->PrintTable();
+    if (!finished.count() && !finished.wait(20000)) return false;
+    return finished.first().first().toBool();
+}
+
+ElementButton* ButtonOf(int z)
+{
+    return static_cast<ElementButton*>(Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons")->button(z));
+}
+
+// The texts of an SVG file, parsed as XML.
+QStringList SvgTexts(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+    }
+    if (xml.hasError()) return {QStringLiteral("XML error: ") + xml.errorString()};
+    return texts;
+}
+
+// The views of the table the tests put on screen, as a user does: the heat
+// map of the melting points, the states at 500 K (over the heat map when
+// both), the liquids selected through the criteria dialog.
+enum View { Heat = 1, States = 2, Selected = 4 };
+
+void ShowView(int view, int heatProperty = kMeltingPoint)
+{
+    MainWindow* w = Windows().mainWindow();
+    if (view & Heat) w->ShowHeatMap(heatProperty);
+    if (view & States) {
+        w->EtatTemperature1Click();
+        w->TemperatureView()->SetKelvin(500);
+    }
+    if (view & Selected) {
+        QTimer::singleShot(0, [] {
+            auto* dialog = Windows().mainWindow()->findChild<TCriteriaDialog*>("CriteriaDialog");
+            QVERIFY(dialog);
+            dialog->SetCondition(0, "_ETAT_PHY", TCriterionOp::Equal, "Liquide");
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        w->SelectionCriteres1Click();
+    }
+}
+
+// The problem with `name` as a file name proposed in a folder, or nothing.
+QString NameProblem(const QString& name)
+{
+    if (name.isEmpty()) return QStringLiteral("empty");
+    if (name.contains('/')) return QStringLiteral("holds a slash");
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return QStringLiteral("holds a control or format character");
+    if (name.startsWith('.') || name.startsWith('-')) return QStringLiteral("starts with a dot or a dash");
+    if (name.toUtf8().size() > 255) return QStringLiteral("longer than 255 bytes");
+    return {};
+}
+
 } // namespace
 
 class TableOutputTest : public QObject {
@@ -93,10 +201,18 @@ private slots:
     void init()
     {
         Messages().clear();
+        Windows().sharedChoice().Selection.Clear();
         CreateApplicationWindows(Windows());
         QVERIFY(Output());
+        Windows().mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
+        Output()->SetPrintService(std::make_shared<TReadyService>());
     }
-    void cleanup() { Windows().Destroy(); }
+    void cleanup()
+    {
+        Windows().sharedChoice().Selection.Clear();
+        Windows().Destroy();
+    }
 
     void menuItemsInAffichage()
     {
@@ -133,7 +249,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("tableau.pdf"));
         FileDialogs* dialogs = UseFile(path);
         if (printed)
-            Output()->PrintTable();
+            QVERIFY(PrintAndWait());
         else
             Output()->ExportTable();
         QCOMPARE(dialogs->asked, 1);
@@ -214,6 +330,192 @@ private slots:
         }
     }
 
+    // Each view on screen, alone and combined, is what the PDF (exported,
+    // and printed to a file), the SVG and the PNG show: the view's own title
+    // with the criteria of a selection, its own legend (the heat map's
+    // scale, or the states' counts as the states' window gives them), none
+    // of a view that is not shown, and the buttons' colours as the window
+    // paints them, dimmed or not.
+    void viewsAreOutputAsShown_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("ordinary colours") << 0;
+        QTest::newRow("heat map") << int(Heat);
+        QTest::newRow("states at 500 K") << int(States);
+        QTest::newRow("states over a heat map") << (Heat | States);
+        QTest::newRow("selection") << int(Selected);
+        QTest::newRow("selection over a heat map") << (Heat | Selected);
+        QTest::newRow("selection over the states over a heat map") << (Heat | States | Selected);
+    }
+    void viewsAreOutputAsShown()
+    {
+        QFETCH(int, view);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) QSKIP("pdftotext missing (poppler-utils)");
+        ShowView(view);
+        MainWindow* w = Windows().mainWindow();
+
+        // What the window shows, read from its own widgets.
+        QStringList title;    // parts of the title line
+        QStringList legend;   // texts of the legend
+        QStringList absent;   // texts of views not shown
+        const auto* heat = w->findChild<THeatMap*>(QStringLiteral("HeatLegend"));
+        if (view & States) {
+            TTemperatureDialog* states = w->TemperatureView();
+            QVERIFY(states->isVisible() && !heat->isVisible());
+            title << QStringLiteral("500 K") << QStringLiteral("226,85 °C");
+            legend << QStringLiteral("État à 500 K");
+            int total = 0;
+            for (int i = 0; i < 4; ++i) {
+                const QString count = states->findChild<QLabel*>(QStringLiteral("TemperatureCount%1").arg(i))->text();
+                legend << count;
+                total += QRegularExpression(QStringLiteral("(\\d+) élément")).match(count).captured(1).toInt();
+            }
+            QCOMPARE(total, 103);
+            absent << QStringLiteral("T fus") << QStringLiteral("échelle") << QStringLiteral("sans valeur");
+        } else if (view & Heat) {
+            QVERIFY(heat->isVisible());
+            title << QStringLiteral("T fus (K) — échelle linéaire");
+            legend << QStringLiteral("T fus (K)") << QStringLiteral("échelle linéaire") << heat->BottomText()
+                   << heat->TopText() << QStringLiteral("sans valeur");
+            absent << QStringLiteral("État") << QStringLiteral("°C");
+        } else {
+            title << QStringLiteral("Tableau périodique des éléments");
+            absent << QStringLiteral("État") << QStringLiteral("échelle") << QStringLiteral("sans valeur");
+        }
+        const TElementSelection& selection = Windows().sharedChoice().Selection;
+        if (view & Selected) {
+            QVERIFY(selection.Active());
+            QCOMPARE(selection.Elements(), (std::vector<int>{35, 80}));
+            title << QStringLiteral("2 éléments") << selection.Description();
+        } else {
+            absent << QStringLiteral("sélection");
+        }
+        auto problems = [&](const QString& text) {
+            QStringList out;
+            const QString flat = text.simplified();
+            for (const QString& t : title + legend)
+                if (!flat.contains(t)) out << QStringLiteral("missing « %1 »").arg(t);
+            for (const QString& t : absent)
+                if (flat.contains(t)) out << QStringLiteral("has « %1 »").arg(t);
+            return out.join(QStringLiteral("; "));
+        };
+
+        QTemporaryDir dir;
+        for (const bool printed : {false, true}) {
+            const QString path = dir.filePath(printed ? QStringLiteral("printed.pdf") : QStringLiteral("tableau.pdf"));
+            UseFile(path);
+            if (printed) QVERIFY(PrintAndWait());
+            else Output()->ExportTable();
+            QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+            const QString text = Run(pdftotext, {path, QStringLiteral("-")});
+            const QString problem = problems(text);
+            QVERIFY2(problem.isEmpty(), qPrintable((printed ? "printed: " : "exported: ") + problem + "\n" + text.left(400)));
+        }
+
+        const QString svg = dir.filePath(QStringLiteral("tableau.svg"));
+        UseFile(svg);
+        Output()->ExportTable();
+        const QStringList texts = SvgTexts(svg);
+        for (const QString& t : legend) QVERIFY2(texts.contains(t), qPrintable("SVG without « " + t + " »"));
+        const QString svgProblem = problems(texts.join(' '));
+        QVERIFY2(svgProblem.isEmpty(), qPrintable("SVG: " + svgProblem));
+
+        // The PNG: a point inside the boxes of iron, oxygen, bromine and
+        // mercury has the colour the window paints there (a button in its
+        // ordinary look is drawn flat, in its face colour; dimmed, darker).
+        const QString png = dir.filePath(QStringLiteral("tableau.png"));
+        UseFile(png);
+        Output()->ExportTable();
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        const TTablePicture picture = TablePictureOf(*w);
+        const double titleHeight = TablePictureSize(picture).height() - picture.tableSize.height();
+        for (const TTableBox& box : picture.boxes) {
+            if (box.z != 26 && box.z != 8 && box.z != 35 && box.z != 80) continue;
+            const QPoint inButton(4, 4);
+            ElementButton* button = ButtonOf(box.z);
+            const QColor got = image.pixelColor(((box.rect.topLeft() + QPointF(inButton) + QPointF(0, titleHeight)) * 2).toPoint());
+            if (!button->HasFill()) {
+                const QColor face = button->palette().color(QPalette::Button);
+                if (button->Dimmed())
+                    QVERIFY2(got.lightness() < face.lightness() / 2 && got.blue() > got.red(),
+                             qPrintable(box.symbol + ": " + got.name() + " is not dimmed"));
+                else
+                    QCOMPARE(got.name(), face.name());
+                continue;
+            }
+            const QColor want = button->grab().toImage().pixelColor(inButton);
+            QVERIFY2(qAbs(got.red() - want.red()) <= 4 && qAbs(got.green() - want.green()) <= 4 &&
+                         qAbs(got.blue() - want.blue()) <= 4,
+                     qPrintable(box.symbol + ": " + got.name() + " instead of " + want.name()));
+        }
+    }
+
+    // The name the print dialog proposes for a file, for the heat map of
+    // every property, alone and under a selection, and for the other
+    // views: a name that holds no slash or control character, does not
+    // start with a dot or a dash, takes at most 255 bytes, and is created
+    // as one file in the folder shown when the user accepts it.
+    void proposedPrintNameIsAFileName_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("property");
+        const std::vector<const TProperty*>& properties = PropertiesOf(TPropertyPlace::HeatMap);
+        QCOMPARE(properties.size(), std::size_t{27});
+        for (int i = 0; i < 27; ++i) {
+            const QString caption = QString::fromUtf8(properties[std::size_t(i)]->axis);
+            QTest::addRow("heat map %d: %s", i, qPrintable(caption)) << int(Heat) << i;
+            QTest::addRow("heat map %d under a selection", i) << (Heat | Selected) << i;
+        }
+        QTest::newRow("ordinary colours") << 0 << -1;
+        QTest::newRow("states") << int(States) << -1;
+        QTest::newRow("selection") << int(Selected) << -1;
+        QTest::newRow("long criteria with slashes and controls") << 8 << -1;
+    }
+    void proposedPrintNameIsAFileName()
+    {
+        QFETCH(int, view);
+        QFETCH(int, property);
+        ShowView(view, property);
+        if (view == 8) {
+            QString criteria = QStringLiteral("-.Masse (kg/L) > 5\t\u202Eet\u202C ");
+            while (criteria.toUtf8().size() < 400) criteria += QStringLiteral("Énergie (kJ/mol) ≥ 1/2 ou ");
+            Windows().sharedChoice().Selection.Set({26}, criteria, QString());
+        }
+        QTemporaryDir dir;
+        FileDialogs* dialogs = UseFile(dir.filePath(QStringLiteral("unused.pdf")));
+        dialogs->proposedName = true;
+        QVERIFY2(PrintAndWait(), qPrintable(Messages().value(0).text));
+        const QString name = DialogFileName(dialogs->proposed);
+        QVERIFY2(NameProblem(name).isEmpty(), qPrintable(name + ": " + NameProblem(name)));
+        const QFileInfo made(dir.filePath(name));
+        QVERIFY2(made.isFile(), qPrintable(made.filePath()));
+        QCOMPARE(made.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        QFile file(made.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+    }
+
+    // The export's save dialog, the real one, proposes a name that can be
+    // created in its folder.
+    void exportDialogProposesAFileName()
+    {
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            dialog->reject();
+        });
+        Output()->ExportTable();
+        QVERIFY2(NameProblem(proposed).isEmpty(), qPrintable(proposed + ": " + NameProblem(proposed)));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(proposed));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
     // A file that cannot be written, or of no known type: one message that
     // names it; a cancelled dialog: nothing.
     void failuresAreTold_data()
@@ -273,7 +575,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("tableau.pdf"));
         UseFile(path)->cancel = true;
         Output()->ExportTable();
-        Output()->PrintTable();
+        QVERIFY(!PrintAndWait());
         QVERIFY(Messages().isEmpty());
         QVERIFY(!QFile::exists(path));
     }
