@@ -358,11 +358,6 @@ private slots:
 
         auto* error = dialog.findChild<QLabel*>("CriteriaError1");
         QVERIFY(error->isVisible());
-        QVERIFY2(error->text().startsWith(QStringLiteral("« ") + quoted + QStringLiteral(" » ") + message),
-                 qPrintable(error->text()));
-        for (QChar c : error->text())
-            QVERIFY2(c.category() != QChar::Other_Format && c.category() != QChar::Other_Control,
-                     qPrintable(QString::number(c.unicode(), 16)));
         // The layout settles; the dialog is as wide as before and could be no
         // narrower for the message's sake.
         dialog.layout()->activate();
@@ -370,6 +365,11 @@ private slots:
         QCOMPARE(dialog.width(), width);
         QVERIFY2(dialog.minimumSizeHint().width() <= width, qPrintable(QString::number(dialog.minimumSizeHint().width())));
         QVERIFY(error->geometry().right() < dialog.width());
+        QVERIFY2(error->text().startsWith(QStringLiteral("« ") + quoted + QStringLiteral(" » ") + message),
+                 qPrintable(error->text()));
+        for (QChar c : error->text())
+            QVERIFY2(c.category() != QChar::Other_Format && c.category() != QChar::Other_Control,
+                     qPrintable(QString::number(c.unicode(), 16)));
     }
 
     // The state at a few temperatures, against the melting and boiling
