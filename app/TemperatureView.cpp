@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -166,10 +167,14 @@ TTemperatureDialog::TTemperatureDialog(QWidget* parent) : QDialog(parent)
     red.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
     error_->setPalette(red);
     error_->setWordWrap(true);
-    // The message wraps within the window's width and never widens it.
+    // The message wraps within the window's width and never widens it. Its
+    // two lines are kept while it is hidden, so that the window, placed
+    // clear of the table when it opens, does not grow over it to show one.
     QSizePolicy wrapping = error_->sizePolicy();
     wrapping.setHorizontalPolicy(QSizePolicy::Ignored);
+    wrapping.setRetainSizeWhenHidden(true);
     error_->setSizePolicy(wrapping);
+    error_->setMinimumHeight(2 * error_->fontMetrics().lineSpacing());
     error_->hide();
 
     auto* legend = new QGridLayout;
@@ -268,6 +273,27 @@ void TTemperatureDialog::ShowError(const QString& message)
     error_->show();
     field_->setAccessibleDescription(message);
     field_->setFocus();
+    FitHeight();
+}
+
+void TTemperatureDialog::FitHeight()
+{
+    // The wrapped texts take the height they need at the window's width: a
+    // message longer than its two lines pushes the rest down instead of
+    // squeezing it.
+    QLayout* box = layout();
+    box->activate();
+    const int needed = box->hasHeightForWidth() ? box->totalHeightForWidth(width()) : box->totalSizeHint().height();
+    if (needed <= height()) return;
+    const QRect before = frameGeometry();
+    const int grown = needed - height();
+    resize(width(), needed);
+    // Still wholly on the screen: up by what runs past its bottom.
+    const QScreen* shown = screen();
+    if (!shown) return;
+    const QRect area = shown->availableGeometry();
+    const int past = before.bottom() + grown - area.bottom();
+    if (past > 0) move(before.left(), std::max(area.top(), before.top() - past));
 }
 
 void TTemperatureDialog::Show(double kelvin, TSource source)

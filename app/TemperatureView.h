@@ -80,6 +80,7 @@ private:
     // Reads the field: applies the temperature it holds, or shows why not.
     void ApplyField();
     void ShowError(const QString& message);
+    void FitHeight();
     void UpdateTexts();
 
     std::vector<std::optional<double>> melting_;

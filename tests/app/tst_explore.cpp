@@ -177,6 +177,15 @@ class ExploreTest : public QObject {
               buttons.boundingRect().width(), buttons.boundingRect().height(), frame.x(), frame.y(), frame.width(),
               frame.height(), room ? "yes" : "no");
         if (room) QVERIFY2(!buttons.intersects(frame), "the window covers element buttons, and there is room elsewhere");
+        // A value refused: the message shows, where there is room without the
+        // window growing over the buttons, and the window stays on the screen.
+        auto* field = view->findChild<QLineEdit*>("TemperatureField");
+        field->setText(QStringLiteral("abc"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(view->findChild<QLabel*>("TemperatureError")->isVisible());
+        QCoreApplication::processEvents();
+        if (room) QCOMPARE(view->frameGeometry(), frame);
+        QVERIFY(area.contains(view->frameGeometry()));
     }
 
 private slots:
