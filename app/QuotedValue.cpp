@@ -2,7 +2,6 @@
 #include "app/QuotedValue.h"
 
 #include <QList>
-#include <QStringView>
 
 namespace {
 

@@ -217,7 +217,7 @@ TTemperatureDialog::TTemperatureDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(field_, slider_);
     setTabOrder(slider_, closeButton);
 
-    connect(slider_, &QSlider::valueChanged, this, GuardedSlot([this](int v) { Show(v, TSource::Slider); }));
+    connect(slider_, &QSlider::valueChanged, this, GuardedSlot([this](int v) { ShowKelvin(v, TSource::Slider); }));
     // Enter, or the focus leaving the field after an edit. A window that is
     // closing takes no value from its field.
     connect(field_, &QLineEdit::editingFinished, this, GuardedSlot([this] {
@@ -246,7 +246,7 @@ void TTemperatureDialog::SetPoints(const std::vector<std::string>& melting, cons
 
 void TTemperatureDialog::SetKelvin(double kelvin)
 {
-    Show(kelvin, TSource::Program);
+    ShowKelvin(kelvin, TSource::Program);
 }
 
 QString TTemperatureDialog::KelvinText(double kelvin)
@@ -264,7 +264,7 @@ void TTemperatureDialog::ApplyField()
         ShowError(typed.error + QStringLiteral(" Les couleurs restent celles de %1 K.").arg(KelvinText(kelvin_)));
         return;
     }
-    Show(*typed.kelvin, TSource::Field);
+    ShowKelvin(*typed.kelvin, TSource::Field);
 }
 
 void TTemperatureDialog::ShowError(const QString& message)
@@ -296,7 +296,7 @@ void TTemperatureDialog::FitHeight()
     if (past > 0) move(before.left(), std::max(area.top(), before.top() - past));
 }
 
-void TTemperatureDialog::Show(double kelvin, TSource source)
+void TTemperatureDialog::ShowKelvin(double kelvin, TSource source)
 {
     if (!std::isfinite(kelvin)) return;
     kelvin = std::clamp(kelvin, 0.0, static_cast<double>(kMaxKelvin));

@@ -76,7 +76,7 @@ protected:
 
 private:
     enum class TSource { Program, Slider, Field };
-    void Show(double kelvin, TSource source);
+    void ShowKelvin(double kelvin, TSource source);
     // Reads the field: applies the temperature it holds, or shows why not.
     void ApplyField();
     void ShowError(const QString& message);
