@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Criteria.h"
 
+#include "app/QuotedValue.h"
+
 #include "engine/TxtTable.h"
 #include "platform/CodePage.h"
 #include "ui/PropertyCatalogue.h"
@@ -91,7 +93,8 @@ TCriterionValue ReadCriterionValue(const TCriterionProperty& property, TCriterio
         }
         static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
         if (!number.match(t).hasMatch()) {
-            result.error = QStringLiteral("« %1 » n'est pas un nombre : tapez par exemple 1500 ou 12,5.").arg(text.trimmed());
+            result.error = QStringLiteral("« %1 » n'est pas un nombre : tapez par exemple 1500 ou 12,5.")
+                               .arg(QuotedValue(text.trimmed()));
             return result;
         }
         t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -110,12 +113,14 @@ TCriterionValue ReadCriterionValue(const TCriterionProperty& property, TCriterio
         return result;
     }
     if (op != TCriterionOp::Contains && t.size() >= 2 && t.startsWith(QLatin1Char('*')) && t.endsWith(QLatin1Char('*'))) {
-        result.error = QStringLiteral("« %1 » : pour chercher un texte, choisissez « contient » et tapez-le sans *.").arg(t);
+        result.error = QStringLiteral("« %1 » : pour chercher un texte, choisissez « contient » et tapez-le sans *.")
+                           .arg(QuotedValue(t));
         return result;
     }
     const std::string ansi = Utf8ToCp1252(t.toStdString());
     if (ansi.find('?') != std::string::npos && !t.contains(QLatin1Char('?'))) {
-        result.error = QStringLiteral("« %1 » contient un caractère que le fichier de données ne peut pas contenir.").arg(t);
+        result.error = QStringLiteral("« %1 » contient un caractère que le fichier de données ne peut pas contenir.")
+                           .arg(QuotedValue(t));
         return result;
     }
     result.shown = t;

@@ -118,6 +118,11 @@ void TCriteriaDialog::AddRow()
     red.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
     row.error->setPalette(red);
     row.error->setWordWrap(true);
+    // The message wraps within the width the fields give it: its own width
+    // (a long word in it) never widens the dialog.
+    QSizePolicy wrapping = row.error->sizePolicy();   // keeps the height for width of the wrap
+    wrapping.setHorizontalPolicy(QSizePolicy::Ignored);
+    row.error->setSizePolicy(wrapping);
     row.remove = new QPushButton(QStringLiteral("Retirer"), row.box);
     row.remove->setAutoDefault(false);
     auto* fields = new QHBoxLayout;

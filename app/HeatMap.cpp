@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -66,6 +67,23 @@ constexpr double kLogDecades = 3;
 // two decimals that span more than three decades do so by far more (0,12
 // to 120,01: 3,00004 decades).
 constexpr double kDecadeTolerance = 1e-9;
+
+// Gives `target` the keyboard focus each time the window it watches is
+// shown, whatever had the focus when that window last closed.
+class TFocusOnShow : public QObject {
+public:
+    TFocusOnShow(QWidget* target, QObject* parent) : QObject(parent), target_(target) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) target_->setFocus();
+        return false;
+    }
+
+private:
+    QWidget* target_;
+};
 
 } // namespace
 
@@ -156,7 +174,8 @@ QDialog* CreateHeatPropertyChooser(QWidget* parent)
     layout->addWidget(buttons);
     list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24);
     dialog->resize(dialog->sizeHint().width(), 440);
-    list->setFocus();
+    // The keyboard starts in the list; Enter there confirms its current row.
+    dialog->installEventFilter(new TFocusOnShow(list, dialog));
     return dialog;
 }
 

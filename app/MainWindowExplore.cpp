@@ -7,6 +7,7 @@
 #include "app/TemperatureView.h"
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
+#include "app/Placement.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"
@@ -16,7 +17,32 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+
+namespace {
+
+// Moves `dialog` beside the table, clear of the element buttons wherever the
+// screen leaves room (at 200 % a window over the main window would hide the
+// colours it is there to explain).
+void PlaceBesideTable(QDialog* dialog, const QWidget* window, const QButtonGroup& buttons)
+{
+    QRegion keepClear;
+    for (const QAbstractButton* b : buttons.buttons())
+        if (b->isVisible()) keepClear += QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    // A dialog's frame is known only once it is shown: the main window's,
+    // drawn by the same window manager, stands in for it.
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (!dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    dialog->move(PlaceClearOf(dialog->size().grownBy(frame), outer, keepClear, screen->availableGeometry()));
+}
+
+} // namespace
 
 void MainWindow::CreateExploreAids(QMenu* display)
 {
@@ -108,6 +134,7 @@ void MainWindow::EtatTemperature1Click()
     }
     heatLegend_->hide();
     temperature_->ColourButtons(*ElementButtons);
+    if (!temperature_->isVisible()) PlaceBesideTable(temperature_, this, *ElementButtons);
     temperature_->show();
     temperature_->raise();
     temperature_->activateWindow();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 class QButtonGroup;
 class QLabel;
 class QSlider;
-class QSpinBox;
+class QLineEdit;
 
 enum class TPhase { Solid, Liquid, Gas, Unknown };
 
@@ -33,9 +34,13 @@ QColor PhaseText(TPhase phase);
 QString PhaseName(TPhase phase);
 
 /// The window "État à une température" (not modal, owned by `parent`): a
-/// slider and a field from 0 to 6 000 K (step 1 K, Page Up/Down 100 K), the
+/// slider from 0 to 6 000 K (step 1 K, Page Up/Down 100 K) and a field where
+/// the user types a temperature in kelvins (decimal comma or point), the
 /// temperature in °C beside them, and the legend with the count of elements
-/// in each state. It reports every change of temperature and its closing.
+/// in each state. Enter in the field applies what it holds, or refuses it
+/// with a message under it; the field keeps the text as typed either way.
+/// Only "Fermer", Escape or the close box close the window. It reports
+/// every change of temperature and its closing.
 class TTemperatureDialog : public QDialog {
     Q_OBJECT
 public:
@@ -46,8 +51,15 @@ public:
     /// The melting and boiling points as stored (cell z - 1 is element z's,
     /// decimal comma; empty or not a number: not given).
     void SetPoints(const std::vector<std::string>& melting, const std::vector<std::string>& boiling);
-    int Kelvin() const { return kelvin_; }
-    void SetKelvin(int kelvin);
+    /// The temperature shown, rounded to the nearest kelvin.
+    int Kelvin() const { return static_cast<int>(std::lround(kelvin_)); }
+    /// The temperature shown, with the decimals the user typed.
+    double KelvinValue() const { return kelvin_; }
+    /// Shows the states at `kelvin` (kept within 0 to 6 000 K); the field
+    /// and the slider show it too.
+    void SetKelvin(double kelvin);
+    /// "300" or "300,5": a temperature as the window writes it.
+    static QString KelvinText(double kelvin);
     /// The state of element `z` at the temperature shown.
     TPhase Phase(int z) const;
     /// Fills every button of `buttons` (ids: atomic numbers) with its
@@ -55,21 +67,29 @@ public:
     void ColourButtons(const QButtonGroup& buttons) const;
 
 signals:
-    void temperatureChanged(int kelvin);
+    void temperatureChanged(double kelvin);
     void closed();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
+    enum class TSource { Program, Slider, Field };
+    void ShowKelvin(double kelvin, TSource source);
+    // Reads the field: applies the temperature it holds, or shows why not.
+    void ApplyField();
+    void ShowError(const QString& message);
+    void FitHeight();
     void UpdateTexts();
 
     std::vector<std::optional<double>> melting_;
     std::vector<std::optional<double>> boiling_;
     std::vector<TPhase> phases_;
-    int kelvin_ = 300;
+    double kelvin_ = 300;
     QSlider* slider_ = nullptr;
-    QSpinBox* field_ = nullptr;
+    QLineEdit* field_ = nullptr;
+    QLabel* error_ = nullptr;
     QLabel* celsius_ = nullptr;
     std::array<QLabel*, 4> counts_{};
 };

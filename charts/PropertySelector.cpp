@@ -42,9 +42,9 @@ PropertySelector::PropertySelector(QWidget* parent) : QDialog(parent)
     Button2 = new QPushButton(QStringLiteral("OK"), Panel2);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(64, 8, 75, 25);
-    // "OK" is not the default button: Enter confirms nothing.
-    Button2->setAutoDefault(false);
-    Button2->setDefault(false);
+    // "OK" is the default button: Enter in the list confirms the
+    // highlighted entry (the list passes Enter on to the dialog).
+    Button2->setDefault(true);
 
     LayOut();
 
@@ -98,6 +98,9 @@ std::optional<TChosenProperty> PropertySelector::Choose(const QString& title)
 {
     setWindowTitle(title);
     chosen_ = false;
+    // The keyboard starts in the list at every showing, on the highlighted
+    // entry, whatever had the focus when the selector last closed.
+    ListBox2->setFocus();
     exec();
     if (!chosen_) return std::nullopt;
     return pick_;

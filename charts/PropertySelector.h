@@ -26,8 +26,8 @@ public:
     void FormCreate();
     // The user set the highlighted entry: it becomes the pick.
     void ListBox2Click();
-    // "OK" or a double-click: the pick becomes the chosen property and the
-    // dialog closes, accepted.
+    // "OK", Enter or a double-click: the pick becomes the chosen property
+    // and the dialog closes, accepted.
     void Button2Click();
 
     // Shows the selector modally under the title `title`; returns the

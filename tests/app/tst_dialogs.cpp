@@ -129,26 +129,75 @@ private slots:
         QVERIFY(Windows().sharedChoice().Axes.YField.empty() && Windows().sharedChoice().Axes.YCaption.isEmpty());
     }
 
-    void enterConfirmsNothingAndArrowKeysPick()
+    // The keyboard alone: each showing starts with the focus in the list,
+    // the arrow keys move the highlight and Enter confirms it, in both steps
+    // of "Graph XY" and in "Graph L/C"; a highlight alone confirms nothing.
+    void keyboardStartsInTheListAndEnterConfirms()
     {
+        // Keys go where the user's keyboard goes: to the focused control.
+        auto press = [](QDialog*, Qt::Key key) {
+            // The keyboard's focus: the dialog's focused control once the
+            // dialog is the active window.
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(List()));
+            QTest::keyClick(QApplication::focusWidget(), key);
+        };
         DialogScript script(Windows().propertySelector());
-        script.Then([](QDialog* d) {
-            ClickEntry(10);
-            QTest::keyClick(List(), Qt::Key_Down);   // entry 12
-            QCOMPARE(Windows().propertySelector()->Pick().field, std::string("_6AB_TER"));
-            QTest::keyClick(List(), Qt::Key_Return);
-            QTest::keyClick(List(), Qt::Key_Enter);
-            QTest::keyClick(d, Qt::Key_Return);
-            SelectorOk()->setFocus();
-            QTest::keyClick(SelectorOk(), Qt::Key_Return);
-            QVERIFY(d->isVisible());
-            QVERIFY(Windows().sharedChoice().Axes.XField.empty());
-            QTest::keyClick(d, Qt::Key_Escape);
-        });
+        script
+            .Then([&](QDialog* d) {
+                ClickEntry(10);
+                press(d, Qt::Key_Down);   // entry 12
+                QCOMPARE(Windows().propertySelector()->Pick().field, std::string("_6AB_TER"));
+                QVERIFY(d->isVisible());
+                // Enter on "OK" confirms too, and leaves the focus there:
+                // the next showing starts in the list all the same.
+                SelectorOk()->setFocus();
+                QTest::keyClick(SelectorOk(), Qt::Key_Return);
+            })
+            .Then([&](QDialog* d) {
+                QCOMPARE(List()->currentRow(), 11);
+                press(d, Qt::Key_Up);     // entry 11
+                press(d, Qt::Key_Enter);  // the keypad's Enter
+            })
+            .Then([&](QDialog* d) {
+                press(d, Qt::Key_Down);   // entry 12 again
+                press(d, Qt::Key_Return);
+            });
+        Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
+        QCOMPARE(script.titles, QStringList({"Abscisse", "Ordonnée"}));
+        QCOMPARE(Windows().sharedChoice().Axes.XField, std::string("_6AB_TER"));
+        QCOMPARE(Windows().sharedChoice().Axes.YField, std::string("_5AB_COSM"));
+        QCOMPARE(Windows().sharedChoice().Axes.YCaption, QString("Ab. cosm. (log)"));
         Child<QAction>(Windows().mainWindow(), "GraphLC1")->trigger();
-        QCOMPARE(script.titles, QStringList({"Propriété"}));
-        QVERIFY(Windows().sharedChoice().Axes.XField.empty());
-        QCOMPARE(Windows().propertySelector()->Pick().caption, QString("Ab. terr. (log)"));
+        QCOMPARE(script.titles.size(), 3);
+        QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("Ab. terr. (log)"));
+    }
+
+    // The heat map's chooser: the focus starts in its list at every showing
+    // and Enter confirms the highlighted property.
+    void heatChooserStartsInTheListAndEnterConfirms()
+    {
+        QDialog* chooser = Windows().mainWindow()->HeatChooser();
+        auto* list = Child<QListWidget>(chooser, "HeatChooserList");
+        DialogScript script(chooser);
+        auto step = [list](QDialog* d) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            // Left on a button, as after a click on it.
+            for (QPushButton* b : d->findChildren<QPushButton*>()) b->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        script.Then(step).Then([list](QDialog*) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QAction* heat = Child<QAction>(Windows().mainWindow(), "CouleursPropriete1");
+        heat->trigger();
+        QCOMPARE(Windows().mainWindow()->HeatProperty(), -1);
+        heat->trigger();
+        QCOMPARE(script.titles.size(), 2);
+        QCOMPARE(Windows().mainWindow()->HeatProperty(), 2);
+        Child<QAction>(Windows().mainWindow(), "CouleursNormales1")->trigger();   // not left for the next start
     }
 
     void lcAfterXyKeepsTheYPairAndTheHighlight()
@@ -187,7 +236,7 @@ private slots:
         QCOMPARE(SelectorOk()->geometry(), QRect(64, 8, 75, 25));
         QCOMPARE(Child<QWidget>(Windows().propertySelector(), "Panel2")->height(), 41);
         QCOMPARE(List()->geometry().bottom() + 1, Child<QWidget>(Windows().propertySelector(), "Panel2")->y());
-        QVERIFY(!SelectorOk()->isDefault() && !SelectorOk()->autoDefault());
+        QVERIFY(SelectorOk()->isDefault());   // Enter confirms
         QCOMPARE(List()->visualItemRect(List()->item(0)).height(), 13);
     }
 

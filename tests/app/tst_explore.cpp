@@ -29,10 +29,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QSpinBox>
 #include <QToolTip>
 
 #include <functional>
@@ -111,6 +112,26 @@ XyChartWindow* ShowMeltingChart()
     return w;
 }
 
+// Types `text` into `w` a character at a time, as a keyboard (or the line
+// edit's menu of control characters) sends it: each key carries its text,
+// so that characters outside Latin-1 arrive as themselves.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The state at `kelvin` of element `z` by the file's melting and boiling
+// points, read here on their own.
+TPhase PhaseFromFile(int z, double kelvin)
+{
+    const std::optional<double> tf = Data().Number(z, "_TF"), teb = Data().Number(z, "_TEB");
+    if (teb && kelvin >= *teb) return TPhase::Gas;
+    if (tf && teb && *teb <= *tf) return TPhase::Solid;   // sublimes
+    if (tf && kelvin < *tf) return TPhase::Solid;
+    if (tf && teb) return TPhase::Liquid;
+    return TPhase::Unknown;
+}
+
 QPoint PixelOf(const TChartView* chart, double x, double y)
 {
     return QPointF(chart->xAxis->coordToPixel(x), chart->yAxis->coordToPixel(y)).toPoint();
@@ -130,6 +151,42 @@ Q_DECLARE_METATYPE(ElementTest)
 
 class ExploreTest : public QObject {
     Q_OBJECT
+
+    // In a child run of the placement test: the screen is set, the program's
+    // windows are up; opens the temperature window from the menu and checks
+    // where it stands.
+    void CheckTemperatureViewPlacement()
+    {
+        MainWindow* main = Windows().mainWindow();
+        const QRect area = main->screen()->availableGeometry();
+        QVERIFY2(area.size() != QSize(800, 600), "the screen asked was not set");
+        QRegion buttons;
+        for (int z = 1; z <= 103; ++z) buttons += QRect(ButtonOf(z)->mapToGlobal(QPoint(0, 0)), ButtonOf(z)->size());
+        Child<QAction>(main, "EtatTemperature1")->trigger();
+        TTemperatureDialog* view = main->TemperatureView();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        const QRect frame = view->frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("(%1, %2) %3 x %4").arg(frame.x()).arg(frame.y())
+                                                      .arg(frame.width()).arg(frame.height())));
+        bool room = false;
+        for (int y = area.top(); !room && y + frame.height() <= area.bottom() + 1; y += 4)
+            for (int x = area.left(); !room && x + frame.width() <= area.right() + 1; x += 4)
+                room = !buttons.intersects(QRect(QPoint(x, y), frame.size()));
+        qInfo("screen %dx%d, buttons (%d, %d) %dx%d, window at (%d, %d) %dx%d, room beside the buttons: %s",
+              area.width(), area.height(), buttons.boundingRect().x(), buttons.boundingRect().y(),
+              buttons.boundingRect().width(), buttons.boundingRect().height(), frame.x(), frame.y(), frame.width(),
+              frame.height(), room ? "yes" : "no");
+        if (room) QVERIFY2(!buttons.intersects(frame), "the window covers element buttons, and there is room elsewhere");
+        // A value refused: the message shows, where there is room without the
+        // window growing over the buttons, and the window stays on the screen.
+        auto* field = view->findChild<QLineEdit*>("TemperatureField");
+        field->setText(QStringLiteral("abc"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(view->findChild<QLabel*>("TemperatureError")->isVisible());
+        QCoreApplication::processEvents();
+        if (room) QCOMPARE(view->frameGeometry(), frame);
+        QVERIFY(area.contains(view->frameGeometry()));
+    }
 
 private slots:
     void init()
@@ -266,6 +323,64 @@ private slots:
         QVERIFY(!error->text().contains(QStringLiteral("filter"), Qt::CaseInsensitive));
     }
 
+    // A bad value is quoted short in its message, with the characters that
+    // would reverse or break the French text written as their code; however
+    // long the value, the dialog keeps its width and the message wraps.
+    void badValuesAreQuotedShortAndTheDialogKeepsItsWidth_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("quoted");
+        QTest::addColumn<QString>("message");
+        const QString longValue = QString(100, QLatin1Char('7')) + QString(100, QLatin1Char('x'));
+        QTest::newRow("200 characters") << QByteArray("_TF") << int(TCriterionOp::Greater) << longValue
+                                        << QString(24, QLatin1Char('7')) + QStringLiteral("…")
+                                        << "n'est pas un nombre";
+        QTest::newRow("right-to-left override in a number")
+            << QByteArray("_TF") << int(TCriterionOp::Greater) << QStringLiteral("15\u202E00 K")
+            << QStringLiteral("15<U+202E>00 K") << "n'est pas un nombre";
+        QTest::newRow("right-to-left override in a text")
+            << QByteArray("_NOM") << int(TCriterionOp::Contains) << QStringLiteral("\u202Emuil\u200Fhé")
+            << QStringLiteral("<U+202E>muil<U+200F>hé") << "contient un caractère";
+    }
+    void badValuesAreQuotedShortAndTheDialogKeepsItsWidth()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(int, op);
+        QFETCH(QString, value);
+        QFETCH(QString, quoted);
+        QFETCH(QString, message);
+        TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
+                               Windows().mainWindow());
+        dialog.SetCondition(0, field.constData(), static_cast<TCriterionOp>(op), QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const int width = dialog.width();
+        auto* edit = dialog.findChild<QLineEdit*>("CriteriaValue1");
+        edit->setFocus();
+        TypeText(edit, value);
+        QCOMPARE(edit->text(), value);
+        QTest::keyClick(edit, Qt::Key_Return);   // Enter applies, and is refused
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!Windows().sharedChoice().Selection.Active());
+
+        auto* error = dialog.findChild<QLabel*>("CriteriaError1");
+        QVERIFY(error->isVisible());
+        // The layout settles; the dialog is as wide as before and could be no
+        // narrower for the message's sake.
+        dialog.layout()->activate();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.width(), width);
+        QVERIFY2(dialog.minimumSizeHint().width() <= width, qPrintable(QString::number(dialog.minimumSizeHint().width())));
+        QVERIFY(error->geometry().right() < dialog.width());
+        QVERIFY2(error->text().startsWith(QStringLiteral("« ") + quoted + QStringLiteral(" » ") + message),
+                 qPrintable(error->text()));
+        for (QChar c : error->text())
+            QVERIFY2(c.category() != QChar::Other_Format && c.category() != QChar::Other_Control,
+                     qPrintable(QString::number(c.unicode(), 16)));
+    }
+
     // The state at a few temperatures, against the melting and boiling
     // points of the data file; at 300 K, Br and Hg are liquid and the gases
     // are the elements the state column calls gases.
@@ -278,12 +393,7 @@ private slots:
         for (int kelvin : {0, 300, 1000, 3900, 4200, 6000}) {
             view->SetKelvin(kelvin);
             for (int z = 1; z <= 103; ++z) {
-                const std::optional<double> tf = d.Number(z, "_TF"), teb = d.Number(z, "_TEB");
-                TPhase want = TPhase::Unknown;
-                if (teb && kelvin >= *teb) want = TPhase::Gas;
-                else if (tf && teb && *teb <= *tf) want = TPhase::Solid;   // sublimes
-                else if (tf && kelvin < *tf) want = TPhase::Solid;
-                else if (tf && teb) want = TPhase::Liquid;
+                const TPhase want = PhaseFromFile(z, kelvin);
                 QCOMPARE(view->Phase(z), want);
                 QCOMPARE(ButtonOf(z)->Fill(), PhaseFill(want));
                 QCOMPARE(ButtonOf(z)->Hatched(), want == TPhase::Unknown);
@@ -311,13 +421,13 @@ private slots:
         Windows().mainWindow()->EtatTemperature1Click();
         TTemperatureDialog* view = Windows().mainWindow()->TemperatureView();
         auto* slider = view->findChild<QSlider*>("TemperatureSlider");
-        auto* field = view->findChild<QSpinBox*>("TemperatureField");
+        auto* field = view->findChild<QLineEdit*>("TemperatureField");
         view->SetKelvin(330);
         QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Liquid));   // Br boils at 331,95 K
         QTest::keyClick(slider, Qt::Key_Right);
         QTest::keyClick(slider, Qt::Key_Right);
         QCOMPARE(view->Kelvin(), 332);
-        QCOMPARE(field->value(), 332);
+        QCOMPARE(field->text(), QStringLiteral("332"));
         QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Gas));
         QTest::keyClick(slider, Qt::Key_PageDown);
         QCOMPARE(view->Kelvin(), 232);
@@ -329,6 +439,112 @@ private slots:
         QCOMPARE(Windows().mainWindow()->HeatProperty(), 3);
         Windows().mainWindow()->ShowNormalColours();
         QVERIFY(!ButtonOf(26)->HasFill());
+    }
+
+    // The temperature field through the keyboard. What the user types
+    // stays in the field as typed; Enter applies a temperature that reads
+    // (decimal comma, 0 to 6 000 K) and keeps the window and its colours;
+    // anything else is refused under the field with a French message that
+    // names the range, and the colours stay those shown before (1 000 K).
+    // Escape then closes the window and gives back the normal colours.
+    void temperatureFieldTakesOnlyWhatItReads_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("kelvin");   // negative: refused
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("celsius");
+        QTest::newRow("decimal comma") << "300,5" << 300.5 << "" << "= 27,35 °C";
+        QTest::newRow("below 0 K") << "-1" << -1.0 << "« -1 » est hors des limites" << "";
+        QTest::newRow("above 6 000 K") << "6001" << -1.0 << "« 6001 » est hors des limites" << "";
+        QTest::newRow("not a number") << "abc" << -1.0 << "« abc » n'est pas un nombre" << "";
+        QTest::newRow("empty") << "" << -1.0 << "Température manquante" << "";
+        QTest::newRow("lowest") << "0" << 0.0 << "" << "= -273,15 °C";
+        QTest::newRow("highest") << "6000" << 6000.0 << "" << "= 5726,85 °C";
+        QTest::newRow("unit and decimal point") << "500.25 K" << 500.25 << "" << "= 227,10 °C";
+    }
+    void temperatureFieldTakesOnlyWhatItReads()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, kelvin);
+        QFETCH(QString, message);
+        QFETCH(QString, celsius);
+        Windows().mainWindow()->EtatTemperature1Click();
+        TTemperatureDialog* view = Windows().mainWindow()->TemperatureView();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        view->SetKelvin(1000);
+        auto* field = view->findChild<QLineEdit*>("TemperatureField");
+        QVERIFY(field);
+        QTest::keyClick(view->windowHandle(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+
+        QVERIFY(view->isVisible());
+        QCOMPARE(field->text(), typed);
+        const double shown = kelvin < 0 ? 1000 : kelvin;
+        QCOMPARE(view->KelvinValue(), shown);
+        for (int z = 1; z <= 103; ++z) QCOMPARE(ButtonOf(z)->Fill(), PhaseFill(PhaseFromFile(z, shown)));
+        auto* error = view->findChild<QLabel*>("TemperatureError");
+        QVERIFY(error);
+        if (kelvin < 0) {
+            QVERIFY(error->isVisible());
+            QVERIFY2(error->text().startsWith(message), qPrintable(error->text()));
+            QVERIFY2(error->text().contains(QStringLiteral("de 0 à 6 000 K")), qPrintable(error->text()));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        } else {
+            QVERIFY(!error->isVisible());
+            QCOMPARE(view->findChild<QLabel*>("TemperatureCelsius")->text(), celsius);
+        }
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!view->isVisible());
+        QVERIFY(!ButtonOf(26)->HasFill());
+    }
+
+    // "État à une température..." opens clear of the element buttons
+    // wherever the screen leaves room for it, and wholly on the screen. Each
+    // row runs this program again on an offscreen screen of that size at
+    // that display size (the scale is fixed before the application starts);
+    // there the window is opened from the menu, and the room is sought
+    // independently, by trying every place on the screen 4 px apart.
+    void temperatureViewOpensClearOfTheTable_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("percent");
+        for (const QSize screen : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)})
+            for (int percent : {100, 150, 200})
+                QTest::addRow("%dx%d at %d %%", screen.width(), screen.height(), percent) << screen << percent;
+    }
+    void temperatureViewOpensClearOfTheTable()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, percent);
+        if (qEnvironmentVariableIsSet("VANTREL_PLACEMENT_CHILD")) {
+            CheckTemperatureViewPlacement();
+            return;
+        }
+        QTemporaryDir dir;
+        QFile config(dir.filePath("screen.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"S\", \"x\": 0, \"y\": 0, "
+                                    "\"width\": %1, \"height\": %2, \"logicalDpi\": 96}]}")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .toUtf8());
+        config.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
+        env.insert("QT_SCALE_FACTOR", QString::number(percent / 100.0));
+        env.insert("VANTREL_PLACEMENT_CHILD", "1");
+        env.insert("XDG_CONFIG_HOME", dir.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("temperatureViewOpensClearOfTheTable:") + QTest::currentDataTag()});
+        QVERIFY(child.waitForFinished(120000));
+        QVERIFY2(child.exitCode() == 0, child.readAll().constData());
     }
 
     // "Sélection seulement" in the comparison window: the selected rows
@@ -476,8 +692,7 @@ private slots:
         Windows().mainWindow()->EtatTemperature1Click();
         for (QDialog* dialog : {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Windows().mainWindow()->TemperatureView())}) {
             for (QWidget* w : dialog->findChildren<QWidget*>()) {
-                if (!(w->focusPolicy() & Qt::TabFocus) || (w->inherits("QLineEdit") && w->parent()->inherits("QSpinBox")))
-                    continue;
+                if (!(w->focusPolicy() & Qt::TabFocus)) continue;
                 const QString name = w->accessibleName().isEmpty() && w->inherits("QAbstractButton")
                                          ? static_cast<QAbstractButton*>(w)->text()
                                          : w->accessibleName();
@@ -497,7 +712,7 @@ private slots:
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
         QTest::keyClick(view->windowHandle(), Qt::Key_T, Qt::AltModifier);
-        QCOMPARE(view->focusWidget(), view->findChild<QSpinBox*>("TemperatureField"));
+        QCOMPARE(view->focusWidget(), view->findChild<QLineEdit*>("TemperatureField"));
         view->close();
     }
 
