@@ -112,7 +112,7 @@ TTableLegend HeatLegend(const THeatMap& heat, int property)
 
 // "226,85 °C": the temperature in degrees Celsius, as the states' window
 // writes it.
-QString CelsiusText(int kelvin)
+QString CelsiusText(double kelvin)
 {
     return QStringLiteral("%1 °C").arg(QString::number(kelvin - 273.15, 'f', 2).replace('.', ','));
 }
@@ -125,8 +125,8 @@ TTableLegend StatesLegend(const TTemperatureDialog& states, const QButtonGroup& 
     std::array<int, 4> counts{};
     for (QAbstractButton* b : buttons.buttons()) ++counts[static_cast<std::size_t>(states.Phase(buttons.id(b)))];
     TTableLegend legend;
-    legend.caption = QStringLiteral("État à %1 K").arg(states.Kelvin());
-    legend.scale = QStringLiteral("= ") + CelsiusText(states.Kelvin());
+    legend.caption = QStringLiteral("État à %1 K").arg(TTemperatureDialog::KelvinText(states.KelvinValue()));
+    legend.scale = QStringLiteral("= ") + CelsiusText(states.KelvinValue());
     for (TPhase phase : kPhases) {
         QString name = PhaseName(phase);
         name[0] = name[0].toUpper();
@@ -205,8 +205,8 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
         if (const auto* heat = client->findChild<const THeatMap*>(QStringLiteral("HeatLegend")))
             picture.legend->rect = QRectF(heat->geometry());
         picture.title = QStringLiteral("État de la matière à %1 K (%2)")
-                            .arg(view.states->Kelvin())
-                            .arg(CelsiusText(view.states->Kelvin()));
+                            .arg(TTemperatureDialog::KelvinText(view.states->KelvinValue()),
+                                 CelsiusText(view.states->KelvinValue()));
         break;
     case TTableView::TColours::Normal: picture.title = PlainTableTitle(); break;
     }
