@@ -362,7 +362,8 @@ void MainWindow::ShowHeatMap(int property)
     const TProperty& p = *properties[static_cast<std::size_t>(property)];
     CloseTemperatureView();
     // Through the state column, so that a gas's density is on the others' scale.
-    heatLegend_->SetValues(QString::fromUtf8(p.axis), ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)));
+    heatLegend_->SetValues(QString::fromUtf8(p.axis),
+                           ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)));
     heatLegend_->ColourButtons(*ElementButtons);
     heatLegend_->show();
     heatProperty_ = property;

@@ -55,7 +55,8 @@ std::vector<TShownValue> ShownValues(std::string_view field, const std::vector<s
         TShownValue value;
         value.text = density ? DensityText(cell, state) : AnsiToQString(cell);
         double v = 0;
-        if (TryStrToFloat(cell, v, ',') && std::isfinite(v)) value.number = density ? DensityInGramsPerCm3(v, state) : v;
+        if (TryStrToFloat(cell, v, ',') && std::isfinite(v))
+            value.number = density ? DensityInGramsPerCm3(v, state) : v;
         values.push_back(std::move(value));
     }
     return values;

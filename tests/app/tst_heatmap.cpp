@@ -327,7 +327,8 @@ private slots:
         Windows().mainWindow()->ShowHeatMap(static_cast<int>(it - heat.begin()));
         const double h = *Legend()->Position(1), li = *Legend()->Position(3), cu = *Legend()->Position(29),
                      rn = *Legend()->Position(86);
-        QVERIFY2(h < rn && rn < li && li < cu, qPrintable(QStringLiteral("H %1 Rn %2 Li %3 Cu %4").arg(h).arg(rn).arg(li).arg(cu)));
+        QVERIFY2(h < rn && rn < li && li < cu,
+                 qPrintable(QStringLiteral("H %1 Rn %2 Li %3 Cu %4").arg(h).arg(rn).arg(li).arg(cu)));
         QVERIFY(RelativeLuminance(ButtonOf(86)->Fill()) < RelativeLuminance(ButtonOf(29)->Fill()));
         QCOMPARE(Legend()->BottomText(), QStringLiteral("0,08 g/L"));
         QCOMPARE(Legend()->TopText(), QStringLiteral("22,65"));
