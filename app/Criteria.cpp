@@ -5,6 +5,7 @@
 
 #include "engine/TxtTable.h"
 #include "platform/CodePage.h"
+#include "ui/Density.h"
 #include "ui/PropertyCatalogue.h"
 
 #include <QRegularExpression>
@@ -46,6 +47,41 @@ std::string Quoted(const std::string& text)
         if (c == '\'') out += '\'';
     }
     return out + "'";
+}
+
+// `number` (digits with an optional sign and decimal comma, as
+// ReadCriterionValue gives it) times 1000, written the same way: the comma
+// moved three places, exactly.
+std::string TimesThousand(const std::string& number)
+{
+    std::string sign, digits = number;
+    if (!digits.empty() && digits.front() == '-') {
+        sign = "-";
+        digits.erase(0, 1);
+    }
+    const std::size_t comma = digits.find(',');
+    std::string whole = digits.substr(0, comma);
+    std::string fraction = comma == std::string::npos ? std::string() : digits.substr(comma + 1);
+    fraction.resize(std::max<std::size_t>(fraction.size(), 3), '0');
+    whole += fraction.substr(0, 3);
+    fraction.erase(0, 3);
+    while (whole.size() > 1 && whole.front() == '0') whole.erase(0, 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return sign + whole + (fraction.empty() ? std::string() : "," + fraction);
+}
+
+// The condition `field op constant` of the filter. A density is compared
+// in g/cm3: a gas's cell, stored in g/L, is compared with the constant
+// times 1000, the others' with the constant itself; the state column says
+// which rows are gases.
+std::string Condition(const std::string& field, TCriterionOp op, const std::string& constant)
+{
+    const std::string plain = field + " " + FilterOperator(op) + " " + Quoted(constant);
+    if (!IsDensityField(field)) return plain;
+    const std::string state = std::string(kStateField);
+    const std::string gas = Quoted(kGasState);
+    return "((" + state + " = " + gas + " AND " + field + " " + FilterOperator(op) + " " +
+           Quoted(TimesThousand(constant)) + ") OR (" + state + " <> " + gas + " AND " + plain + "))";
 }
 
 } // namespace
@@ -138,7 +174,7 @@ std::string CriteriaFilter(const std::vector<TCriterion>& criteria, bool anyOf)
         const TCriterionValue v = ReadCriterionValue(p, c.op, c.value);
         if (!v.error.isEmpty()) continue;
         if (!filter.empty()) filter += anyOf ? " OR " : " AND ";
-        filter += std::string(p.field) + " " + FilterOperator(c.op) + " " + Quoted(v.constant);
+        filter += Condition(p.field, c.op, v.constant);
     }
     return filter;
 }

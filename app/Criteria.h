@@ -56,7 +56,9 @@ inline constexpr TFilterOptions kCriteriaFilterOptions = foNumericCompare | foCo
 
 /// The filter expression of `criteria` joined by AND (or OR when `anyOf`):
 /// "_TF > '1500' AND _0COND_ELE >= '10'". Every value must read (see
-/// ReadCriterionValue); a criterion whose value does not is left out.
+/// ReadCriterionValue); a criterion whose value does not is left out. A
+/// density is compared in g/cm3 (ui/Density.h): "Masse Volumique > 5"
+/// compares a gas's cell, in g/L, with 5000.
 std::string CriteriaFilter(const std::vector<TCriterion>& criteria, bool anyOf);
 /// The criteria in words: "Point de Fusion (K) > 1500 et ...".
 QString CriteriaDescription(const std::vector<TCriterion>& criteria, bool anyOf);

@@ -2,8 +2,6 @@
 #include "app/HeatMap.h"
 
 #include "app/ElementButton.h"
-#include "platform/SysUtils.h"
-#include "widgets/AnsiText.h"
 #include "ui/Fonts.h"
 #include "ui/PropertyCatalogue.h"
 
@@ -38,14 +36,6 @@ constexpr std::array<QRgb, 17> kViridis = {
 constexpr int kLegendWidth = 166;
 constexpr int kLegendHeight = 90;
 constexpr int kLineHeight = 13;
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 double Channel(QRgb from, QRgb to, int shift, double f)
 {
@@ -222,16 +212,21 @@ QRect THeatMap::NoValueRect() const
 
 void THeatMap::SetProperty(const QString& caption, const std::vector<std::string>& cells, const QString& note)
 {
-    values_.assign(cells.size(), std::nullopt);
+    SetValues(caption, ShownValues({}, cells, {}), note);
+}
+
+void THeatMap::SetValues(const QString& caption, const std::vector<TShownValue>& values, const QString& note)
+{
+    values_.assign(values.size(), std::nullopt);
     texts_.clear();
-    for (const std::string& cell : cells) texts_.push_back(AnsiToQString(Trimmed(cell)));
+    for (const TShownValue& value : values) texts_.push_back(value.text);
     caption_ = caption;
     bool anyNegative = false;
     bool anyNonPositive = false;
     std::optional<std::size_t> lowest, highest, lowestPositive;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        double v = 0;
-        if (!TryStrToFloat(Trimmed(cells[i]), v, ',') || !std::isfinite(v)) continue;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!values[i].number) continue;
+        const double v = *values[i].number;
         values_[i] = v;
         anyNegative = anyNegative || v < 0;
         anyNonPositive = anyNonPositive || v <= 0;
@@ -254,8 +249,8 @@ void THeatMap::SetProperty(const QString& caption, const std::vector<std::string
     if (bottom) {
         low_ = logarithmic_ ? std::log10(*values_[*bottom]) : *values_[*bottom];
         high_ = logarithmic_ ? std::log10(*values_[*highest]) : *values_[*highest];
-        bottomText_ = AnsiToQString(Trimmed(cells[*bottom]));
-        topText_ = AnsiToQString(Trimmed(cells[*highest]));
+        bottomText_ = texts_[*bottom];
+        topText_ = texts_[*highest];
     } else {
         low_ = high_ = 0;
         bottomText_.clear();

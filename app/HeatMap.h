@@ -4,6 +4,8 @@
 // names the property and shows the scale.
 #pragma once
 
+#include "ui/Density.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -59,13 +61,18 @@ class THeatMap : public QWidget {
 public:
     explicit THeatMap(QWidget* parent = nullptr);
 
-    /// Builds the scale from `cells`, the property's cells as stored (cell
-    /// z - 1 is element z's; decimal comma). A cell that is empty or not a
-    /// number has no value. The scale is logarithmic when no value is
-    /// negative and the positive values span more than three decades
-    /// (log10 of the largest over the smallest positive value above 3);
-    /// otherwise it is linear from the smallest to the largest value.
-    /// `note`, when given, follows the caption in the title's tooltip.
+    /// Builds the scale from `values`, the property's values (value z - 1
+    /// is element z's): the numbers place the elements, the texts are
+    /// shown. A value without a number has no place. The scale is
+    /// logarithmic when no value is negative and the positive values span
+    /// more than three decades (log10 of the largest over the smallest
+    /// positive value above 3); otherwise it is linear from the smallest to
+    /// the largest value. `note`, when given, follows the caption in the
+    /// title's tooltip.
+    void SetValues(const QString& caption, const std::vector<TShownValue>& values, const QString& note = {});
+    /// The same from cells as stored, read as numbers with a decimal comma
+    /// and shown as they are (ShownValues of a column other than the
+    /// density).
     void SetProperty(const QString& caption, const std::vector<std::string>& cells, const QString& note = {});
 
     bool Logarithmic() const { return logarithmic_; }
@@ -80,7 +87,7 @@ public:
     void ColourButtons(const QButtonGroup& buttons) const;
     /// Gives the ordinary look back to every button of `buttons`.
     static void ClearButtons(const QButtonGroup& buttons);
-    /// The texts of the bottom and the top of the scale, as stored.
+    /// The texts of the bottom and the top of the scale, as shown.
     QString BottomText() const { return bottomText_; }
     QString TopText() const { return topText_; }
 
@@ -93,7 +100,7 @@ private:
     void UpdateTexts(const QString& caption, bool anyValue, bool anyNonPositive);
 
     std::vector<std::optional<double>> values_;
-    std::vector<QString> texts_;   // the cells as stored
+    std::vector<QString> texts_;   // the values as shown
     QString caption_;
     double low_ = 0;    // the bottom and the top of the scale (their
     double high_ = 0;   // base-10 logarithms on a logarithmic scale)

@@ -11,6 +11,7 @@
 #include "app/ApplicationWindows.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
+#include "ui/Density.h"
 #include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
@@ -360,8 +361,10 @@ void MainWindow::ShowHeatMap(int property)
     if (property < 0 || property >= static_cast<int>(properties.size())) return;
     const TProperty& p = *properties[static_cast<std::size_t>(property)];
     CloseTemperatureView();
-    heatLegend_->SetProperty(QString::fromUtf8(p.axis), ColumnCells(p.field),
-                             p.note ? QString::fromUtf8(p.note) : QString());
+    // Through the state column, so that a gas's density is on the others' scale.
+    heatLegend_->SetValues(QString::fromUtf8(p.axis),
+                           ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)),
+                           p.note ? QString::fromUtf8(p.note) : QString());
     heatLegend_->ColourButtons(*ElementButtons);
     heatLegend_->show();
     heatProperty_ = property;

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "ui/Fonts.h"
+#include "ui/Density.h"
 #include "ui/Guard.h"
 #include "ui/PropertyCatalogue.h"
 #include "widgets/DBEdit.h"
@@ -37,6 +38,50 @@ QPalette WhiteOnNavy(QPalette pal, const QColor& navy)
         pal.setColor(role, Qt::white);
     return pal;
 }
+
+// The unit label of the density edit, which follows the record the table
+// stands on: the catalogue's unit, or g/L for a gas, whose density the data
+// file gives in g/L ("0,08 (g/L)" for hydrogen). The edit's name for screen
+// readers follows it.
+class TDensityUnit : public QObject {
+public:
+    TDensityUnit(QLabel* unit, TDBEdit* edit, QString name, TDataSource* source)
+        : QObject(unit), unit_(unit), edit_(edit), name_(std::move(name)), usual_(unit->text()),
+          link_([this] { Update(); })
+    {
+        link_.SetFieldName(kDensityField);
+        link_.SetDataSource(source);
+        Update();
+    }
+    ~TDensityUnit() override
+    {
+        // Destroyed with the label: nothing is updated any more.
+        unit_ = nullptr;
+        link_.SetDataSource(nullptr);
+    }
+
+private:
+    void Update()
+    {
+        if (!unit_) return;
+        const TField* density = link_.Field();
+        const TField* state = density ? density->DataSet().FindField(kStateField) : nullptr;
+        const QString text = state && IsGasState(state->AsString())
+                                 ? QStringLiteral("(%1)").arg(QString::fromLatin1(kGasDensityUnit))
+                                 : usual_;
+        if (text != unit_->text()) {
+            unit_->setText(text);
+            unit_->adjustSize();
+        }
+        edit_->setAccessibleName(name_ + QLatin1Char(' ') + text);
+    }
+
+    QLabel* unit_;
+    TDBEdit* edit_;
+    QString name_;    // the edit's name without its unit
+    QString usual_;   // the catalogue's unit
+    TFieldDataLink link_;
+};
 
 } // namespace
 
@@ -150,12 +195,16 @@ void MainWindow::CreateSummaryPanel()
                                                    : SansFont(11);
         TDBEdit* e = edit(place.name, p.field, place.edit.x(), place.edit.y(), place.edit.width(),
                           place.edit.height(), font);
-        const QLabel* unit =
+        QLabel* unit =
             p.summaryUnit ? label(QString::fromUtf8(p.summaryUnit), place.unit.x(), place.unit.y(), false) : nullptr;
         if (caption)
             NameSummaryEdit(e, caption, unit);
         else
             e->setAccessibleName(QString::fromUtf8(p.summaryName));
+        if (unit && caption && IsDensityField(p.field)) {
+            NameSummaryEdit(e, caption);
+            new TDensityUnit(unit, e, e->accessibleName(), &DataSource1);
+        }
         this->*place.member = e;
     }
     if (Edit_CONFIG__) Edit_CONFIG__->SetSunkenBorder(true);

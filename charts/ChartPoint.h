@@ -11,4 +11,9 @@ struct TChartPoint {
     QString label;
     /// Outside the selection by criteria: drawn light grey, without label.
     bool dimmed = false;
+    /// The values as the tooltip writes them when they differ from x and y
+    /// (a gas's density, plotted in g/cm3, is written as stored in g/L);
+    /// empty: x and y themselves.
+    QString xText;
+    QString yText;
 };

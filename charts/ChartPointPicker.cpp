@@ -76,7 +76,9 @@ QString TChartPointPicker::ToolTipText(int index) const
     const QString who = e.name.isEmpty() ? p.label : QStringLiteral("%1 (%2)").arg(e.name, p.label);
     const QString x = chart_->BottomTitle().isEmpty() ? QStringLiteral("X") : chart_->BottomTitle();
     const QString y = chart_->LeftTitle().isEmpty() ? QStringLiteral("Y") : chart_->LeftTitle();
-    return QStringLiteral("%1\n%2 : %3\n%4 : %5").arg(who, x, ChartValueText(p.x), y, ChartValueText(p.y));
+    return QStringLiteral("%1\n%2 : %3\n%4 : %5")
+        .arg(who, x, p.xText.isEmpty() ? ChartValueText(p.x) : p.xText, y,
+             p.yText.isEmpty() ? ChartValueText(p.y) : p.yText);
 }
 
 void TChartPointPicker::Hovered(int index, QPoint pos)

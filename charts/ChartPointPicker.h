@@ -26,7 +26,8 @@ public:
     TChartPointPicker(TChartView* chart, QHash<QString, TPointElement> elements);
 
     /// "Fer (Fe)" and a line per axis, "<axis title> : <value>" with a
-    /// decimal comma; empty for no point.
+    /// decimal comma (or the point's own text of the value); empty for no
+    /// point.
     QString ToolTipText(int index) const;
     /// The atomic number of point `index`, 0 when unknown.
     int ElementOf(int index) const;

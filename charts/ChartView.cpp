@@ -139,11 +139,11 @@ QCPAbstractPlottable* TChartView::Series() const
     return graph_;
 }
 
-void TChartView::AddPoint(double x, double y, const QString& label)
+void TChartView::AddPoint(double x, double y, const QString& label, const QString& xText, const QString& yText)
 {
     const auto at = std::upper_bound(points_.begin(), points_.end(), x,
                                      [](double value, const TChartPoint& p) { return value < p.x; });
-    points_.insert(at, TChartPoint{x, y, label, highlight_ && !highlight_->contains(label)});
+    points_.insert(at, TChartPoint{x, y, label, highlight_ && !highlight_->contains(label), xText, yText});
     seriesDirty_ = true;
     if (fullView_) viewDirty_ = true;
     Invalidate();

@@ -44,7 +44,9 @@ public:
     /// Adds a point after the last point whose X is less than or equal to
     /// `x`, so that points of equal X keep the order they were added in.
     /// While the chart shows its full view, the view follows the new point.
-    void AddPoint(double x, double y, const QString& label);
+    /// `xText` and `yText`, when given, are what the tooltip writes for x
+    /// and y.
+    void AddPoint(double x, double y, const QString& label, const QString& xText = {}, const QString& yText = {});
     void ClearPoints();
     /// The points in series order (ascending X, equal X in adding order).
     const std::vector<TChartPoint>& Points() const;

@@ -6,6 +6,7 @@
 #include "charts/ChartToolbar.h"
 #include "charts/ChartView.h"
 #include "widgets/AnsiText.h"
+#include "ui/Density.h"
 #include "ui/ElementData.h"
 #include "ui/ElementTable.h"
 #include "ui/Fonts.h"
@@ -140,6 +141,13 @@ QString ChartWindow::ShownName(const QString& caption, const std::string& field)
     return caption.isEmpty() ? QString::fromStdString(field) : caption;
 }
 
+QString ChartWindow::ShownText(const TField* pointField) const
+{
+    for (const auto& [field, text] : shownTexts_)
+        if (field == pointField) return text;
+    return {};
+}
+
 void ChartWindow::BuildPointSet()
 {
     T1.Open();
@@ -149,6 +157,9 @@ void ChartWindow::BuildPointSet()
     // the table's lookup error and an empty chart.
     TField& symbol = T1.FieldByName("_SYMBOLE");
     const std::vector<TPointRead> reads = PointReads(T1);
+    // A density is plotted in g/cm3 whatever the state: a gas's, stored in
+    // g/L, is divided by 1000 and its tooltip writes it as stored.
+    const TField* state = T1.FindField(kStateField);
     QStringList ignored;
     T1.First();
     T2.First();
@@ -164,10 +175,16 @@ void ChartWindow::BuildPointSet()
         const QString label = AnsiToQString(symbol.AsString());
         QStringList rowLines;
         bool complete = true;
+        shownTexts_.clear();
         for (const TPointRead& read : reads) {
             if (!SetFromCell(*read.field, read.cell->Value())) {
                 const QString line = IgnoredCellLine(label, read.shownAs);
                 if (!rowLines.contains(line)) rowLines << line;
+            }
+            if (!read.field->IsNull() && IsDensityField(read.cell->FieldName()) && state &&
+                IsGasState(state->AsString())) {
+                read.field->SetAsFloat(DensityInGramsPerCm3(read.field->AsFloat(), state->AsString()));
+                shownTexts_.emplace_back(read.field, DensityText(read.cell->AsString(), state->AsString()));
             }
             if (read.required && read.field->IsNull()) complete = false;
         }

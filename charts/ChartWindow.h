@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TChartView;
@@ -98,6 +99,10 @@ protected:
     /// The name the user knows a chosen column by: its caption, or the
     /// field name when it has none.
     static QString ShownName(const QString& caption, const std::string& field);
+    /// While a record is committed: the text the point's tooltip writes for
+    /// the value of `pointField` when it is not the value itself (a gas's
+    /// density, plotted in g/cm3, written as stored in g/L), else empty.
+    QString ShownText(const TField* pointField) const;
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -118,6 +123,7 @@ private:
     TTextTable T1{"T1"};
     TMemoryData T2{"T2"};
     TField* T2lab = nullptr;
+    std::vector<std::pair<const TField*, QString>> shownTexts_;   // of the record being committed
     std::vector<TChartView*> charts_;
     bool activated_ = false;
     TAxisChoice axes_;

@@ -65,10 +65,11 @@ std::vector<TPointRead> PeriodGroupChartWindow::PointReads(TTextTable& table)
 void PeriodGroupChartWindow::PlotRecord(const QString& label)
 {
     const double y = T2propY->AsFloat();
-    Charts()[0]->AddPoint(T2propligne->AsInteger(), y, label);
+    const QString yText = ShownText(T2propY);
+    Charts()[0]->AddPoint(T2propligne->AsInteger(), y, label, {}, yText);
     // Every element has a column; a row without one has no place on
     // "Colonnes".
-    if (!T2propcolonne->IsNull()) Charts()[1]->AddPoint(T2propcolonne->AsInteger(), y, label);
+    if (!T2propcolonne->IsNull()) Charts()[1]->AddPoint(T2propcolonne->AsInteger(), y, label, {}, yText);
 }
 
 void PeriodGroupChartWindow::TitleAxes()

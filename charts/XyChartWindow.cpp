@@ -48,7 +48,9 @@ void XyChartWindow::PlotRecord(const QString& label)
 {
     const double x = T2propX->AsFloat();
     const double y = T2propY->AsFloat();
-    for (TChartView* chart : Charts()) chart->AddPoint(x, y, label);
+    const QString xText = ShownText(T2propX);
+    const QString yText = ShownText(T2propY);
+    for (TChartView* chart : Charts()) chart->AddPoint(x, y, label, xText, yText);
 }
 
 void XyChartWindow::TitleAxes()

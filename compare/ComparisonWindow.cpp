@@ -5,6 +5,7 @@
 #include "compare/ColumnChooser.h"
 #include "widgets/DBGrid.h"
 #include "metafile/SaveFile.h"
+#include "ui/Density.h"
 #include "ui/ElementData.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
@@ -86,6 +87,8 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelec
     // chooser offers.
     data.OpenTable(Table1);
     DataSource1.SetDataSet(&Table1);
+    // A gas's density with its own unit, g/L; its CSV takes the same text.
+    DBGridEH1->GridModel()->SetTextOf(ShownFieldText);
     DBGridEH1->SetDataSource(&DataSource1);
 
     // The initial columns: number and symbol frozen at the left edge, in

@@ -3,6 +3,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
+#include "ui/Density.h"
 #include "ui/ElementData.h"
 #include "ui/Guard.h"
 #include "ui/PropertyCatalogue.h"
@@ -93,6 +94,8 @@ PropertySheet::PropertySheet(const TElementData& data, const TSharedChoice& choi
             auto* edit = new TDBEdit(content);
             edit->setObjectName(QStringLiteral("DBEdit_") + QString::fromLatin1(row.field));
             edit->SetDataField(row.field);
+            // A gas's density with its own unit, g/L.
+            edit->SetTextOf(ShownFieldText);
             edit->SetDataSource(&DataSource1);
             QPalette pal = edit->palette();
             pal.setColor(QPalette::Base, buttonFace);

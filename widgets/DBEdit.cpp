@@ -49,10 +49,16 @@ void TDBEdit::SetDataField(std::string fieldName)
     DataChanged();
 }
 
+void TDBEdit::SetTextOf(std::function<QString(const TField&)> textOf)
+{
+    textOf_ = std::move(textOf);
+    DataChanged();
+}
+
 void TDBEdit::DataChanged()
 {
     const TField* field = link_.Field();
-    const QString text = field ? AnsiToQString(field->AsString()) : QString();
+    const QString text = !field ? QString() : textOf_ ? textOf_(*field) : AnsiToQString(field->AsString());
     if (text != this->text()) setText(text);
     // Show a long value from its start, as it reads, not from its end.
     setCursorPosition(0);

@@ -49,6 +49,9 @@ public:
     void SetDataField(std::string fieldName);
     const std::string& DataField() const { return link_.FieldName(); }
     TField* Field() const { return link_.Field(); }
+    // How the edit writes its field's value: `textOf` gets the field on
+    // its record; null (the default): the field's text as stored.
+    void SetTextOf(std::function<QString(const TField&)> textOf);
 
     // A borderless edit with a sunken 3-D border of 2 px drawn around its
     // text, in the button-face shades of the application palette.
@@ -61,5 +64,6 @@ protected:
 private:
     void DataChanged();
     TFieldDataLink link_;
+    std::function<QString(const TField&)> textOf_;
     bool sunken_ = false;
 };

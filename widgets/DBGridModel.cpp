@@ -164,9 +164,9 @@ int TDBGridModel::FieldIndexOf(const TDBGridColumn& column) const
     return field ? field->Index() : -1;
 }
 
-QString TDBGridModel::CellText(const TField& field)
+QString TDBGridModel::CellText(const TField& field) const
 {
-    return AnsiToQString(field.AsString());
+    return textOf_ ? textOf_(field) : AnsiToQString(field.AsString());
 }
 
 TDBGridModel::Snapshot TDBGridModel::Walk()

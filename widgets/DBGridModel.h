@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -70,6 +71,10 @@ public:
     void AppendColumn(const TDBGridColumn& column);
     /// Records a width the user gave a column (the view owns the width).
     void SetColumnWidth(int index, int width);
+    /// How the cells write a field's value: `textOf` gets the field on its
+    /// record; null (the default): the field's text as stored. Applies to
+    /// the rows read from then on: set it before the data source.
+    void SetTextOf(std::function<QString(const TField&)> textOf) { textOf_ = std::move(textOf); }
 
     /// The row of the record the record set's cursor stands on, -1 for none.
     int CursorRow() const { return cursorRow_; }
@@ -111,7 +116,7 @@ private:
     TDataSet* OpenDataSet() const;
     bool CanWalk() const;
     int FieldIndexOf(const TDBGridColumn& column) const;
-    static QString CellText(const TField& field);
+    QString CellText(const TField& field) const;
     Snapshot Walk();
     void Reload();
     void Apply(Snapshot snapshot);
@@ -127,6 +132,7 @@ private:
 
     std::vector<TDBGridColumn> columns_;
     std::vector<int> columnField_;             // [column] field index, -1: none
+    std::function<QString(const TField&)> textOf_;
     std::vector<Record> records_;              // [row]
     std::unordered_map<TBookmark, int> rowOf_;
     const TDataSet* readFrom_ = nullptr;       // the record set the rows come from

@@ -241,6 +241,33 @@ private slots:
         QTest::newRow("not equal leaves out elements without a value")
             << Conditions{{"_1RI_1_", TCriterionOp::NotEqual, "0"}} << false << "_1RI_1_ <> '0'"
             << ElementTest([&d](int z) { return d.Number(z, "_1RI_1_").has_value(); });
+        // A gas's density is stored in g/L (by the state column), the
+        // others' in g/cm3: the criteria compare in g/cm3, so Xe (5,37 g/L)
+        // and Rn (9,07 g/L) are not among the dense elements, and the
+        // gases are below 0,01 g/cm3.
+        auto density = [&d](int z) {
+            const std::optional<double> v = d.Number(z, "_M__VOL");
+            return v && d.Text(z, "_ETAT_PHY") == "Gaz" ? std::optional<double>(*v / 1000) : v;
+        };
+        QTest::newRow("densities in one unit, above 5")
+            << Conditions{{"_M__VOL", TCriterionOp::Greater, "5"}} << false
+            << "((_ETAT_PHY = 'Gaz' AND _M__VOL > '5000') OR (_ETAT_PHY <> 'Gaz' AND _M__VOL > '5'))"
+            << ElementTest([density](int z) { return density(z) && *density(z) > 5; });
+        QTest::newRow("densities in one unit, below 0,01: the gases")
+            << Conditions{{"_M__VOL", TCriterionOp::Less, "0,01"}} << false
+            << "((_ETAT_PHY = 'Gaz' AND _M__VOL < '10') OR (_ETAT_PHY <> 'Gaz' AND _M__VOL < '0,01'))"
+            << ElementTest([density](int z) { return density(z) && *density(z) < 0.01; });
+        QTest::newRow("densities in one unit, within a span, with another criterion")
+            << Conditions{{"_M__VOL", TCriterionOp::GreaterOrEqual, "0,0009"},
+                          {"_M__VOL", TCriterionOp::LessOrEqual, "0,0016"},
+                          {"_TF", TCriterionOp::Greater, "0"}}
+            << false
+            << "((_ETAT_PHY = 'Gaz' AND _M__VOL >= '0,9') OR (_ETAT_PHY <> 'Gaz' AND _M__VOL >= '0,0009')) AND "
+               "((_ETAT_PHY = 'Gaz' AND _M__VOL <= '1,6') OR (_ETAT_PHY <> 'Gaz' AND _M__VOL <= '0,0016')) AND "
+               "_TF > '0'"
+            << ElementTest([density, &d](int z) {
+                   return density(z) && *density(z) >= 0.0009 && *density(z) <= 0.0016 && d.Number(z, "_TF") > 0.0;
+               });
         QTest::newRow("nothing matches")
             << Conditions{{"_TF", TCriterionOp::Greater, "99999"}} << false << "_TF > '99999'"
             << ElementTest([](int) { return false; });

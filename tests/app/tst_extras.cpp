@@ -382,6 +382,8 @@ private slots:
         }
         QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_TF")->accessibleName(), QString("Tfus (K)"));
         QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_EN")->accessibleName(), QString("E.N."));
+        // The density's unit follows the element shown: g/L for a gas.
+        MoveMouse(Button("Fe"));
         QCOMPARE(Child<TDBEdit>(Windows().mainWindow(), "Edit_M__VOL")->accessibleName(), QString("m vol (g/cm3)"));
 
         // The additions take no tab stop: H stays the only one in the table.

@@ -59,6 +59,14 @@ std::vector<std::string> Cells(const char* field)
     return cells;
 }
 
+// The data file gives the density of a gas (by its state column) in g/L,
+// that of the other elements in g/cm3: the heat map compares them in g/cm3
+// and writes a gas's value with its unit.
+bool GasDensity(std::string_view field, std::string_view state)
+{
+    return field == "_M__VOL" && state == "Gaz";
+}
+
 // What the scale of a property must be, read from the data file on its
 // own (not through the table engine): the span of its positive values in
 // decades (log10 of the largest over the smallest) and whether a value is
@@ -76,13 +84,15 @@ Span SpanInDataFile(const char* field)
     QList<QByteArray> lines = file.readAll().split('\n');
     const QList<QByteArray> names = lines.value(0).trimmed().split(';');
     const qsizetype column = names.indexOf(QByteArray(field));
+    const qsizetype state = names.indexOf(QByteArray("_ETAT_PHY"));
     Span span;
     double low = 0, high = 0;
     for (qsizetype r = 1; r < lines.size() && r <= 103 && column >= 0; ++r) {
         QByteArray cell = lines[r].trimmed().split(';').value(column);
         bool ok = false;
-        const double v = cell.replace(',', '.').toDouble(&ok);
+        double v = cell.replace(',', '.').toDouble(&ok);
         if (!ok || cell.isEmpty()) continue;
+        if (GasDensity(field, lines[r].trimmed().split(';').value(state).toStdString())) v /= 1000;
         span.anyNegative = span.anyNegative || v < 0;
         if (v <= 0) continue;
         low = low > 0 ? std::min(low, v) : v;
@@ -160,6 +170,15 @@ private slots:
         const TProperty& p = *PropertiesOf(TPropertyPlace::HeatMap)[property];
         const bool logarithmic = SpanInDataFile(p.field).Logarithmic();
         const std::vector<std::string> cells = Cells(p.field);
+        const std::vector<std::string> states = Cells("_ETAT_PHY");
+        // A value as compared, and as the legend writes it.
+        auto value = [&](int z) {
+            const std::optional<double> v = Number(cells[z - 1]);
+            return v && GasDensity(p.field, states[z - 1]) ? std::optional<double>(*v / 1000) : v;
+        };
+        auto text = [&](int z) {
+            return AnsiToQString(cells[z - 1]) + (GasDensity(p.field, states[z - 1]) ? " g/L" : "");
+        };
         Windows().mainWindow()->ShowHeatMap(property);
         QVERIFY(Legend()->isVisible());
         QCOMPARE(Legend()->Logarithmic(), logarithmic);
@@ -171,7 +190,7 @@ private slots:
         std::vector<Entry> valued;
         for (int z = 1; z <= 103; ++z) {
             ElementButton* b = ButtonOf(z);
-            const std::optional<double> v = Number(cells[z - 1]);
+            const std::optional<double> v = value(z);
             QVERIFY2(b->HasFill(), qPrintable(b->text()));
             if (!v) {
                 QVERIFY2(b->Hatched(), qPrintable(b->text()));
@@ -214,8 +233,8 @@ private slots:
         const QStringList texts = LegendTexts();
         QVERIFY2(texts.contains(QString::fromUtf8(p.axis)), qPrintable(texts.join('|')));
         QVERIFY(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"));
-        QVERIFY(texts.contains(AnsiToQString(cells[a.z - 1])));
-        QVERIFY(texts.contains(AnsiToQString(cells[c.z - 1])));
+        QVERIFY2(texts.contains(text(a.z)), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(text(c.z)), qPrintable(texts.join('|')));
         QVERIFY(AnsiToQString(cells[c.z - 1]).contains(','));
         QCOMPARE(texts.contains("0 et moins : bas de l'échelle"), logarithmic && valued.front().value <= 0);
     }
@@ -293,6 +312,28 @@ private slots:
             }
         }
         QVERIFY(!map.Position(0) && !map.Position(positions.size() + 1));
+    }
+
+    // Densities on one scale: radon (9,07 in the file, a gas: g/L) takes a
+    // colour below lithium's (0,53 g/cm3) and copper's (8,96 g/cm3), among
+    // the gases with hydrogen; its button and the legend write a gas's value
+    // with its own unit.
+    void gasDensityIsColouredOnTheOthersScale()
+    {
+        const auto& heat = PropertiesOf(TPropertyPlace::HeatMap);
+        const auto it = std::find_if(heat.begin(), heat.end(),
+                                     [](const TProperty* p) { return std::string_view(p->field) == "_M__VOL"; });
+        QVERIFY(it != heat.end());
+        Windows().mainWindow()->ShowHeatMap(static_cast<int>(it - heat.begin()));
+        const double h = *Legend()->Position(1), li = *Legend()->Position(3), cu = *Legend()->Position(29),
+                     rn = *Legend()->Position(86);
+        QVERIFY2(h < rn && rn < li && li < cu,
+                 qPrintable(QStringLiteral("H %1 Rn %2 Li %3 Cu %4").arg(h).arg(rn).arg(li).arg(cu)));
+        QVERIFY(RelativeLuminance(ButtonOf(86)->Fill()) < RelativeLuminance(ButtonOf(29)->Fill()));
+        QCOMPARE(Legend()->BottomText(), QStringLiteral("0,08 g/L"));
+        QCOMPARE(Legend()->TopText(), QStringLiteral("22,65"));
+        QCOMPARE(ButtonOf(86)->accessibleDescription(), QString::fromUtf8((*it)->axis) + QStringLiteral(" : 9,07 g/L"));
+        QCOMPARE(ButtonOf(29)->accessibleDescription(), QString::fromUtf8((*it)->axis) + QStringLiteral(" : 8,96"));
     }
 
     void colourScaleGetsLighterAllTheWay()

@@ -249,6 +249,47 @@ private slots:
 
     // A value must read as stored: an edit lower than its text would cut
     // the tail of a decimal comma and show "7,87" as "7.87".
+    // The data file gives a gas's density in g/L (its state column says
+    // "Gaz"), the others' in g/cm3: the panel writes a gas's value under
+    // its own unit, and so does the property sheet, beside the value.
+    void densityIsShownWithItsOwnUnit_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("H, a gas") << "H" << "0,08" << "(g/L)" << "0,08 g/L";
+        QTest::newRow("Rn, a gas") << "Rn" << "9,07" << "(g/L)" << "9,07 g/L";
+        QTest::newRow("Fe, a solid") << "Fe" << "7,87" << "(g/cm3)" << "7,87";
+        QTest::newRow("Br, a liquid") << "Br" << "3,10" << "(g/cm3)" << "3,10";
+        QTest::newRow("At, no value") << "At" << "" << "(g/cm3)" << "";
+    }
+    void densityIsShownWithItsOwnUnit()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, panel);
+        QFETCH(QString, unit);
+        QFETCH(QString, sheet);
+        const QString other = unit == "(g/L)" ? "(g/cm3)" : "(g/L)";
+        // From a gas to a solid and back: the unit follows the element.
+        MoveMouse(Button(unit == "(g/L)" ? "Cu" : "Ne"));
+        QVERIFY(PanelChild(other));
+        MoveMouse(Button(symbol.toLatin1().constData()));
+        auto* edit = Child<TDBEdit>(Windows().mainWindow(), "Edit_M__VOL");
+        QCOMPARE(edit->text(), panel);
+        QVERIFY(PanelChild(unit) && PanelChild(unit)->isVisible());
+        QVERIFY(!PanelChild(other));
+        QCOMPARE(edit->accessibleName(), "m vol " + unit);
+
+        DialogScript script(Windows().propertySheet());
+        script.Then([&](QDialog*) {
+            QCOMPARE(Windows().propertySheet()->EditOf(0, "_M__VOL")->text(), sheet);
+            Windows().propertySheet()->close();
+        });
+        QTest::mouseClick(Button(symbol.toLatin1().constData()), Qt::LeftButton);
+        QCOMPARE(script.titles.size(), 1);
+    }
+
     void panelEditsShowTheirWholeText()
     {
         const auto edits = Panel()->findChildren<TDBEdit*>();

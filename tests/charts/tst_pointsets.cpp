@@ -10,9 +10,12 @@
 #include "ui/ElementTable.h"
 #include "ui/PropertyCatalogue.h"
 
+#include "charts/ChartPointPicker.h"
+
 #include <QTabWidget>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -30,14 +33,24 @@ QString Show(const QList<Point>& points)
     return out.join(QLatin1Char(' '));
 }
 
+// A cell of the file as the charts plot it: a number, a density in g/cm3
+// (the file gives a gas's, by its state column, in g/L).
+std::optional<double> Plotted(const DataFile& d, int row, const QString& field)
+{
+    const std::optional<double> v = d.Number(row, field);
+    const bool gasDensity = field.compare(QStringLiteral("_M__VOL"), Qt::CaseInsensitive) == 0 &&
+                            d.Cell(row, QStringLiteral("_ETAT_PHY")) == "Gaz";
+    return v && gasDensity ? std::optional<double>(*v / 1000) : v;
+}
+
 // What the XY build must keep, read from the file on its own: rows 1 to 103
 // with a number in both columns, in row order.
 QList<Point> ExpectedXY(const DataFile& d, const QString& xField, const QString& yField, int rowLimit = 103)
 {
     QList<Point> out;
     for (int r = 0; r < std::min<int>(rowLimit, d.rows.size()); ++r) {
-        const auto x = d.Number(r, xField);
-        const auto y = d.Number(r, yField);
+        const auto x = Plotted(d, r, xField);
+        const auto y = Plotted(d, r, yField);
         if (x && y) out.append({d.Symbol(r), *x, *y});
     }
     return out;
@@ -49,7 +62,7 @@ QList<Point> ExpectedLC(const DataFile& d, const QString& field, const QString& 
 {
     QList<Point> out;
     for (int r = 0; r < std::min<int>(rowLimit, d.rows.size()); ++r) {
-        const auto y = d.Number(r, field);
+        const auto y = Plotted(d, r, field);
         const auto line = d.Number(r, QStringLiteral("LIGNE"));
         const auto x = d.Number(r, xColumn);
         if (y && line && x) out.append({d.Symbol(r), *x, *y});
@@ -190,6 +203,38 @@ private slots:
             for (const TChartPoint& p : Chart(w, "DBChart3")->Points()) QCOMPARE(p.x, p.y);
         }
         QVERIFY(CloseAndWait(w));
+    }
+
+    // Densities are plotted in one unit: radon (9,07 g/L in the file, a
+    // gas) stands among the gases far below copper (8,96 g/cm3) and
+    // lithium (0,53 g/cm3), in both chart windows, and its tooltip writes
+    // its value with its own unit.
+    void gasDensityIsPlottedInGramsPerCm3()
+    {
+        ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("M. Vol.(g/mL)"), "_M__VOL");
+        QPointer<XyChartWindow> xy = ShowChartWindow<XyChartWindow>();
+        QVERIFY(xy);
+        ChooseAxes(QStringLiteral("M. Vol.(g/mL)"), "_M__VOL");
+        QPointer<PeriodGroupChartWindow> lc = ShowChartWindow<PeriodGroupChartWindow>();
+        QVERIFY(lc);
+        for (TChartView* chart : {Chart(xy, "DBChart1"), Chart(lc, "DBChart1"), Chart(lc, "DBChart2")}) {
+            std::map<QString, int> at;
+            for (int i = 0; i < static_cast<int>(chart->Points().size()); ++i) at[chart->Points()[i].label] = i;
+            QVERIFY(at.count("Rn") && at.count("Cu") && at.count("Li") && at.count("H"));
+            const TChartPoint& rn = chart->Points()[at["Rn"]];
+            QCOMPARE(rn.y, 9.07 / 1000);
+            QVERIFY(rn.y < chart->Points()[at["Li"]].y);
+            QCOMPARE(chart->Points()[at["Cu"]].y, 8.96);
+            QCOMPARE(chart->Points()[at["H"]].y, 0.08 / 1000);
+            auto* picker = chart->findChild<TChartPointPicker*>();
+            QVERIFY(picker);
+            const QString tip = picker->ToolTipText(at["Rn"]);
+            QVERIFY2(tip.endsWith(QStringLiteral("M. Vol.(g/mL) : 9,07 g/L")), qPrintable(tip));
+            QVERIFY2(picker->ToolTipText(at["Cu"]).endsWith(QStringLiteral("M. Vol.(g/mL) : 8,96")),
+                     qPrintable(picker->ToolTipText(at["Cu"])));
+        }
+        QVERIFY(CloseAndWait(xy));
+        QVERIFY(CloseAndWait(lc));
     }
 
     // A value of zero is a value: the noble gases stand at Y = 0.

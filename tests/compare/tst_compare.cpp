@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -468,6 +469,43 @@ private slots:
 
     // No data file: one message, and the window shows the stored copy as
     // every other window does, every column with its decimal comma.
+    // The file gives a gas's density in g/L (by its state column), the
+    // others' in g/cm3, which the column's title names: a gas's cell, in the
+    // grid and in its CSV, carries its own unit. Checked on every row
+    // against the data file read here.
+    void gasDensityIsWrittenWithItsUnit()
+    {
+        QFile data(QStringLiteral("prop.yop"));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = data.readAll().split('\n');
+        const QList<QByteArray> names = lines.value(0).trimmed().split(';');
+        const qsizetype density = names.indexOf("_M__VOL"), state = names.indexOf("_ETAT_PHY");
+        QStringList expected;
+        for (int r = 1; r <= 103; ++r) {
+            const QList<QByteArray> cells = lines.value(r).trimmed().split(';');
+            const QString cell = QString::fromLatin1(cells.value(density));
+            expected << (cells.value(state) == "Gaz" && !cell.isEmpty() ? cell + " g/L" : cell);
+        }
+        QCOMPARE(expected.filter(QRegularExpression(" g/L$")).size(), 11);
+        QCOMPARE(expected[0], QString("0,08 g/L"));
+        QCOMPARE(expected[85], QString("9,07 g/L"));
+
+        Windows().comparisonWindow()->AppendColumn("M. Vol.|(g/mL)", "_M__VOL", 45);
+        for (int r = 0; r < 103; ++r) QCOMPARE(Cell(r, 3), expected[r]);
+
+        QTemporaryDir dir;
+        static QString target;
+        target = dir.filePath("densites.csv");
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
+        QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+        QVERIFY(Messages().isEmpty());
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QStringList> rows = ParseCsv(QString::fromUtf8(f.readAll().mid(3)));
+        QCOMPARE(rows.size(), 104);
+        for (int r = 0; r < 103; ++r) QCOMPARE(rows[r + 1][3], expected[r]);
+    }
+
     void noDataFileRunsOnTheStoredCopyWithOneMessage()
     {
         Windows().Destroy();

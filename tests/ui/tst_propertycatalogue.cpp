@@ -177,7 +177,8 @@ QList<TListed> ChartSelector()
 
 // Each entry of the heat map's chooser shown on the table; the field is the
 // column whose cells the buttons then tell screen readers ("T fus (K) :
-// 1810,00", or "sans valeur").
+// 1810,00", or "sans valeur"; a gas's density, stored in g/L, with its
+// unit: "M. Vol.(g/mL) : 0,08 g/L").
 QList<TListed> HeatMapChooser()
 {
     QList<TListed> list;
@@ -187,6 +188,7 @@ QList<TListed> HeatMapChooser()
     for (const QButtonGroup* group : window->findChildren<QButtonGroup*>())
         if (group->buttons().size() == 103) buttons = group;
     const TDataFile data = ReadDataFile();
+    const qsizetype state = data.header.indexOf(QStringLiteral("_ETAT_PHY"));
     for (int i = 0; i < entries->count(); ++i) {
         window->ShowHeatMap(i);
         QString legendTitle;
@@ -199,7 +201,10 @@ QList<TListed> HeatMapChooser()
             QStringList cells;
             for (int z = 1; z <= 103; ++z) {
                 const QString cell = data.rows.value(z - 1).value(c).trimmed();
-                cells << legendTitle + QStringLiteral(" : ") + (cell.isEmpty() ? QStringLiteral("sans valeur") : cell);
+                const bool gasDensity = data.header[c] == QStringLiteral("_M__VOL") &&
+                                        data.rows.value(z - 1).value(state) == QStringLiteral("Gaz");
+                cells << legendTitle + QStringLiteral(" : ") +
+                             (cell.isEmpty() ? QStringLiteral("sans valeur") : gasDensity ? cell + " g/L" : cell);
             }
             if (cells == told) field = data.header[c];
         }
@@ -249,7 +254,8 @@ QList<TListed> ColumnChooserList()
 }
 
 // Each property of the first condition: the field the filter expression
-// names, and the operators offered.
+// compares with the value typed, 1 (a density is compared with 1000 too,
+// for the gases), and the operators offered.
 QList<TListed> CriteriaDialog()
 {
     QList<TListed> list;
@@ -264,7 +270,8 @@ QList<TListed> CriteriaDialog()
         op->setCurrentIndex(0);
         QStringList ops;
         for (int o = 0; o < op->count(); ++o) ops << op->itemText(o);
-        list << TListed{property->itemText(i), expression->text().section(QLatin1Char(' '), 0, 0),
+        static const QRegularExpression compared(QStringLiteral("(\\w+) = '1'"));
+        list << TListed{property->itemText(i), compared.match(expression->text()).captured(1),
                         ops.join(QLatin1Char(' '))};
     }
     return list;
@@ -281,6 +288,9 @@ private slots:
     void initTestCase()
     {
         CreateApplicationWindows(Windows());
+        // The panel's density unit follows the element it shows (g/L for a
+        // gas): it stands on iron, a solid, whose unit is the catalogue's.
+        Windows().mainWindow()->Table().SetRecNo(26);
     }
     void cleanupTestCase()
     {
