@@ -281,8 +281,9 @@ private slots:
         QFETCH(int, asked);
         QFETCH(int, used);
         const Fit fit = FitAt(asked, screen);
-        QCOMPARE(fit.used, used);
+        QVERIFY(fit.used > 0);
         QVERIFY2(fit.outside.isEmpty(), qPrintable(fit.outside.join('\n')));
+        QCOMPARE(fit.used, used);
         // The menu says which size is used and why, only when it is not the
         // one asked.
         if (used == asked) {
