@@ -268,6 +268,8 @@ private slots:
             {{1024, 768}, {100, 125, 125, 125, 125}},
             {{1366, 768}, {100, 125, 125, 125, 125}},
             {{1920, 1080}, {100, 125, 150, 150, 150}},
+            // On its side: the windows placed at a fixed point must move in.
+            {{1080, 1920}, {100, 125, 150, 150, 150}},
         };
         const int asked[] = {100, 125, 150, 200, 250};
         for (const auto& screen : screens)
