@@ -28,10 +28,11 @@ void SetIdentity()
 }
 
 // Reads the command line. Returns the exit code when the program is to stop
-// there (--help, --version, a wrong option), nothing when it is to start.
-// It runs before the windowing system is reached, so that --help and
-// --version also work without a display.
-std::optional<int> ReadCommandLine(int argc, char** argv)
+// there (--help, --version, a wrong option), nothing when it is to start;
+// `size` is then the display size asked by `--taille`, if any. It runs
+// before the windowing system is reached, so that --help and --version also
+// work without a display.
+std::optional<int> ReadCommandLine(int argc, char** argv, std::optional<int>& size)
 {
     QCoreApplication core(argc, argv);
     SetIdentity();
@@ -74,13 +75,11 @@ std::optional<int> ReadCommandLine(int argc, char** argv)
         return 0;
     }
     QString sizeError;
-    const std::optional<int> size = DisplaySizeFromCommandLine(parser, sizeError);
+    size = DisplaySizeFromCommandLine(parser, sizeError);
     if (!sizeError.isEmpty()) {
         std::fprintf(stderr, "vantrel : %s\n", qPrintable(sizeError));
         return 2;
     }
-    // Before the application object is made: Qt reads its scale factor then.
-    ApplyDisplaySize(size ? *size : settings::DisplaySize());
     return std::nullopt;
 }
 
@@ -128,8 +127,13 @@ int main(int argc, char** argv)
 {
     // Without arguments there is nothing to read: the program starts
     // without a first application object for the command line.
+    std::optional<int> size;
     if (argc > 1)
-        if (const std::optional<int> code = ReadCommandLine(argc, argv)) return *code;
+        if (const std::optional<int> code = ReadCommandLine(argc, argv, size)) return *code;
+    // With or without arguments, and before the application object is made:
+    // Qt reads its scale factor then. The size saved from the menu applies
+    // whenever `--taille` does not say otherwise.
+    ApplyDisplaySize(size ? *size : settings::DisplaySize(), argc, argv);
 
     TVantrelApplication app(argc, argv);
     RestoreScaleEnvironment();

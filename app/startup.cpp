@@ -8,8 +8,8 @@
 #include "sheet/PropertySheet.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
+#include "ui/Messages.h"
 #include "ui/OpeningMarks.h"
-#include "ui/PropertyCatalogue.h"
 #include "ui/Settings.h"
 
 #include <QApplication>
@@ -34,6 +34,17 @@ void StartupMark(const char* stage)
     std::printf("vantrel: %s\n", stage);
     std::fflush(stdout);
     std::_Exit(0);
+}
+
+// Tells the user, once, that the settings file was not read.
+void TellSettingsProblem(QWidget* parent)
+{
+    const QString problem = settings::FileProblem();
+    if (problem.isEmpty()) return;
+    ShowAppMessage(parent, QMessageBox::Warning,
+                   QStringLiteral("Les réglages n'ont pas été lus dans « %1 » : %2. Vantrel démarre avec les "
+                                  "réglages par défaut.")
+                       .arg(settings::FilePath(), problem));
 }
 
 } // namespace
@@ -66,7 +77,7 @@ int RunApplication(ApplicationWindows& windows, const std::function<void()>& aft
     windows.CreateMainWindow(&TElementData::Load);
     MainWindow* main = windows.mainWindow();
     // The heat map the user left on last time, if any.
-    main->ShowHeatMap(settings::HeatProperty(static_cast<int>(PropertiesOf(TPropertyPlace::HeatMap).size())));
+    main->ShowHeatMap(settings::HeatProperty());
     main->show();
     // The other windows are built once the main window is drawn, one per
     // turn of the event loop; a command that needs one first builds them.
@@ -77,7 +88,13 @@ int RunApplication(ApplicationWindows& windows, const std::function<void()>& aft
         if (afterFirstPaint) afterFirstPaint();
         RunWhenIdle(
             main,
-            [&windows, main] {
+            [&windows, main, told = false]() mutable {
+                // First what the start has to say of the settings.
+                if (!told) {
+                    told = true;
+                    TellSettingsProblem(main);
+                    return true;
+                }
                 if (windows.CreateNextWindow()) return true;
                 // Last, the heat map's chooser (else built by its first use),
                 // so that its first opening is as quick as the others'.

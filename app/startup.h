@@ -21,7 +21,9 @@ void CreateMainWindow(ApplicationWindows& windows);
 void CreateApplicationWindows(ApplicationWindows& windows);
 
 // Creates and shows the main window in `windows`; right after its first
-// paint runs `afterFirstPaint` (if any), then reads the element data (as
+// paint runs `afterFirstPaint` (if any), then tells the user once when the
+// settings file was not read (settings::FileProblem), then reads the
+// element data (as
 // CreateMainWindow does; before the first paint only when the heat map left
 // on last time needs it), builds the other windows and
 // the heat map's chooser, one per turn of the loop, and draws those that a

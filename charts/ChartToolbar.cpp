@@ -411,7 +411,8 @@ void TChartToolbar::Button3Click()
     case 5: WriteChartSvg(*chart, fileName); break;
     default: WriteChartPdf(*chart, fileName); break;
     }
-    settings::SetChartSave(window()->objectName(), QFileInfo(fileName).absolutePath(), saveType_ - 1);
+    settings::SetChartSave(window()->objectName(), QFileInfo(fileName).absolutePath(),
+                           QString::fromLatin1(FileType(saveType_).extension));
 }
 
 void TChartToolbar::Button5Click()

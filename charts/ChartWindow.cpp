@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
+#include "ui/Screen.h"
 
 #include <QEvent>
 #include <QStringList>
@@ -100,6 +101,7 @@ ChartWindow::ChartWindow(const TChartWindowDef& def, const TElementData& data, T
     setAttribute(Qt::WA_DeleteOnClose);
     charts_ = LayOut(*this, def.pages, def.clientWidth, def.clientHeight);
     move(def.position);
+    KeepOnScreen(this);   // enlarged for a projector, it may not fit there
 
     data.OpenTable(T1);
 

@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/PropertyCatalogue.h"
+#include "ui/Screen.h"
 #include "ui/SharedChoice.h"
 
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ ColumnChooser::ColumnChooser(ComparisonWindow* target, TSharedChoice& choice, QW
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     move(330, 117);
+    KeepOnScreen(this);   // enlarged for a projector, it may not fit there
 
     // Panel1 fills the client area above Panel2; the list fills it inside
     // its 1-px border.

@@ -23,7 +23,11 @@ void KeepOnScreen(QWidget* w)
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    const QSize outer = w->frameGeometry().size().expandedTo(w->size());
+    // Before the window is first shown its frame is not known: room is kept
+    // for the borders and title bar a desktop draws.
+    constexpr QSize kFrameAllowance(16, 35);
+    QSize outer = w->frameGeometry().size().expandedTo(w->size());
+    if (w->frameGeometry() == w->geometry()) outer += kFrameAllowance;
     const int x = std::max(area.left(), std::min(w->x(), area.right() + 1 - outer.width()));
     const int y = std::max(area.top(), std::min(w->y(), area.bottom() + 1 - outer.height()));
     if (x != w->x() || y != w->y()) w->move(x, y);

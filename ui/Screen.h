@@ -12,4 +12,5 @@ void CenterOnScreen(QWidget* w);
 // the available area of its screen (its top-left corner at least, when it is
 // larger than the area): a window placed for 100 % stays where it is when it
 // fits, and one enlarged for a projector does not start off the screen.
+// Before the window is first shown, room is kept for a frame.
 void KeepOnScreen(QWidget* w);

@@ -8,7 +8,11 @@
 //   saved: <path>      each file the program was asked to write
 //   message: <text>    every message box shown (closed at once)
 //   stuck: <name>      a step that did not come about in time (then quits)
+//   scale: <ratio>     the main window's device pixel ratio (its display size)
 //   done               the whole session ran
+//
+// With VANTREL_SESSION_STEPS=start the session is only the start: the main
+// window shown, its scale, and every window built (the start-up is over).
 //
 // The files go into the folder named by VANTREL_SESSION_OUT. At the end the
 // probe chooses "Exit", so that the program ends the way a user ends it.
@@ -185,10 +189,25 @@ void AddSelectorChoice(const QString& title, int row)
         [] { return true; });
 }
 
+// A top-level window named `name`, shown or not.
+bool Exists(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name)) return true;
+    return false;
+}
+
 void BuildSession()
 {
     Add("main window", [] {},
         [] { return Shown("Form1") && Shown("Form1")->windowHandle()->isExposed(); });
+    Add("scale", [] { Report() << QStringLiteral("scale: %1").arg(Shown("Form1")->devicePixelRatioF()); },
+        [] { return true; });
+    if (qEnvironmentVariable("VANTREL_SESSION_STEPS") == QLatin1String("start")) {
+        // The last window the start builds: what the start had to say is said.
+        Add("start over", [] {}, [] { return Exists("Formgr"); });
+        return;
+    }
     Add("hover iron", [] { MoveMouse(Find<QWidget>(Shown("Form1"), "Fe_b")); },
         [] { return Find<QLineEdit>(Shown("Form1"), "Edit_SYMBOLE")->text() == QLatin1String("Fe"); });
 

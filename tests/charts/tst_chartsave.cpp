@@ -8,6 +8,7 @@
 #include "charts/ChartToolbar.h"
 #include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
+#include "ui/Settings.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -195,6 +196,8 @@ private slots:
         SaveScript::answers = {TSaveChoice{dir.FilePath("images/a"), 2}};
         QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
         QCOMPARE(FilesIn(dir.Path()), QStringList({"images/a.wmf"}));
+        // The type is kept by its extension, not by its place in the list.
+        QCOMPARE(settings::ChartType("Form5"), QStringLiteral("wmf"));
         QVERIFY(CloseAndWait(w));
 
         QPointer<XyChartWindow> again = ShowScriptedChartWindow<XyChartWindow>();

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
@@ -65,10 +66,9 @@ QString EditText(QWidget* window, const char* name)
     return edit ? edit->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
 }
 
-// One look at the program: message boxes first (also inside their own
-// event loop, before the main window shows), then the main window once it
-// is on screen.
-bool Look()
+// Closes every message box shown (also inside its own event loop, before
+// the main window shows), after noting what it said.
+void CloseMessages()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -78,11 +78,21 @@ bool Look()
             box->done(QMessageBox::Ok);
         }
     }
-    QWidget* main = TopLevel(QStringLiteral("Form1"));
-    if (!main || !main->isVisible() || !main->windowHandle() || !main->windowHandle()->isExposed()) return false;
-    // The icon comes right after the window's first paint.
-    if (main->windowIcon().isNull()) return false;
+}
 
+// The main window when it is on screen with its icon (set right after its
+// first paint), else null.
+QWidget* MainWindowReady()
+{
+    QWidget* main = TopLevel(QStringLiteral("Form1"));
+    if (!main || !main->isVisible() || !main->windowHandle() || !main->windowHandle()->isExposed()) return nullptr;
+    return main->windowIcon().isNull() ? nullptr : main;
+}
+
+// What the user sees of the main window: the mouse over iron, then the
+// summary panel, the icons and the working folder.
+void LookAtMainWindow(QWidget* main)
+{
     if (auto* iron = main->findChild<QPushButton*>(QStringLiteral("Fe_b"))) MoveMouse(iron);
     Report() << QStringLiteral("symbol: ") + EditText(main, "Edit_SYMBOLE")
              << QStringLiteral("name: ") + EditText(main, "Edit_NOM");
@@ -94,7 +104,6 @@ bool Look()
         if (w->isWindow() && !qobject_cast<QMessageBox*>(w) && w->windowIcon().isNull()) ++iconless;
     Report() << QStringLiteral("iconless windows: %1").arg(iconless)
              << QStringLiteral("working folder: ") + QDir::currentPath() << QStringLiteral("done");
-    return true;
 }
 
 void StartProbe()
@@ -104,11 +113,26 @@ void StartProbe()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (!Look()) return;
-        timer->stop();
-        WriteReport();
-        QCoreApplication::quit();
+    static bool looking = false;
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
+        CloseMessages();
+        if (looking) return;
+        QWidget* main = MainWindowReady();
+        if (!main) return;
+        looking = true;
+        // Posted, not run here: the mouse over a button may be what reads
+        // the data, and a note about it opens a message box whose own loop
+        // runs until the box is closed; this timer must go on ticking in
+        // that loop to close it (a timer does not fire again while its own
+        // handler runs).
+        QMetaObject::invokeMethod(
+            qApp,
+            [main = QPointer<QWidget>(main)] {
+                if (main) LookAtMainWindow(main);
+                WriteReport();
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
     });
     timer->start();
     // The report so far also when the program ends by itself.
