@@ -6,6 +6,7 @@
 // job (refused, failed, waiting, taken) is told with the charts' words. A
 // scripted service stands in for CUPS; the last cases use a real CUPS
 // scheduler with queues of their own when one runs, and skip otherwise.
+#include "printsupport.h"
 #include "testsupport.h"
 
 #include "app/MainWindow.h"
@@ -21,8 +22,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <condition_variable>
-#include <mutex>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -32,65 +31,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// A print service that answers as the test says, and can hang in either
-// call until the test lets it go (or 20 s have passed). It keeps a copy of
-// the PDF it is given.
-class TScriptedService : public TPrintService {
-public:
-    enum class THang { Never, Lookup, Job };
-
-    TPrinterAnswer printer{TPrinterAnswer::TState::Found, QStringLiteral("Bureau"), {}};
-    TJobAnswer job{TJobAnswer::TState::Accepted, 7, {}};
-    THang hang = THang::Never;
-    QString keptPdf;
-
-    TPrinterAnswer DefaultPrinter() override
-    {
-        if (hang == THang::Lookup) Hang();
-        return printer;
-    }
-    TJobAnswer PrintPdf(const QString& name, const QString& pdf, const QString& title) override
-    {
-        {
-            std::lock_guard lock(mutex_);
-            job_ = {name, title, pdf};
-        }
-        if (!keptPdf.isEmpty()) QFile::copy(pdf, keptPdf);
-        if (hang == THang::Job) Hang();
-        return job;
-    }
-    void Release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        wake_.notify_all();
-    }
-    bool Returned() const
-    {
-        std::lock_guard lock(mutex_);
-        return returned_;
-    }
-    QStringList Job() const
-    {
-        std::lock_guard lock(mutex_);
-        return job_;
-    }
-
-private:
-    void Hang()
-    {
-        std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, 20s, [this] { return released_; });
-        returned_ = true;
-    }
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool released_ = false;
-    bool returned_ = false;
-    QStringList job_;
-};
 
 // The print dialog's stand-in: the printer `printer` is chosen.
 class PrinterDialogs : public TTableDialogs {
@@ -119,17 +59,6 @@ PrinterDialogs* UsePrinter(const QString& printer)
     PrinterDialogs* raw = dialogs.get();
     Output()->SetDialogs(std::move(dialogs));
     return raw;
-}
-
-// The output of a command, or nothing when it cannot run or fails.
-std::optional<QString> Run(const QString& program, const QStringList& args)
-{
-    const QString tool = QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin", "/sbin", "/bin"});
-    if (tool.isEmpty()) return std::nullopt;
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
-    return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
 const QString kTitle = QStringLiteral("Tableau périodique des éléments");

@@ -8,6 +8,7 @@
 // loaded only when printing first asks for it, and one that cannot be
 // loaded is reported like a print service out of reach.
 #include "chartsupport.h"
+#include "printsupport.h"
 
 #include "charts/ChartToolbar.h"
 #include "charts/PrintService.h"
@@ -19,8 +20,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <condition_variable>
-#include <mutex>
 
 #include <dlfcn.h>
 
@@ -33,68 +32,6 @@ QPushButton* PrintButton(QWidget* w)
     return w->findChild<QPushButton*>(QStringLiteral("Button2"));
 }
 
-// A print service that answers as the test says, and can hang in either
-// call until the test lets it go (or 20 s have passed). It keeps a copy of
-// each PDF it is given.
-class TScriptedService : public TPrintService {
-public:
-    enum class THang { Never, Lookup, Job };
-
-    TPrinterAnswer printer{TPrinterAnswer::TState::Found, QStringLiteral("Bureau"), {}};
-    TJobAnswer job{TJobAnswer::TState::Accepted, 7, {}};
-    THang hang = THang::Never;
-    QString keptPdf;  // where a copy of the last PDF goes
-
-    TPrinterAnswer DefaultPrinter() override
-    {
-        if (hang == THang::Lookup) Hang();
-        return printer;
-    }
-    TJobAnswer PrintPdf(const QString& name, const QString& pdf, const QString& title) override
-    {
-        {
-            std::lock_guard lock(mutex_);
-            printerName_ = name;
-            title_ = title;
-            pdfPath_ = pdf;
-        }
-        if (!keptPdf.isEmpty()) QFile::copy(pdf, keptPdf);
-        if (hang == THang::Job) Hang();
-        return job;
-    }
-
-    void Release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        wake_.notify_all();
-    }
-    bool Returned() const
-    {
-        std::lock_guard lock(mutex_);
-        return returned_;
-    }
-    QStringList Job() const
-    {
-        std::lock_guard lock(mutex_);
-        return {printerName_, title_, pdfPath_};
-    }
-
-private:
-    void Hang()
-    {
-        std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, 20s, [this] { return released_; });
-        returned_ = true;
-    }
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool released_ = false;
-    bool returned_ = false;
-    QString printerName_, title_, pdfPath_;
-};
-
 // pdfinfo's report on a PDF file, or an empty string without pdfinfo.
 QString PdfInfo(const QString& pdf)
 {
@@ -104,17 +41,6 @@ QString PdfInfo(const QString& pdf)
     p.start(tool, {pdf});
     p.waitForFinished(10000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The output of a command, or nothing when it cannot run or fails.
-std::optional<QString> Run(const QString& program, const QStringList& args)
-{
-    const QString tool = QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin", "/sbin", "/bin"});
-    if (tool.isEmpty()) return std::nullopt;
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
-    return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
 } // namespace
