@@ -92,6 +92,15 @@ private:
     QStringList job_;
 };
 
+// Waits until no worker thread holds `service` any more (a worker keeps a
+// copy until it has given its answer) and that answer, posted to this
+// thread, has been handled; `owners` is how many others hold it.
+bool WaitForLateAnswer(const std::shared_ptr<TScriptedService>& service, long owners)
+{
+    return QTest::qWaitFor([&] { return service.use_count() == owners; }) && WaitForPostedEvents();
+}
+
+
 // The print dialog's stand-in: the printer `printer` is chosen.
 class PrinterDialogs : public TTableDialogs {
 public:
@@ -200,6 +209,7 @@ private slots:
         auto service = std::make_shared<TScriptedService>();
         service->hang = TScriptedService::THang(hang);
         Output()->SetPrintService(service);
+        const long owners = service.use_count();
         Output()->SetPrintTimeout(300ms);
         PrinterDialogs* dialogs = UsePrinter(QStringLiteral("Bureau"));
         QSignalSpy finished(Output(), &TTableOutput::printFinished);
@@ -233,9 +243,8 @@ private slots:
         QCOMPARE(Windows().mainWindow()->cursor().shape(), Qt::ArrowCursor);
 
         service->Release();
-        QTRY_VERIFY(service->Returned());
         // The late answer changes nothing: no second end, no second message.
-        QTest::qWait(100);
+        QVERIFY(WaitForLateAnswer(service, owners));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(Messages().size(), 1);
         Messages().clear();

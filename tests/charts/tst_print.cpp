@@ -95,6 +95,15 @@ private:
     QString printerName_, title_, pdfPath_;
 };
 
+// Waits until no worker thread holds `service` any more (a worker keeps a
+// copy until it has given its answer) and that answer, posted to this
+// thread, has been handled; `owners` is how many others hold it.
+bool WaitForLateAnswer(const std::shared_ptr<TScriptedService>& service, long owners)
+{
+    return QTest::qWaitFor([&] { return service.use_count() == owners; }) && WaitForPostedEvents();
+}
+
+
 // pdfinfo's report on a PDF file, or an empty string without pdfinfo.
 QString PdfInfo(const QString& pdf)
 {
@@ -217,6 +226,7 @@ private slots:
         QVERIFY(w);
         TChartToolbar* toolbar = Toolbar(w);
         toolbar->SetPrintService(service);
+        const long owners = service.use_count();
         toolbar->SetPrintTimeout(300ms);
         QSignalSpy finished(toolbar, &TChartToolbar::printFinished);
 
@@ -252,8 +262,7 @@ private slots:
         QVERIFY(!toolbar->IsPrinting());
 
         service->Release();
-        QTRY_VERIFY(service->Returned());
-        QTest::qWait(100);
+        QVERIFY(WaitForLateAnswer(service, owners));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(Messages().size(), 1);
         Messages().clear();
@@ -405,8 +414,7 @@ private slots:
         QTest::mouseClick(PrintButton(w), Qt::LeftButton);
         QVERIFY(CloseAndWait(w));
         service->Release();
-        QTRY_VERIFY(service->Returned());
-        QTest::qWait(100);
+        QVERIFY(WaitForLateAnswer(service, 1));   // the window and its toolbar are gone
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
     }
 
@@ -439,18 +447,22 @@ private slots:
         QVERIFY(CloseAndWait(w));
 
         QString job;
-        for (int waited = 0; waited < 30000 && job.isEmpty(); waited += 250) {
-            for (const QString& f : pdfs())
-                if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
-            if (job.isEmpty()) QTest::qWait(250);
-        }
+        QTest::qWaitFor(
+            [&] {
+                for (const QString& f : pdfs())
+                    if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
+                return !job.isEmpty();
+            },
+            30000);
         if (job.isEmpty()) QSKIP("the default printer wrote no PDF named after the job (not a cups-pdf queue?)");
         // The file appears before the printing system has finished it.
         QImage page;
-        for (int waited = 0; waited < 30000 && page.isNull(); waited += 250) {
-            page = RenderPdfPage(job);
-            if (page.isNull()) QTest::qWait(250);
-        }
+        QTest::qWaitFor(
+            [&] {
+                page = RenderPdfPage(job);
+                return !page.isNull();
+            },
+            30000);
         const QString problem = LandscapeProblem(page);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QFile::remove(job);
