@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
         QVERIFY(!PrintButton(w)->isEnabled());
         // A second click while waiting starts nothing more.
-        toolbar->Button2Click();
+        toolbar->PrintChart();
 
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
         QVERIFY2(ticksAtEnd > 0, "the event loop stood still while the print service was asked");
