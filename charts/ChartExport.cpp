@@ -87,3 +87,15 @@ void WriteChartPdf(TChartView& chart, const QString& fileName)
     chart.ReplotAfterExport();
     SaveWholeFile(fileName, buffer.data());
 }
+
+void WriteChart(TChartView& chart, const QString& fileName, TChartSaveType type)
+{
+    switch (type) {
+    case TChartSaveType::BMP: WriteChartBitmap(chart, fileName); break;
+    case TChartSaveType::WMF: WriteChartMetafile(chart, fileName, TMetafileDevice::TFormat::Wmf); break;
+    case TChartSaveType::EMF: WriteChartMetafile(chart, fileName, TMetafileDevice::TFormat::Emf); break;
+    case TChartSaveType::PNG: WriteChartPng(chart, fileName); break;
+    case TChartSaveType::SVG: WriteChartSvg(chart, fileName); break;
+    case TChartSaveType::PDF: WriteChartPdf(chart, fileName); break;
+    }
+}

@@ -13,6 +13,20 @@
 class QString;
 class TChartView;
 
+/// The picture formats a chart is saved in, in the order of the save
+/// dialog's file types.
+enum class TChartSaveType {
+    BMP,   ///< bitmap
+    WMF,   ///< Windows metafile
+    EMF,   ///< enhanced metafile
+    PNG,
+    SVG,
+    PDF
+};
+
+/// Writes the chart as a picture of type `type` (one of the functions below).
+void WriteChart(TChartView& chart, const QString& fileName, TChartSaveType type);
+
 /// A bitmap (BMP, 24 bits) of the chart's on-screen size.
 void WriteChartBitmap(TChartView& chart, const QString& fileName);
 /// A metafile one pixel narrower and lower than the chart on screen (at

@@ -52,19 +52,31 @@ constexpr int kPanelHeight = 41;
 // shown is the description, the third one with its "(*emf)" as it always
 // read, while the pattern is "*.emf".
 struct TFileType {
+    TChartSaveType type;
     const char* description;
     const char* pattern;
     const char* extension;
 };
 constexpr std::array<TFileType, 6> kFileTypes = {{
-    {"Bitmap (*.bmp)", "*.bmp", "bmp"},
-    {"Windows Metafile (*.wmf)", "*.wmf", "wmf"},
-    {"Enhanced Metafile (*emf)", "*.emf", "emf"},
+    {TChartSaveType::BMP, "Bitmap (*.bmp)", "*.bmp", "bmp"},
+    {TChartSaveType::WMF, "Windows Metafile (*.wmf)", "*.wmf", "wmf"},
+    {TChartSaveType::EMF, "Enhanced Metafile (*emf)", "*.emf", "emf"},
     // Today's formats, after the three classic ones.
-    {"PNG (*.png)", "*.png", "png"},
-    {"SVG (*.svg)", "*.svg", "svg"},
-    {"PDF (*.pdf)", "*.pdf", "pdf"},
+    {TChartSaveType::PNG, "PNG (*.png)", "*.png", "png"},
+    {TChartSaveType::SVG, "SVG (*.svg)", "*.svg", "svg"},
+    {TChartSaveType::PDF, "PDF (*.pdf)", "*.pdf", "pdf"},
 }};
+
+// Each type stands at its own place in the list, so that a type finds its
+// entry by its value.
+constexpr bool TypesInOrder()
+{
+    for (std::size_t i = 0; i < kFileTypes.size(); ++i)
+        if (static_cast<std::size_t>(kFileTypes[i].type) != i) return false;
+    return true;
+}
+static_assert(TypesInOrder(), "kFileTypes lists the save types in their order");
+static_assert(kFileTypes.size() == static_cast<std::size_t>(TChartSaveType::PDF) + 1, "every save type is listed");
 
 QString FilterOf(const TFileType& type)
 {
@@ -78,41 +90,40 @@ QStringList Filters()
     return filters;
 }
 
-// The type (1 to 6) of a filter as the dialog gives it back: whole, or as
-// the description it shows; 0 for none.
-int TypeOfFilter(const QString& filter)
+// The type of a filter as the dialog gives it back: whole, or as the
+// description it shows; nothing for none.
+std::optional<TChartSaveType> TypeOfFilter(const QString& filter)
 {
-    for (std::size_t i = 0; i < kFileTypes.size(); ++i) {
-        if (filter == FilterOf(kFileTypes[i]) || filter == QString::fromLatin1(kFileTypes[i].description))
-            return static_cast<int>(i) + 1;
+    for (const TFileType& type : kFileTypes) {
+        if (filter == FilterOf(type) || filter == QString::fromLatin1(type.description)) return type.type;
     }
-    return 0;
+    return std::nullopt;
 }
 
-const TFileType& FileType(int type)
+const TFileType& FileType(TChartSaveType type)
 {
-    return kFileTypes[static_cast<std::size_t>(std::clamp(type, 1, static_cast<int>(kFileTypes.size())) - 1)];
+    return kFileTypes[static_cast<std::size_t>(type)];
 }
 
-// The type (1 to 6) whose extension ends the last component of `fileName`,
-// in any case; 0 for none.
-int TypeOfExtension(const QString& fileName)
+// The type whose extension ends the last component of `fileName`, in any
+// case; nothing for none.
+std::optional<TChartSaveType> TypeOfExtension(const QString& fileName)
 {
     const QString last = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return 0;
+    if (dot < 0) return std::nullopt;
     const QString extension = last.mid(dot + 1);
-    for (std::size_t i = 0; i < kFileTypes.size(); ++i)
-        if (extension.compare(QLatin1String(kFileTypes[i].extension), Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i) + 1;
-    return 0;
+    for (const TFileType& type : kFileTypes)
+        if (extension.compare(QLatin1String(type.extension), Qt::CaseInsensitive) == 0) return type.type;
+    return std::nullopt;
 }
 
-std::optional<TSaveChoice> RunRealDialog(QFileDialog& dialog, const QString& /*proposedName*/, int proposedType)
+std::optional<TSaveChoice> RunRealDialog(QFileDialog& dialog, const QString& /*proposedName*/,
+                                         TChartSaveType proposedType)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const int type = TypeOfFilter(dialog.selectedNameFilter());
-    return TSaveChoice{dialog.selectedFiles().first(), type == 0 ? proposedType : type};
+    return TSaveChoice{dialog.selectedFiles().first(),
+                       TypeOfFilter(dialog.selectedNameFilter()).value_or(proposedType)};
 }
 
 // The print service kept silent for the whole wait.
@@ -160,11 +171,11 @@ TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window)
         auto* button = findChild<QPushButton*>(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, GuardedSlot([this, handler] { (this->*handler)(); }));
     };
-    wire("Button1", &TChartToolbar::Button1Click);
-    wire("Button2", &TChartToolbar::Button2Click);
-    wire("Button3", &TChartToolbar::Button3Click);
-    wire("Button4", &TChartToolbar::Button4Click);
-    wire("Button5", &TChartToolbar::Button5Click);
+    wire("Button1", &TChartToolbar::ResetView);
+    wire("Button2", &TChartToolbar::PrintChart);
+    wire("Button3", &TChartToolbar::SaveChart);
+    wire("Button4", &TChartToolbar::ToggleLabels);
+    wire("Button5", &TChartToolbar::CopyChart);
 
     printTimer_ = new QTimer(this);
     printTimer_->setSingleShot(true);
@@ -188,8 +199,8 @@ QFileDialog* TChartToolbar::SaveDialog()
     // A bare name gets the extension of the type chosen, so that "graph"
     // saved as an enhanced metafile becomes graph.emf.
     connect(saveDialog_, &QFileDialog::filterSelected, this, GuardedSlot([this](const QString& filter) {
-                if (const int type = TypeOfFilter(filter))
-                    saveDialog_->setDefaultSuffix(QString::fromLatin1(FileType(type).extension));
+                if (const std::optional<TChartSaveType> type = TypeOfFilter(filter))
+                    saveDialog_->setDefaultSuffix(QString::fromLatin1(FileType(*type).extension));
             }));
     return saveDialog_;
 }
@@ -223,33 +234,32 @@ TChartView* TChartToolbar::CurrentChart() const
     return nullptr;
 }
 
-int TChartToolbar::SaveType() const
+TChartSaveType TChartToolbar::SaveType() const
 {
     return saveType_;
 }
 
-QString TChartToolbar::FileNameForType(const QString& fileName, int type)
+QString TChartToolbar::FileNameForType(const QString& fileName, TChartSaveType type)
 {
     return WithDefaultExtension(fileName, QString::fromLatin1(FileType(type).extension));
 }
 
-int TChartToolbar::FormatForName(const QString& fileName, int type)
+TChartSaveType TChartToolbar::FormatForName(const QString& fileName, TChartSaveType type)
 {
-    const int typed = TypeOfExtension(fileName);
-    return typed != 0 ? typed : std::clamp(type, 1, static_cast<int>(kFileTypes.size()));
+    return TypeOfExtension(fileName).value_or(type);
 }
 
-void TChartToolbar::Button4Click()
+void TChartToolbar::ToggleLabels()
 {
     if (TChartView* chart = CurrentChart()) chart->SetLabelsVisible(!chart->LabelsVisible());
 }
 
-void TChartToolbar::Button1Click()
+void TChartToolbar::ResetView()
 {
     if (TChartView* chart = CurrentChart()) chart->ShowFullView();
 }
 
-void TChartToolbar::Button2Click()
+void TChartToolbar::PrintChart()
 {
     // One print at a time: the button stays disabled until the first ends.
     if (printing_) return;
@@ -392,7 +402,7 @@ std::optional<TSaveChoice> TChartToolbar::AskFileName()
     return runSaveDialog_ ? runSaveDialog_(*dialog, proposed, saveType_) : RunRealDialog(*dialog, proposed, saveType_);
 }
 
-void TChartToolbar::Button3Click()
+void TChartToolbar::SaveChart()
 {
     TChartView* chart = CurrentChart();
     if (!chart) return;
@@ -400,22 +410,15 @@ void TChartToolbar::Button3Click()
     if (!choice || choice->fileName.isEmpty()) return;
     // The dialog keeps the type shown for the next save; the file is written
     // in the format its name says, so that its bytes match its extension.
-    saveType_ = std::clamp(choice->type, 1, static_cast<int>(kFileTypes.size()));
-    const int format = FormatForName(choice->fileName, saveType_);
+    saveType_ = choice->type;
+    const TChartSaveType format = FormatForName(choice->fileName, saveType_);
     const QString fileName = FileNameForType(choice->fileName, format);
-    switch (format) {
-    case 1: WriteChartBitmap(*chart, fileName); break;
-    case 2: WriteChartMetafile(*chart, fileName, TMetafileDevice::TFormat::Wmf); break;
-    case 3: WriteChartMetafile(*chart, fileName, TMetafileDevice::TFormat::Emf); break;
-    case 4: WriteChartPng(*chart, fileName); break;
-    case 5: WriteChartSvg(*chart, fileName); break;
-    default: WriteChartPdf(*chart, fileName); break;
-    }
+    WriteChart(*chart, fileName, format);
     settings::SetChartSave(window()->objectName(), QFileInfo(fileName).absolutePath(),
                            QString::fromLatin1(FileType(saveType_).extension));
 }
 
-void TChartToolbar::Button5Click()
+void TChartToolbar::CopyChart()
 {
     if (TChartView* chart = CurrentChart()) QGuiApplication::clipboard()->setPixmap(chart->Snapshot());
 }

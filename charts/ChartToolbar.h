@@ -4,6 +4,8 @@
 // clipboard. Every button acts on the chart of the page shown.
 #pragma once
 
+#include "charts/ChartExport.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -23,11 +25,10 @@ struct TJobAnswer;
 struct TPrinterAnswer;
 
 /// What the save dialog returned: the file name as typed or chosen, and the
-/// file type shown (1 bitmap, 2 Windows metafile, 3 enhanced metafile, 4 PNG,
-/// 5 SVG, 6 PDF).
+/// file type shown.
 struct TSaveChoice {
     QString fileName;
-    int type = 1;
+    TChartSaveType type = TChartSaveType::BMP;
 };
 
 /// The panel "Panel1" with the buttons Button1 to Button5 and the window's
@@ -38,8 +39,8 @@ public:
     /// Shows the save dialog, already set to propose `proposedName` with
     /// file type `proposedType`; gives the choice, or nothing when the user
     /// cancels. Tests put their own in place of the real dialog.
-    using TSaveDialogRunner =
-        std::function<std::optional<TSaveChoice>(QFileDialog& dialog, const QString& proposedName, int proposedType)>;
+    using TSaveDialogRunner = std::function<std::optional<TSaveChoice>(QFileDialog& dialog, const QString& proposedName,
+                                                                       TChartSaveType proposedType)>;
 
     /// The toolbar of a window whose pages are `pages`; `window` is its parent.
     TChartToolbar(QTabWidget* pages, QWidget* window);
@@ -62,36 +63,38 @@ public:
     /// dialog returned `fileName`: the name itself when its last component
     /// has an extension (a trailing dot counts as one), else the name with
     /// the type's extension appended.
-    static QString FileNameForType(const QString& fileName, int type);
+    static QString FileNameForType(const QString& fileName, TChartSaveType type);
     /// The file type written when the dialog returned `fileName` with type
     /// `type` shown: the type of the name's extension when it is one of the
     /// six (.bmp .wmf .emf .png .svg .pdf, in any case), so that a file's
     /// bytes always match its name; else `type`.
-    static int FormatForName(const QString& fileName, int type);
+    static TChartSaveType FormatForName(const QString& fileName, TChartSaveType type);
 
     /// The chart of the page shown, or null.
     TChartView* CurrentChart() const;
-    /// The file type the save dialog proposes next (1 to 3).
-    int SaveType() const;
+    /// The file type the save dialog proposes next: the one shown at the
+    /// last save, at first the bitmap.
+    TChartSaveType SaveType() const;
 
-    /// "Labels On/Off": hides the labels of the chart shown, or shows them.
-    void Button4Click();
-    /// "Echelle 100%": the chart shown returns to its full view.
-    void Button1Click();
-    /// "Imprimer ": prints the chart shown on the default printer, in
+    /// "Labels On/Off" (Button4): hides the labels of the chart shown, or
+    /// shows them.
+    void ToggleLabels();
+    /// "Echelle 100%" (Button1): the chart shown returns to its full view.
+    void ResetView();
+    /// "Imprimer " (Button2): prints the chart shown on the default printer, in
     /// landscape, without a dialog. The print service is asked on a worker
     /// thread and the window goes on; the outcome comes later: nothing when
     /// the printer took the job, else one message ("There is no default
     /// printer currently selected", the service does not answer, the
     /// printer refused the job), and printFinished() in every case.
-    void Button2Click();
-    /// "sauver ...": asks for a file name and type and writes the chart
+    void PrintChart();
+    /// "sauver ..." (Button3): asks for a file name and type and writes the chart
     /// shown, whole or not at all. Throws EInOutError "Cannot create file
     /// <name>", or the system's reason when writing fails.
-    void Button3Click();
-    /// "Copier dans le Presse Papier": puts a bitmap of the chart shown, of
+    void SaveChart();
+    /// "Copier dans le Presse Papier" (Button5): puts a bitmap of the chart shown, of
     /// its on-screen size, on the clipboard.
-    void Button5Click();
+    void CopyChart();
 
     /// The window's save dialog, created when first needed.
     QFileDialog* SaveDialog();
@@ -115,7 +118,7 @@ private:
     QTabWidget* pages_;
     QFileDialog* saveDialog_ = nullptr;
     TSaveDialogRunner runSaveDialog_;
-    int saveType_ = 1;
+    TChartSaveType saveType_ = TChartSaveType::BMP;
 
     // Printing: the service asked, the chart and job name being printed, the
     // watcher of the answer awaited (deleted when it comes or the wait ends,

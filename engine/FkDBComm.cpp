@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Filter expressions: recursive-descent parser (over the tokens of
-// engine/FilterLexer), validation against the record set's fields, compiled
-// form, and the row test.
+// engine/FilterLexer), validation against the record set's fields, and the
+// row test, which walks the validated tree itself.
 //
 // The parser recurses once per level of parentheses, and refuses more than
 // kMaxNesting levels so that no text can exhaust the stack. The trees it
@@ -27,20 +27,6 @@ bool IsKeyword(const Token& t, std::string_view word) {
     return t.kind == Tok::Symbol && AnsiSameText(t.text, word);
 }
 
-bool IsComparison(TExprOperator op) {
-    switch (op) {
-    case TExprOperator::coEQ:
-    case TExprOperator::coNE:
-    case TExprOperator::coGT:
-    case TExprOperator::coLT:
-    case TExprOperator::coGE:
-    case TExprOperator::coLE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 TExprOperator Mirror(TExprOperator op) {
     switch (op) {
     case TExprOperator::coGT: return TExprOperator::coLT;
@@ -53,39 +39,6 @@ TExprOperator Mirror(TExprOperator op) {
 
 bool IsNullConst(const TExprNode* n) {
     return n && n->Kind == TExprNodeKind::enConst && n->Data.IsNull();
-}
-
-// Compiled form: the tree in postfix order, one opcode byte per step.
-//   'F' int32 column      a field's text        'S' uint32 n, n bytes   a text
-//   'N'                   the null constant      'I' int32               an integer
-//   'X'                   a value that is an expression (not comparable)
-//   'C' op                compares the two values before it
-//   'E' int32 column      the field is empty     'e' int32 column        not empty
-//   '!' '&' '|'           NOT, AND, OR
-// Integers are little-endian; op is the TExprOperator value.
-void PutInt(std::vector<unsigned char>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
-void CompileValue(std::vector<unsigned char>& out, const TExprNode* n) {
-    if (n->Kind == TExprNodeKind::enField) {
-        out.push_back('F');
-        PutInt(out, static_cast<std::uint32_t>(n->Column));
-    } else if (n->Kind == TExprNodeKind::enConst) {
-        if (n->Data.IsNull()) {
-            out.push_back('N');
-        } else if (n->Data.IsInteger()) {
-            out.push_back('I');
-            PutInt(out, static_cast<std::uint32_t>(n->Data.Int()));
-        } else {
-            const std::string text = n->Data.AsString();
-            out.push_back('S');
-            PutInt(out, static_cast<std::uint32_t>(text.size()));
-            out.insert(out.end(), text.begin(), text.end());
-        }
-    } else {
-        out.push_back('X');
-    }
 }
 
 } // namespace
@@ -111,7 +64,6 @@ TExprNode* TFakeFilterExpr::NewNode(TExprNodeKind kind, TExprOperator op, TVaria
 }
 
 void TFakeFilterExpr::Validate(TExprNode* root) {
-    compiled_.clear();
     if (!root) Fail("Incorrectly formed filter expression");
 
     const auto checkField = [this](TExprNode* n) {
@@ -161,38 +113,6 @@ void TFakeFilterExpr::Validate(TExprNode* root) {
             break;
         }
         }
-    }
-
-    // Compiled form, built by a post-order walk.
-    struct Step {
-        const TExprNode* n;
-        bool expanded;
-    };
-    std::vector<Step> stack{{root, false}};
-    while (!stack.empty()) {
-        Step s = stack.back();
-        stack.pop_back();
-        const TExprNode* n = s.n;
-        const TExprOperator op = n->Operator;
-        if (IsComparison(op)) {
-            if (IsNullConst(n->Right) && (op == TExprOperator::coEQ || op == TExprOperator::coNE)) {
-                compiled_.push_back(op == TExprOperator::coEQ ? 'E' : 'e');
-                PutInt(compiled_, static_cast<std::uint32_t>(n->Left->Column));
-            } else {
-                CompileValue(compiled_, n->Left);
-                CompileValue(compiled_, n->Right);
-                compiled_.push_back('C');
-                compiled_.push_back(static_cast<unsigned char>(op));
-            }
-            continue;
-        }
-        if (s.expanded) {
-            compiled_.push_back(op == TExprOperator::coNOT ? '!' : op == TExprOperator::coAND ? '&' : '|');
-            continue;
-        }
-        stack.push_back({n, true});
-        if (op != TExprOperator::coNOT) stack.push_back({n->Right, false});
-        stack.push_back({n->Left, false});
     }
 }
 

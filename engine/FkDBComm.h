@@ -24,26 +24,23 @@ struct TExprNode {
     TExprNode* Right = nullptr;
 };
 
-// Holds every node of one expression and the compiled form built while
-// validating; all nodes are released with it.
+// Holds every node of one expression; all nodes are released with it.
 class TFakeFilterExpr {
 public:
     TFakeFilterExpr(TDataSet& dataSet, TFilterOptions options);
     ~TFakeFilterExpr();
     TExprNode* NewNode(TExprNodeKind kind, TExprOperator op, TVariant data,
                        TExprNode* left, TExprNode* right);
-    // Validates the tree from `root` (raises EDatabaseError) and builds the
-    // compiled form.
+    // Validates the tree from `root` (raises EDatabaseError): resolves each
+    // field's column, and puts the field on the left of each comparison.
     void Validate(TExprNode* root);
     TDataSet& DataSet() const { return dataSet_; }
     TFilterOptions Options() const { return options_; }
-    const std::vector<unsigned char>& Compiled() const { return compiled_; }
 
 private:
     TDataSet& dataSet_;
     TFilterOptions options_;
     std::vector<std::unique_ptr<TExprNode>> nodes_;
-    std::vector<unsigned char> compiled_;
 };
 
 // Tokenises, parses and validates a filter text; raises EDatabaseError with

@@ -4,14 +4,18 @@
 // commands (lpstat, lpadmin) when a real CUPS is there.
 #pragma once
 
+#include "testsupport.h"
+
 #include "charts/PrintService.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTest>
 
 #include <chrono>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -91,7 +95,16 @@ std::optional<QString> Run(const QString& program, const QStringList& args)
     return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
+// Waits until no worker thread holds `service` any more (a worker keeps a
+// copy until it has given its answer) and that answer, posted to this
+// thread, has been handled; `owners` is how many others hold it.
+inline bool WaitForLateAnswer(const std::shared_ptr<TScriptedService>& service, long owners)
+{
+    return QTest::qWaitFor([&] { return service.use_count() == owners; }) && WaitForPostedEvents();
+}
+
 } // namespace printsupport
 
 using printsupport::Run;
 using printsupport::TScriptedService;
+using printsupport::WaitForLateAnswer;

@@ -21,6 +21,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 struct RecordedMessage {
     QMessageBox::Icon icon;
@@ -178,6 +179,16 @@ private:
     std::deque<std::function<void(QDialog*)>> steps_;
     bool pending_ = false;
 };
+
+// Waits until the events posted so far have been handled: a call posted now
+// runs after them. What they would change (a queued call, a late answer of
+// a worker thread) has then happened, or never will.
+inline bool WaitForPostedEvents()
+{
+    auto done = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [done] { *done = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return *done; });
+}
 
 // Runs the test object under the application object of Vantrel, with the
 // message box replaced by the recorder.

@@ -516,8 +516,9 @@ private slots:
         window.show();
         QTRY_COMPARE(runs, 1);
         QVERIFY(paintsBefore >= 1);
+        // A second run would be posted by this paint.
         cover->repaint();
-        QTest::qWait(30);
+        QVERIFY(WaitForPostedEvents());
         QCOMPARE(runs, 1);
     }
     void afterFirstPaintComesForAWindowNeverDrawnButNotForADestroyedOne()

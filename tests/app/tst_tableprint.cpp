@@ -129,6 +129,7 @@ private slots:
         auto service = std::make_shared<TScriptedService>();
         service->hang = TScriptedService::THang(hang);
         Output()->SetPrintService(service);
+        const long owners = service.use_count();
         Output()->SetPrintTimeout(300ms);
         PrinterDialogs* dialogs = UsePrinter(QStringLiteral("Bureau"));
         QSignalSpy finished(Output(), &TTableOutput::printFinished);
@@ -162,9 +163,8 @@ private slots:
         QCOMPARE(Windows().mainWindow()->cursor().shape(), Qt::ArrowCursor);
 
         service->Release();
-        QTRY_VERIFY(service->Returned());
         // The late answer changes nothing: no second end, no second message.
-        QTest::qWait(100);
+        QVERIFY(WaitForLateAnswer(service, owners));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(Messages().size(), 1);
         Messages().clear();

@@ -156,8 +156,12 @@ private slots:
         script.Then([](QDialog* d) { d->close(); });
         ChartWindowWatcher watcher("Form6");
         Child<QAction>(Windows().mainWindow(), "GraphLC1")->trigger();
-        QTest::qWait(30);
+        QCOMPARE(script.titles.size(), 1);
+        QVERIFY(WaitForPostedEvents());
         QCOMPARE(watcher.shown, 0);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(top->objectName() != QLatin1String("Form6"), "a chart window was created");
+        QVERIFY(Windows().mainWindow()->findChildren<QWidget*>(QStringLiteral("Form6")).isEmpty());
     }
 };
 

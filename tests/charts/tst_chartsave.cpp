@@ -21,6 +21,8 @@
 
 namespace {
 
+using T = TChartSaveType;
+
 // The format of a picture file, by its first bytes.
 QString FormatOf(const QString& path)
 {
@@ -52,11 +54,11 @@ QStringList FilesIn(const QString& folder)
 struct SaveScript {
     static inline QList<std::optional<TSaveChoice>> answers;
     static inline QStringList proposedNames;
-    static inline QList<int> proposedTypes;
+    static inline QList<TChartSaveType> proposedTypes;
     static inline QStringList shownFilters;
     static inline QStringList folders;
 
-    static std::optional<TSaveChoice> Run(QFileDialog& dialog, const QString& name, int type)
+    static std::optional<TSaveChoice> Run(QFileDialog& dialog, const QString& name, TChartSaveType type)
     {
         proposedNames << name;
         proposedTypes << type;
@@ -109,32 +111,32 @@ private slots:
     void saveWritesTheChosenFormatUnderTheRightName_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("type");
+        QTest::addColumn<TChartSaveType>("type");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("format");
-        QTest::newRow("proposed name, bitmap") << "Graphique1" << 1 << "Graphique1.bmp" << "bmp";
-        QTest::newRow("bare name, wmf") << "graph" << 2 << "graph.wmf" << "wmf";
-        QTest::newRow("bare name, emf") << "graph" << 3 << "graph.emf" << "emf";
-        QTest::newRow("other extension kept") << "graph.old" << 3 << "graph.old" << "emf";
-        QTest::newRow("wmf name, bitmap type") << "courbe.wmf" << 1 << "courbe.wmf" << "wmf";
-        QTest::newRow("bmp name, emf type") << "courbe.bmp" << 3 << "courbe.bmp" << "bmp";
-        QTest::newRow("png name, bitmap type") << "courbe.png" << 1 << "courbe.png" << "png";
-        QTest::newRow("upper-case name, wmf type") << "COURBE.PNG" << 2 << "COURBE.PNG" << "png";
-        QTest::newRow("emf name, svg type") << "courbe.Emf" << 5 << "courbe.Emf" << "emf";
-        QTest::newRow("trailing dot") << "graph." << 2 << "graph." << "wmf";
-        QTest::newRow("dotted folder, bare name") << "v1.2/graph" << 1 << "v1.2/graph.bmp" << "bmp";
-        QTest::newRow("dotted folder, name with dot") << "v1.2/graph.x" << 2 << "v1.2/graph.x" << "wmf";
-        QTest::newRow("dotted folder named like a type") << "v1.pdf/graph" << 1 << "v1.pdf/graph.bmp" << "bmp";
-        QTest::newRow("bare name, png") << "graph" << 4 << "graph.png" << "png";
-        QTest::newRow("bare name, svg") << "graph" << 5 << "graph.svg" << "svg";
-        QTest::newRow("bare name, pdf") << "graph" << 6 << "graph.pdf" << "pdf";
-        QTest::newRow("svg name, pdf type") << "courbe.svg" << 6 << "courbe.svg" << "svg";
-        QTest::newRow("pdf name, bitmap type") << "courbe.pdf" << 1 << "courbe.pdf" << "pdf";
+        QTest::newRow("proposed name, bitmap") << "Graphique1" << T::BMP << "Graphique1.bmp" << "bmp";
+        QTest::newRow("bare name, wmf") << "graph" << T::WMF << "graph.wmf" << "wmf";
+        QTest::newRow("bare name, emf") << "graph" << T::EMF << "graph.emf" << "emf";
+        QTest::newRow("other extension kept") << "graph.old" << T::EMF << "graph.old" << "emf";
+        QTest::newRow("wmf name, bitmap type") << "courbe.wmf" << T::BMP << "courbe.wmf" << "wmf";
+        QTest::newRow("bmp name, emf type") << "courbe.bmp" << T::EMF << "courbe.bmp" << "bmp";
+        QTest::newRow("png name, bitmap type") << "courbe.png" << T::BMP << "courbe.png" << "png";
+        QTest::newRow("upper-case name, wmf type") << "COURBE.PNG" << T::WMF << "COURBE.PNG" << "png";
+        QTest::newRow("emf name, svg type") << "courbe.Emf" << T::SVG << "courbe.Emf" << "emf";
+        QTest::newRow("trailing dot") << "graph." << T::WMF << "graph." << "wmf";
+        QTest::newRow("dotted folder, bare name") << "v1.2/graph" << T::BMP << "v1.2/graph.bmp" << "bmp";
+        QTest::newRow("dotted folder, name with dot") << "v1.2/graph.x" << T::WMF << "v1.2/graph.x" << "wmf";
+        QTest::newRow("dotted folder named like a type") << "v1.pdf/graph" << T::BMP << "v1.pdf/graph.bmp" << "bmp";
+        QTest::newRow("bare name, png") << "graph" << T::PNG << "graph.png" << "png";
+        QTest::newRow("bare name, svg") << "graph" << T::SVG << "graph.svg" << "svg";
+        QTest::newRow("bare name, pdf") << "graph" << T::PDF << "graph.pdf" << "pdf";
+        QTest::newRow("svg name, pdf type") << "courbe.svg" << T::PDF << "courbe.svg" << "svg";
+        QTest::newRow("pdf name, bitmap type") << "courbe.pdf" << T::BMP << "courbe.pdf" << "pdf";
     }
     void saveWritesTheChosenFormatUnderTheRightName()
     {
         QFETCH(QString, name);
-        QFETCH(int, type);
+        QFETCH(TChartSaveType, type);
         QFETCH(QString, written);
         QFETCH(QString, format);
         TempWorkingDir dir;
@@ -161,11 +163,11 @@ private slots:
         QPointer<XyChartWindow> w = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
-        SaveScript::answers = {TSaveChoice{dir.FilePath("a"), 3}, std::nullopt, TSaveChoice{dir.FilePath("b"), 2},
-                               TSaveChoice{dir.FilePath("c"), 1}};
+        SaveScript::answers = {TSaveChoice{dir.FilePath("a"), T::EMF}, std::nullopt,
+                               TSaveChoice{dir.FilePath("b"), T::WMF}, TSaveChoice{dir.FilePath("c"), T::BMP}};
         for (int i = 0; i < 4; ++i) QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
         QCOMPARE(SaveScript::proposedNames, QStringList(4, "Graphique1"));
-        QCOMPARE(SaveScript::proposedTypes, QList<int>({1, 3, 3, 2}));
+        QCOMPARE(SaveScript::proposedTypes, QList<TChartSaveType>({T::BMP, T::EMF, T::EMF, T::WMF}));
         QCOMPARE(SaveScript::shownFilters,
                  QStringList({"Bitmap (*.bmp)", "Enhanced Metafile (*emf)", "Enhanced Metafile (*emf)",
                               "Windows Metafile (*.wmf)"}));
@@ -177,7 +179,7 @@ private slots:
         QVERIFY(again);
         Messages().clear();
         QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
-        QCOMPARE(SaveScript::proposedTypes.last(), 1);
+        QCOMPARE(SaveScript::proposedTypes.last(), T::BMP);
         QVERIFY(CloseAndWait(again));
     }
 
@@ -193,7 +195,7 @@ private slots:
         QPointer<XyChartWindow> w = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
-        SaveScript::answers = {TSaveChoice{dir.FilePath("images/a"), 2}};
+        SaveScript::answers = {TSaveChoice{dir.FilePath("images/a"), T::WMF}};
         QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
         QCOMPARE(FilesIn(dir.Path()), QStringList({"images/a.wmf"}));
         // The type is kept by its extension, not by its place in the list.
@@ -205,7 +207,7 @@ private slots:
         Messages().clear();
         QTest::mouseClick(Button(again, "Button3"), Qt::LeftButton);
         QCOMPARE(SaveScript::folders.last(), images);
-        QCOMPARE(SaveScript::proposedTypes.last(), 1);
+        QCOMPARE(SaveScript::proposedTypes.last(), T::BMP);
         QVERIFY(CloseAndWait(again));
 
         QPointer<PeriodGroupChartWindow> other = ShowScriptedChartWindow<PeriodGroupChartWindow>();
@@ -226,7 +228,7 @@ private slots:
         QVERIFY(w);
         Messages().clear();
         const QString target = dir.FilePath("missing/graph");
-        SaveScript::answers = {TSaveChoice{target, 2}};
+        SaveScript::answers = {TSaveChoice{target, T::WMF}};
         QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
         QCOMPARE(MessageTexts(), QStringList{"Cannot create file " + target + ".wmf"});
         Messages().clear();
@@ -241,20 +243,20 @@ private slots:
     // else left on the disk, and the window still open.
     void saveOntoAFullDiskKeepsTheOldFile_data()
     {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<TChartSaveType>("type");
         QTest::addColumn<bool>("oldFile");
-        QTest::newRow("bitmap over an old one") << 1 << true;
-        QTest::newRow("new bitmap") << 1 << false;
-        QTest::newRow("wmf over an old one") << 2 << true;
-        QTest::newRow("new wmf") << 2 << false;
-        QTest::newRow("emf over an old one") << 3 << true;
-        QTest::newRow("png over an old one") << 4 << true;
-        QTest::newRow("svg over an old one") << 5 << true;
-        QTest::newRow("pdf over an old one") << 6 << true;
+        QTest::newRow("bitmap over an old one") << T::BMP << true;
+        QTest::newRow("new bitmap") << T::BMP << false;
+        QTest::newRow("wmf over an old one") << T::WMF << true;
+        QTest::newRow("new wmf") << T::WMF << false;
+        QTest::newRow("emf over an old one") << T::EMF << true;
+        QTest::newRow("png over an old one") << T::PNG << true;
+        QTest::newRow("svg over an old one") << T::SVG << true;
+        QTest::newRow("pdf over an old one") << T::PDF << true;
     }
     void saveOntoAFullDiskKeepsTheOldFile()
     {
-        QFETCH(int, type);
+        QFETCH(TChartSaveType, type);
         QFETCH(bool, oldFile);
         SmallDisk disk(4 * 1024 * 1024);
         if (!disk.Mounted()) QSKIP(qPrintable(disk.SkipReason()));
@@ -417,8 +419,8 @@ private slots:
         QPointer<XyChartWindow> w = ShowScriptedChartWindow<XyChartWindow>();
         QVERIFY(w);
         Messages().clear();
-        SaveScript::answers = {TSaveChoice{dir.FilePath("c"), 5}, TSaveChoice{dir.FilePath("c"), 6},
-                               TSaveChoice{dir.FilePath("c"), 4}};
+        SaveScript::answers = {TSaveChoice{dir.FilePath("c"), T::SVG}, TSaveChoice{dir.FilePath("c"), T::PDF},
+                               TSaveChoice{dir.FilePath("c"), T::PNG}};
         for (int i = 0; i < 3; ++i) QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join('\n')));
 

@@ -143,6 +143,7 @@ private slots:
         QVERIFY(w);
         TChartToolbar* toolbar = Toolbar(w);
         toolbar->SetPrintService(service);
+        const long owners = service.use_count();
         toolbar->SetPrintTimeout(300ms);
         QSignalSpy finished(toolbar, &TChartToolbar::printFinished);
 
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
         QVERIFY(!PrintButton(w)->isEnabled());
         // A second click while waiting starts nothing more.
-        toolbar->Button2Click();
+        toolbar->PrintChart();
 
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
         QVERIFY2(ticksAtEnd > 0, "the event loop stood still while the print service was asked");
@@ -178,8 +179,7 @@ private slots:
         QVERIFY(!toolbar->IsPrinting());
 
         service->Release();
-        QTRY_VERIFY(service->Returned());
-        QTest::qWait(100);
+        QVERIFY(WaitForLateAnswer(service, owners));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(Messages().size(), 1);
         Messages().clear();
@@ -331,8 +331,7 @@ private slots:
         QTest::mouseClick(PrintButton(w), Qt::LeftButton);
         QVERIFY(CloseAndWait(w));
         service->Release();
-        QTRY_VERIFY(service->Returned());
-        QTest::qWait(100);
+        QVERIFY(WaitForLateAnswer(service, 1));   // the window and its toolbar are gone
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
     }
 
@@ -365,18 +364,22 @@ private slots:
         QVERIFY(CloseAndWait(w));
 
         QString job;
-        for (int waited = 0; waited < 30000 && job.isEmpty(); waited += 250) {
-            for (const QString& f : pdfs())
-                if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
-            if (job.isEmpty()) QTest::qWait(250);
-        }
+        QTest::qWaitFor(
+            [&] {
+                for (const QString& f : pdfs())
+                    if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
+                return !job.isEmpty();
+            },
+            30000);
         if (job.isEmpty()) QSKIP("the default printer wrote no PDF named after the job (not a cups-pdf queue?)");
         // The file appears before the printing system has finished it.
         QImage page;
-        for (int waited = 0; waited < 30000 && page.isNull(); waited += 250) {
-            page = RenderPdfPage(job);
-            if (page.isNull()) QTest::qWait(250);
-        }
+        QTest::qWaitFor(
+            [&] {
+                page = RenderPdfPage(job);
+                return !page.isNull();
+            },
+            30000);
         const QString problem = LandscapeProblem(page);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QFile::remove(job);

@@ -19,6 +19,23 @@ void ZoomIn(TChartView* c)
     QTRY_VERIFY(!c->IsZoomAnimating());
 }
 
+// Shows page `index` of the chart window and waits until `chart`, on that
+// page, has been drawn.
+bool ShowPage(QWidget* window, int index, TChartView* chart)
+{
+    struct TPaintWatch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    } watch;
+    chart->installEventFilter(&watch);
+    Pages(window)->setCurrentIndex(index);
+    return QTest::qWaitFor([&] { return watch.painted; });
+}
+
 } // namespace
 
 class ToolbarTest : public QObject {
@@ -158,8 +175,7 @@ private slots:
         TChartView* third = Chart(w, "DBChart3");
         const QCPRange full = first->xAxis->range();
         ZoomIn(first);
-        Pages(w)->setCurrentIndex(2);
-        QTest::qWait(20);
+        QVERIFY(ShowPage(w, 2, third));
         const QCPRange thirdFull = third->xAxis->range();
         ZoomIn(third);
         const QCPRange firstZoomed = first->xAxis->range();
@@ -178,9 +194,8 @@ private slots:
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
         QPointer<XyChartWindow> w = ShowChartWindow<XyChartWindow>();
         QVERIFY(w);
-        Pages(w)->setCurrentIndex(1);
-        QTest::qWait(20);
         TChartView* bars = Chart(w, "DBChart2");
+        QVERIFY(ShowPage(w, 1, bars));
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(Button(w, "Button5"), Qt::LeftButton);
         const QImage copied = QGuiApplication::clipboard()->image();

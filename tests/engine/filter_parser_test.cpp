@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Filter expressions: tokens, grammar, validation against a table's fields,
-// the row test, the compiled form, and texts built to exhaust the stack.
+// the row test, and texts built to exhaust the stack.
 #include "TestFiles.h"
 #include "engine/FkDBComm.h"
 #include "engine/TxtTable.h"
@@ -230,22 +230,27 @@ TEST_F(FilterParserTest, FilterOptionsAreKeptButNotApplied)
     EXPECT_FALSE(parser.Evaluate([&](int c) { return std::string_view(row[static_cast<std::size_t>(c)]); }));
 }
 
-TEST_F(FilterParserTest, CompiledFormRecordsNullComparisonsAsEmptinessTests)
+// NULL on either side of = or <> tests whether the cell is empty, alone or
+// beside an ordinary comparison; a blank is not empty.
+TEST_F(FilterParserTest, NullOnEitherSideTestsWhetherTheCellIsEmpty)
 {
-    TFakeFilterExpr expr(table, 0);
-    TExprNode* f = expr.NewNode(TExprNodeKind::enField, TExprOperator::coNone, TVariant("_TF"), nullptr, nullptr);
-    TExprNode* n = expr.NewNode(TExprNodeKind::enConst, TExprOperator::coNone, TVariant::Null(), nullptr, nullptr);
-    TExprNode* g = expr.NewNode(TExprNodeKind::enField, TExprOperator::coNone, TVariant("_NOM"), nullptr, nullptr);
-    TExprNode* s = expr.NewNode(TExprNodeKind::enConst, TExprOperator::coNone, TVariant("ab"), nullptr, nullptr);
-    TExprNode* isNull = expr.NewNode(TExprNodeKind::enOperator, TExprOperator::coEQ, TVariant(), n, f);
-    TExprNode* less = expr.NewNode(TExprNodeKind::enOperator, TExprOperator::coLT, TVariant(), g, s);
-    TExprNode* root = expr.NewNode(TExprNodeKind::enOperator, TExprOperator::coOR, TVariant(), isNull, less);
-    expr.Validate(root);
-    const std::vector<unsigned char> expected = {
-        'E', 4, 0, 0, 0,                                            // _TF is empty
-        'F', 2, 0, 0, 0, 'S', 2, 0, 0, 0, 'a', 'b',                 // _NOM, 'ab'
-        'C', static_cast<unsigned char>(TExprOperator::coLT), '|'};
-    EXPECT_EQ(expr.Compiled(), expected);
+    const std::vector<std::string> emptyTf = {"", "", "zz", "", ""};
+    const std::vector<std::string> blankTf = {"", "", "zz", "", " "};
+    const std::vector<std::string> smallNom = {"", "", "aa", "", "3"};
+    const std::vector<std::string> neither = {"", "", "zz", "", "3"};
+    const RowCase cases[] = {
+        {"NULL = _TF", emptyTf, true},
+        {"NULL = _TF", blankTf, false},
+        {"NULL <> _TF", emptyTf, false},
+        {"NULL <> _TF", neither, true},
+        {"NULL = _TF OR _NOM < 'ab'", emptyTf, true},
+        {"NULL = _TF OR _NOM < 'ab'", smallNom, true},
+        {"NULL = _TF OR _NOM < 'ab'", neither, false},
+        {"NULL = _TF OR _NOM < 'ab'", blankTf, false},
+        {"_TF <> NULL AND 'ab' > _NOM", smallNom, true},
+        {"_TF <> NULL AND 'ab' > _NOM", emptyTf, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Passes(c.text, c.row), c.passes) << c.text;
 }
 
 TEST_F(FilterParserTest, DeepNestingEndsInDatabaseErrorNotStackOverflow)
