@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "charts/PrintService.h"
+#include "charts/PrintWait.h"
 #include "metafile/SaveFile.h"
 #include "platform/SysUtils.h"
 #include "ui/FileNames.h"
@@ -14,13 +15,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QTimer>
 
 std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& docName, QWidget* parent)
 {
@@ -75,9 +74,7 @@ TTableOutput::TTableOutput(MainWindow* window, QMenu* menu)
     connect(printAction_, &QAction::triggered, this, GuardedSlot([this] { PrintTable(); }));
     connect(save, &QAction::triggered, this, GuardedSlot([this] { ExportTable(); }));
 
-    printTimer_ = new QTimer(this);
-    printTimer_->setSingleShot(true);
-    connect(printTimer_, &QTimer::timeout, this, [this] { PrintServiceSilent(); });
+    printWait_ = new TPrintWait(this);
 }
 
 TTableOutput::~TTableOutput() = default;
@@ -117,32 +114,9 @@ void TTableOutput::PrintTable()
 
     // Whether the print service answers at all is asked on a worker thread;
     // the window goes on meanwhile.
-    auto* watcher = new QFutureWatcher<TPrinterAnswer>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        TPrinterAnswer answer{TPrinterAnswer::TState::NoAnswer, {}, {}};
-        if (watcher->future().resultCount() > 0) answer = watcher->result();
-        DropPrintWatcher();
-        PrinterAnswered(answer);
-    });
-    watcher->setFuture(LookUpDefaultPrinter(printService_));
-    WaitForPrintService(watcher);
-}
-
-void TTableOutput::WaitForPrintService(QObject* watcher)
-{
-    printWatcher_ = watcher;
-    printTimer_->start(printTimeout_);
-}
-
-void TTableOutput::DropPrintWatcher()
-{
-    printTimer_->stop();
-    if (printWatcher_) {
-        // A late answer is dropped with its watcher.
-        printWatcher_->disconnect(this);
-        printWatcher_->deleteLater();
-    }
-    printWatcher_ = nullptr;
+    printWait_->Wait<TPrinterAnswer>(LookUpDefaultPrinter(printService_), printTimeout_,
+                                     {TPrinterAnswer::TState::NoAnswer, {}, {}},
+                                     [this](const TPrinterAnswer& answer) { PrinterAnswered(answer); });
 }
 
 void TTableOutput::PrinterAnswered(const TPrinterAnswer& answer)
@@ -195,17 +169,12 @@ bool TTableOutput::SubmitJob(const TTablePrintChoice& choice)
     }
 
     window_->setCursor(Qt::BusyCursor);
-    auto* watcher = new QFutureWatcher<TJobAnswer>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        TJobAnswer answer{TJobAnswer::TState::NoAnswer, 0, {}};
-        if (watcher->future().resultCount() > 0) answer = watcher->result();
-        DropPrintWatcher();
-        bool printed = false;
-        Guarded([&] { printed = JobAnswered(answer); });
-        EndPrinting(printed);
-    });
-    watcher->setFuture(SubmitPrintJob(printService_, printerName_, pdf, picture_.title));
-    WaitForPrintService(watcher);
+    printWait_->Wait<TJobAnswer>(SubmitPrintJob(printService_, printerName_, pdf, picture_.title), printTimeout_,
+                                 {TJobAnswer::TState::NoAnswer, 0, {}}, [this](const TJobAnswer& answer) {
+                                     bool printed = false;
+                                     Guarded([&] { printed = JobAnswered(answer); });
+                                     EndPrinting(printed);
+                                 });
     return true;
 }
 
@@ -226,13 +195,6 @@ bool TTableOutput::JobAnswered(const TJobAnswer& answer)
     case TJobAnswer::TState::Failed: break;
     }
     throw Exception(PrintFailedText(picture_.title, printerName_, answer.reason).toStdString());
-}
-
-void TTableOutput::PrintServiceSilent()
-{
-    DropPrintWatcher();
-    Guarded([this] { throw Exception(PrintNoAnswerText(TPrinted::Table, picture_.title).toStdString()); });
-    EndPrinting(false);
 }
 
 void TTableOutput::EndPrinting(bool printed)

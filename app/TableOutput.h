@@ -16,7 +16,6 @@
 
 #include <QObject>
 #include <QPageLayout>
-#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -25,7 +24,7 @@
 
 class QAction;
 class QMenu;
-class QTimer;
+class TPrintWait;
 class QWidget;
 class MainWindow;
 class TPrintService;
@@ -87,12 +86,9 @@ signals:
     void printFinished(bool printed);
 
 private:
-    void WaitForPrintService(QObject* watcher);
-    void DropPrintWatcher();
     void PrinterAnswered(const TPrinterAnswer& answer);
     bool SubmitJob(const TTablePrintChoice& choice);
     bool JobAnswered(const TJobAnswer& answer);
-    void PrintServiceSilent();
     void EndPrinting(bool printed);
 
     MainWindow* window_;
@@ -100,14 +96,11 @@ private:
     std::unique_ptr<TTableDialogs> dialogs_;
 
     // Printing: the service, the picture taken when the command was chosen,
-    // the printer chosen, the watcher of the answer awaited (dropped when it
-    // comes or the wait ends, so that a late answer is ignored) and the
-    // timer of that wait.
+    // the printer chosen and the wait for the service's answer.
     std::shared_ptr<TPrintService> printService_;
     std::chrono::milliseconds printTimeout_;
     TTablePicture picture_;
     QString printerName_;
     bool printing_ = false;
-    QPointer<QObject> printWatcher_;
-    QTimer* printTimer_ = nullptr;
+    TPrintWait* printWait_ = nullptr;
 };

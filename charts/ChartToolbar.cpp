@@ -4,6 +4,7 @@
 #include "charts/ChartExport.h"
 #include "charts/ChartView.h"
 #include "charts/PrintService.h"
+#include "charts/PrintWait.h"
 #include "platform/SysUtils.h"
 #include "metafile/SaveFile.h"
 #include "ui/Guard.h"
@@ -15,13 +16,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryFile>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -177,9 +176,7 @@ TChartToolbar::TChartToolbar(QTabWidget* pages, QWidget* window)
     wire("Button4", &TChartToolbar::ToggleLabels);
     wire("Button5", &TChartToolbar::CopyChart);
 
-    printTimer_ = new QTimer(this);
-    printTimer_->setSingleShot(true);
-    connect(printTimer_, &QTimer::timeout, this, [this] { PrintServiceSilent(); });
+    printWait_ = new TPrintWait(this);
 }
 
 QFileDialog* TChartToolbar::SaveDialog()
@@ -275,34 +272,12 @@ void TChartToolbar::PrintChart()
 
     // The print service may be slow or hung: ask it on a worker thread and
     // go on handling events; the answer or the end of the wait comes later.
-    auto* watcher = new QFutureWatcher<TPrinterAnswer>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        TPrinterAnswer answer{TPrinterAnswer::TState::NoAnswer, {}, {}};
-        if (watcher->future().resultCount() > 0) answer = watcher->result();
-        DropPrintWatcher();
-        bool submitted = false;
-        Guarded([&] { submitted = PrinterFound(answer); });
-        if (!submitted) EndPrinting(false);
-    });
-    watcher->setFuture(LookUpDefaultPrinter(printService_));
-    WaitForPrintService(watcher);
-}
-
-void TChartToolbar::WaitForPrintService(QObject* watcher)
-{
-    printWatcher_ = watcher;
-    printTimer_->start(printTimeout_);
-}
-
-void TChartToolbar::DropPrintWatcher()
-{
-    printTimer_->stop();
-    if (printWatcher_) {
-        // A late answer is dropped with its watcher.
-        printWatcher_->disconnect(this);
-        printWatcher_->deleteLater();
-    }
-    printWatcher_ = nullptr;
+    printWait_->Wait<TPrinterAnswer>(LookUpDefaultPrinter(printService_), printTimeout_,
+                                     {TPrinterAnswer::TState::NoAnswer, {}, {}}, [this](const TPrinterAnswer& answer) {
+                                         bool submitted = false;
+                                         Guarded([&] { submitted = PrinterFound(answer); });
+                                         if (!submitted) EndPrinting(false);
+                                     });
 }
 
 bool TChartToolbar::PrinterFound(const TPrinterAnswer& answer)
@@ -345,17 +320,12 @@ bool TChartToolbar::PrinterFound(const TPrinterAnswer& answer)
         NoRoomForThePage(printerName_, pdf);
     }
 
-    auto* watcher = new QFutureWatcher<TJobAnswer>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        TJobAnswer answer{TJobAnswer::TState::NoAnswer, 0, {}};
-        if (watcher->future().resultCount() > 0) answer = watcher->result();
-        DropPrintWatcher();
-        bool printed = false;
-        Guarded([&] { printed = JobAnswered(answer); });
-        EndPrinting(printed);
-    });
-    watcher->setFuture(SubmitPrintJob(printService_, printerName_, pdf, printTitle_));
-    WaitForPrintService(watcher);
+    printWait_->Wait<TJobAnswer>(SubmitPrintJob(printService_, printerName_, pdf, printTitle_), printTimeout_,
+                                 {TJobAnswer::TState::NoAnswer, 0, {}}, [this](const TJobAnswer& answer) {
+                                     bool printed = false;
+                                     Guarded([&] { printed = JobAnswered(answer); });
+                                     EndPrinting(printed);
+                                 });
     return true;
 }
 
@@ -375,13 +345,6 @@ bool TChartToolbar::JobAnswered(const TJobAnswer& answer)
     case TJobAnswer::TState::Failed: break;
     }
     throw Exception(PrintFailedText(printTitle_, printerName_, answer.reason).toStdString());
-}
-
-void TChartToolbar::PrintServiceSilent()
-{
-    DropPrintWatcher();
-    Guarded([this] { PrintServiceDoesNotAnswer(printTitle_); });
-    EndPrinting(false);
 }
 
 void TChartToolbar::EndPrinting(bool printed)

@@ -18,7 +18,7 @@
 class QFileDialog;
 class QPushButton;
 class QTabWidget;
-class QTimer;
+class TPrintWait;
 class TChartView;
 class TPrintService;
 struct TJobAnswer;
@@ -106,13 +106,10 @@ signals:
 
 private:
     std::optional<TSaveChoice> AskFileName();
-    void WaitForPrintService(QObject* watcher);
-    void DropPrintWatcher();
     bool PrinterFound(const TPrinterAnswer& answer);
     // Tells the user what became of the job; true when it was taken to be
     // printed. Raises for a job refused or failed.
     bool JobAnswered(const TJobAnswer& answer);
-    void PrintServiceSilent();
     void EndPrinting(bool printed);
 
     QTabWidget* pages_;
@@ -129,6 +126,5 @@ private:
     QString printTitle_;
     QString printerName_;
     bool printing_ = false;
-    QPointer<QObject> printWatcher_;
-    QTimer* printTimer_ = nullptr;
+    TPrintWait* printWait_ = nullptr;
 };

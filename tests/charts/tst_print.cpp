@@ -364,7 +364,7 @@ private slots:
         QVERIFY(CloseAndWait(w));
 
         QString job;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (const QString& f : pdfs())
                     if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
@@ -374,7 +374,7 @@ private slots:
         if (job.isEmpty()) QSKIP("the default printer wrote no PDF named after the job (not a cups-pdf queue?)");
         // The file appears before the printing system has finished it.
         QImage page;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 page = RenderPdfPage(job);
                 return !page.isNull();
