@@ -188,11 +188,14 @@ void TMultiTitleHeader::DrawCell(QPainter* painter, int logicalIndex, const QRec
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
     QRect textRoom = textArea;
     if (sortArrow) {
+        // A small arrow at the right edge, half a title line high, so that
+        // it stays clear of the text in the narrowest column; the text ends
+        // before it.
+        const int size = std::max(6, LineHeight() / 2);
         QStyleOptionHeader arrow = option;
-        arrow.rect = style()->subElementRect(QStyle::SE_HeaderArrow, &option, this);
+        arrow.rect = QRect(cell.right() - kTextMargin - size + 1, cell.center().y() - size / 2, size, size);
         style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
-        // The text keeps clear of an arrow beside it.
-        if (arrow.rect.left() > cell.center().x()) textRoom.setRight(std::min(textRoom.right(), arrow.rect.left() - 1));
+        textRoom.setRight(std::min(textRoom.right(), arrow.rect.left() + kTextMargin - 1));
     }
     if (!text.isEmpty()) {
         const QRect area = textRoom.adjusted(kTextMargin, 0, -kTextMargin, 0);

@@ -219,6 +219,39 @@ private slots:
         QCOMPARE(f.grid->selectionModel()->selectedIndexes(), QModelIndexList{f.grid->currentIndex()});
     }
 
+    // The sorted column's title draws the direction in its own cell (the
+    // lower line of a two-line title), the arrow differing between the two
+    // directions; every other title, the shared upper cells included, is
+    // drawn as before.
+    void sortedTitleShowsTheDirection()
+    {
+        TMemoryData data("Table1");
+        FillElements(data);
+        SortedGrid f(&data);
+        f.grid->AppendColumn(Col(QStringLiteral("NO max|courant"), "_0NO_MAX", 45));
+        TMultiTitleHeader* header = f.grid->TitleHeader();
+        header->moveSection(kNothing + 1, kOxidation + 1);  // beside "NO max|connu": one upper cell
+        QApplication::processEvents();
+        const auto picture = [header] { return header->grab().toImage(); };
+        const auto region = [header](const QImage& image, int column, bool lower) {
+            const int half = header->height() / 2;
+            return image.copy(header->sectionViewportPosition(column), lower ? half : 0,
+                              header->sectionSize(column), lower ? header->height() - half : half);
+        };
+        const QImage unsorted = picture();
+        f.ClickTitle(kOxidation);
+        const QImage ascending = picture();
+        f.ClickTitle(kOxidation);
+        const QImage descending = picture();
+        QCOMPARE(header->UpperRun(kOxidation), qMakePair(kOxidation, kOxidation + 1));
+        QVERIFY(region(ascending, kOxidation, true) != region(unsorted, kOxidation, true));
+        QVERIFY(region(descending, kOxidation, true) != region(ascending, kOxidation, true));
+        for (int c = kName; c < f.grid->ColumnCount(); ++c) {
+            if (c != kOxidation) QCOMPARE(region(descending, c, true), region(unsorted, c, true));
+            QCOMPARE(region(descending, c, false), region(unsorted, c, false));
+        }
+    }
+
     // The current cell and the record set's cursor stay on their record
     // through a sort; afterwards each follows the other by record, not by
     // row number.
