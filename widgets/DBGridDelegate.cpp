@@ -11,18 +11,17 @@
 
 TDBGridDelegate::TDBGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-bool TDBGridDelegate::IsCut(const QAbstractItemView* view, const QModelIndex& index) const
+bool TDBGridDelegate::IsCut(const QStyleOptionViewItem& viewOption, const QModelIndex& index) const
 {
-    if (!view || !index.isValid()) return false;
-    QStyleOptionViewItem option;
-    option.initFrom(view->viewport());
-    option.rect = view->visualRect(index);
+    if (!index.isValid()) return false;
+    // The cell's option as the view paints it, completed by the delegate.
+    QStyleOptionViewItem option = viewOption;
     initStyleOption(&option, index);
     if (option.text.isEmpty() || option.rect.isEmpty()) return false;
-    // The room the style leaves the text, less the margin it draws inside
-    // it on each side, as the style measures when it elides.
-    const QWidget* widget = view;
-    QStyle* style = widget->style();
+    // The room the style leaves the text, less the margin it keeps inside
+    // it on each side: what the style measures when it elides.
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const qreal room = textRect.width() - 2 * margin;
@@ -36,7 +35,9 @@ bool TDBGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
 {
     if (!event || event->type() != QEvent::ToolTip || !view || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    if (IsCut(view, index)) {
+    QStyleOptionViewItem cell = option;
+    cell.rect = view->visualRect(index);
+    if (IsCut(cell, index)) {
         // The value as it stands, also where it looks like markup.
         QString text = index.data(Qt::DisplayRole).toString();
         if (Qt::mightBeRichText(text)) text = Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);

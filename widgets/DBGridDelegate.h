@@ -14,8 +14,9 @@ class TDBGridDelegate : public QStyledItemDelegate {
 public:
     explicit TDBGridDelegate(QObject* parent = nullptr);
 
-    /// The text of `index` does not fit in the cell that `view` draws for it.
-    bool IsCut(const QAbstractItemView* view, const QModelIndex& index) const;
+    /// The text of `index` does not fit in the cell drawn with `option` (the
+    /// view's option for the cell, its rectangle included).
+    bool IsCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;

@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <set>
 
@@ -589,6 +590,28 @@ private slots:
             }
         }
         QCOMPARE(Cell(102, 3), QString());   // no value: last in the reverse order too
+    }
+
+    // The columns keep their stated widths: a value wider than its column,
+    // such as a gas's density with its unit in the 45-px density column,
+    // shows whole in a tooltip; a value that fits has none.
+    void aCutValueShowsWholeInATooltip()
+    {
+        Windows().comparisonWindow()->AppendColumn("M. Vol.|(g/mL)", "_M__VOL", 45);
+        QCOMPARE(Grid()->columnWidth(3), 45);
+        const auto tipAt = [](int row) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(still shown)");
+            const QPoint at = Grid()->visualRect(Grid()->model()->index(row, 3)).center();
+            QHelpEvent help(QEvent::ToolTip, at, Grid()->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(Grid()->viewport(), &help);
+            (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, 500);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(Cell(0, 3), QString("0,08 g/L"));
+        QCOMPARE(tipAt(0), QString("0,08 g/L"));   // hydrogen
+        QCOMPARE(tipAt(2), QString());             // lithium, 0,53
+        QToolTip::hideText();
     }
 
     void noDataFileRunsOnTheStoredCopyWithOneMessage()
