@@ -15,6 +15,7 @@
 #include "ui/PropertyCatalogue.h"
 #include "ui/SharedChoice.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -590,6 +591,20 @@ private slots:
             }
         }
         QCOMPARE(Cell(102, 3), QString());   // no value: last in the reverse order too
+
+        // "Sélection seulement" keeps the order: mercury (13,53) above
+        // bromine (3,10); all rows come back in it.
+        Windows().sharedChoice().Selection.Set({35, 80}, "Etat Physique = « Liquide »", "");
+        auto* only = Windows().comparisonWindow()->findChild<QCheckBox*>("SelectionOnly");
+        QVERIFY(only);
+        only->click();
+        QCOMPARE(QStringList({Cell(0, 0), Cell(1, 0)}), QStringList({"80", "35"}));
+        QCOMPARE(Grid()->model()->rowCount(), 2);
+        only->click();
+        QStringList shown;
+        for (int r = 0; r < Grid()->model()->rowCount(); ++r) shown << Cell(r, 0);
+        QCOMPARE(shown, descending);
+        Windows().sharedChoice().Selection.Clear();
     }
 
     // The columns keep their stated widths: a value wider than its column,

@@ -318,6 +318,11 @@ private slots:
         data.Post();
         check();
         if (QTest::currentTestFailed()) return;
+        // A column added keeps the order and its title.
+        f.grid->AppendColumn(Col(QStringLiteral("nom"), "_NOM", 60));
+        check();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(f.grid->horizontalHeader()->sortIndicatorSection(), kMass);
         // Back to the record set's order once sorting is off.
         f.grid->SetSortByTitles(false);
         QStringList all;
