@@ -263,6 +263,7 @@ void TDBGrid::FollowCursor(int recordRow)
 {
     if (recordRow < 0 || recordRow >= model_->rowCount()) return;
     const int row = ShownRow(recordRow);
+    if (row < 0) return;
     const QModelIndex current = currentIndex();
     const bool usable = current.isValid() && !IsFrozenColumn(current.column());
     if (usable && current.row() == row) return;
@@ -389,8 +390,11 @@ void TDBGrid::SortRows(int column, Qt::SortOrder order)
     if (column < 0 || column >= model_->ColumnCount()) column = -1;
     // The record set's order is the unsorted one, never its reverse.
     if (column < 0) order = Qt::AscendingOrder;
-    header_->setSortIndicator(column, order);
-    TitleSortChanged(column, order);
+    // A changed indicator tells the rows and the other header itself.
+    if (header_->sortIndicatorSection() != column || header_->sortIndicatorOrder() != order)
+        header_->setSortIndicator(column, order);
+    else
+        TitleSortChanged(column, order);
 }
 
 void TDBGrid::TitleSortChanged(int column, Qt::SortOrder order)
