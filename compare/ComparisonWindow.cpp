@@ -88,7 +88,11 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelec
     data.OpenTable(Table1);
     DataSource1.SetDataSet(&Table1);
     // A gas's density with its own unit, g/L; its CSV takes the same text.
+    // Sorted, every density counts in g/cm3.
     DBGridEH1->GridModel()->SetTextOf(ShownFieldText);
+    DBGridEH1->GridModel()->SetNumberOf(ShownFieldNumber);
+    // A click on a title sorts the rows by that column.
+    DBGridEH1->SetSortByTitles(true);
     DBGridEH1->SetDataSource(&DataSource1);
 
     // The initial columns: number and symbol frozen at the left edge, in

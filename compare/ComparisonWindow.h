@@ -45,8 +45,9 @@ public:
     /// "Ajouter une Colonne": the column chooser, modally.
     void Button1Click();
     /// "Exporter...": asks for a file name and writes the grid's columns, in
-    /// their on-screen order, as a CSV file, whole or not at all; a name
-    /// without an extension gets ".csv".
+    /// their on-screen order, and its rows, in the order shown (sorted by a
+    /// title or not), as a CSV file, whole or not at all; a name without an
+    /// extension gets ".csv".
     void ExportClick();
 
     /// "Sélection seulement": the grid shows the rows of the elements

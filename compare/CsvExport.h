@@ -9,6 +9,7 @@
 class TDBGrid;
 
 /// The grid's columns in their on-screen order: a header line of the titles
-/// (upper and lower line joined by a blank) and one line per row with the
-/// values as shown. Cells holding ';', '"' or a line break are quoted.
+/// (upper and lower line joined by a blank) and one line per row, in the
+/// order shown, with the values as shown. Cells holding ';', '"' or a line
+/// break are quoted.
 QByteArray GridToCsv(const TDBGrid& grid);

@@ -4,6 +4,7 @@
 #include "platform/DataSet.h"
 #include "platform/SysUtils.h"
 #include "widgets/AnsiText.h"
+#include "widgets/DBGridModel.h"
 
 #include <cmath>
 
@@ -60,6 +61,14 @@ std::vector<TShownValue> ShownValues(std::string_view field, const std::vector<s
         values.push_back(std::move(value));
     }
     return values;
+}
+
+std::optional<double> ShownFieldNumber(const TField& field)
+{
+    const std::optional<double> stored = TDBGridModel::CellNumber(AnsiToQString(field.AsString()));
+    if (!stored || !IsDensityField(field.FieldName())) return stored;
+    const TField* state = field.DataSet().FindField(kStateField);
+    return DensityInGramsPerCm3(*stored, state ? state->AsString() : std::string());
 }
 
 QString ShownFieldText(const TField& field)

@@ -60,3 +60,8 @@ std::vector<TShownValue> ShownValues(std::string_view field, const std::vector<s
 /// record set stands on: for the density, DensityText with the state
 /// cell of that record; for any other field, its text as stored.
 QString ShownFieldText(const TField& field);
+/// The number that a data-aware view compares for `field` in the record
+/// its record set stands on, read from the stored text as the grid reads
+/// numbers (TDBGridModel::CellNumber); for the density, in g/cm3 whatever
+/// the state. Nothing for a cell that writes no number.
+std::optional<double> ShownFieldNumber(const TField& field);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/DBGrid.h"
 
+#include "widgets/DBGridDelegate.h"
+#include "widgets/DBGridSortModel.h"
 #include "widgets/MultiTitleHeader.h"
 #include "platform/SysUtils.h"
 
@@ -37,11 +39,16 @@ void SetUpView(QTableView* view)
 } // namespace
 
 TDBGrid::TDBGrid(QWidget* parent)
-    : QTableView(parent), model_(new TDBGridModel(this)), header_(new TMultiTitleHeader(this)),
-      frozen_(nullptr), frozenHeader_(nullptr)
+    : QTableView(parent), model_(new TDBGridModel(this)), sorted_(new TDBGridSortModel(this)),
+      header_(new TMultiTitleHeader(this)), frozen_(nullptr), frozenHeader_(nullptr)
 {
+    // The views show the records through the order of the rows; until a
+    // title is clicked it is the record set's own.
+    sorted_->setSourceModel(model_);
+    auto* delegate = new TDBGridDelegate(this);
     setHorizontalHeader(header_);
-    setModel(model_);
+    setModel(sorted_);
+    setItemDelegate(delegate);
     SetUpView(this);
     setTabKeyNavigation(true);
     header_->setSectionsMovable(true);
@@ -53,8 +60,9 @@ TDBGrid::TDBGrid(QWidget* parent)
     frozen_->setObjectName(QStringLiteral("FrozenColumns"));
     frozenHeader_ = new TMultiTitleHeader(frozen_);
     frozen_->setHorizontalHeader(frozenHeader_);
-    frozen_->setModel(model_);
+    frozen_->setModel(sorted_);
     frozen_->setSelectionModel(selectionModel());
+    frozen_->setItemDelegate(delegate);
     SetUpView(frozen_);
     frozenHeader_->setSectionsMovable(false);
     frozen_->setFocusPolicy(Qt::NoFocus);
@@ -85,6 +93,12 @@ TDBGrid::TDBGrid(QWidget* parent)
     connect(frozenHeader_, &QHeaderView::sectionResized, this, &TDBGrid::FrozenSectionResized);
     connect(header_, &QHeaderView::sectionMoved, this, &TDBGrid::SectionMoved);
     connect(model_, &TDBGridModel::cursorRowChanged, this, &TDBGrid::FollowCursor);
+    // A click on a title flips that header's sort indicator (once sorting
+    // is on): the rows and the other header follow.
+    for (TMultiTitleHeader* titles : {header_, frozenHeader_}) {
+        titles->setSortIndicator(-1, Qt::AscendingOrder);
+        connect(titles, &QHeaderView::sortIndicatorChanged, this, &TDBGrid::TitleSortChanged);
+    }
 
     UpdateRowHeight();
 }
@@ -197,7 +211,7 @@ void TDBGrid::ApplyFrozen()
     updateGeometries();
     const QModelIndex current = currentIndex();
     if (current.isValid() && IsFrozenColumn(current.column()) && FirstUnfrozenColumn() >= 0)
-        setCurrentIndex(model_->index(current.row(), FirstUnfrozenColumn()));
+        setCurrentIndex(sorted_->index(current.row(), FirstUnfrozenColumn()));
 }
 
 void TDBGrid::UpdateFrozenGeometry()
@@ -245,15 +259,17 @@ void TDBGrid::SectionMoved(int /*logicalIndex*/, int oldVisualIndex, int newVisu
 
 // ---------------------------------------------------------------- cursor
 
-void TDBGrid::FollowCursor(int row)
+void TDBGrid::FollowCursor(int recordRow)
 {
-    if (row < 0 || row >= model_->rowCount()) return;
+    if (recordRow < 0 || recordRow >= model_->rowCount()) return;
+    const int row = ShownRow(recordRow);
+    if (row < 0) return;
     const QModelIndex current = currentIndex();
     const bool usable = current.isValid() && !IsFrozenColumn(current.column());
     if (usable && current.row() == row) return;
     const int column = usable ? current.column() : FirstUnfrozenColumn();
     if (column < 0) return;
-    selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(sorted_->index(row, column), QItemSelectionModel::ClearAndSelect);
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -264,13 +280,13 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         // Set by code: the current cell goes to the first free column.
         const int column = FirstUnfrozenColumn();
         if (column >= 0) {
-            selectionModel()->setCurrentIndex(model_->index(current.row(), column),
+            selectionModel()->setCurrentIndex(sorted_->index(current.row(), column),
                                               QItemSelectionModel::ClearAndSelect);
             return;
         }
     }
     try {
-        model_->MoveCursorTo(current.row());
+        model_->MoveCursorTo(RecordRow(current.row()));
     } catch (...) {
         ApplicationHandleException();
         // The record set stayed where it was: so does the grid.
@@ -306,7 +322,7 @@ QModelIndex TDBGrid::TabMove(const QModelIndex& from, bool forward) const
             return from;
         }
     }
-    return model_->index(row, header_->logicalIndex(visual));
+    return sorted_->index(row, header_->logicalIndex(visual));
 }
 
 QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
@@ -315,7 +331,7 @@ QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     const QModelIndex current = currentIndex();
     const int free = FirstUnfrozenColumn();
     if (!current.isValid() || IsFrozenColumn(current.column()))
-        return model_->index(current.isValid() ? current.row() : std::max(0, model_->CursorRow()), free);
+        return sorted_->index(current.isValid() ? current.row() : std::max(0, ShownRow(model_->CursorRow())), free);
     if (cursorAction == MoveNext || cursorAction == MovePrevious) return TabMove(current, cursorAction == MoveNext);
     // The frozen columns are hidden in this view: the moves of the base
     // class pass over them.
@@ -354,7 +370,55 @@ void TDBGrid::PressOnFrozen(const QPoint& pos)
     const int column = current.isValid() && !IsFrozenColumn(current.column()) ? current.column() : FirstUnfrozenColumn();
     if (column < 0) return;
     if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
-    setCurrentIndex(model_->index(row, column));
+    setCurrentIndex(sorted_->index(row, column));
+}
+
+// ---------------------------------------------------------------- sorting
+
+void TDBGrid::SetSortByTitles(bool on)
+{
+    sortByTitles_ = on;
+    for (TMultiTitleHeader* titles : {header_, frozenHeader_}) {
+        titles->setSectionsClickable(on);
+        titles->setSortIndicatorShown(on);
+    }
+    if (!on) SortRows(-1, Qt::AscendingOrder);
+}
+
+void TDBGrid::SortRows(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= model_->ColumnCount()) column = -1;
+    // The record set's order is the unsorted one, never its reverse.
+    if (column < 0) order = Qt::AscendingOrder;
+    // A changed indicator tells the rows and the other header itself.
+    if (header_->sortIndicatorSection() != column || header_->sortIndicatorOrder() != order)
+        header_->setSortIndicator(column, order);
+    else
+        TitleSortChanged(column, order);
+}
+
+void TDBGrid::TitleSortChanged(int column, Qt::SortOrder order)
+{
+    if (syncingSort_) return;
+    syncingSort_ = true;
+    for (TMultiTitleHeader* titles : {header_, frozenHeader_})
+        if (titles->sortIndicatorSection() != column || titles->sortIndicatorOrder() != order)
+            titles->setSortIndicator(column, order);
+    syncingSort_ = false;
+    // The current cell is a persistent index: it stays on its record.
+    sorted_->sort(column, order);
+}
+
+int TDBGrid::ShownRow(int recordRow) const
+{
+    if (recordRow < 0 || recordRow >= model_->rowCount()) return -1;
+    return sorted_->mapFromSource(model_->index(recordRow, 0)).row();
+}
+
+int TDBGrid::RecordRow(int shownRow) const
+{
+    if (shownRow < 0 || shownRow >= sorted_->rowCount()) return -1;
+    return sorted_->mapToSource(sorted_->index(shownRow, 0)).row();
 }
 
 // ------------------------------------------------------------------ looks

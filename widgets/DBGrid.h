@@ -8,12 +8,14 @@
 
 #include <QTableView>
 
+class TDBGridSortModel;
 class TMultiTitleHeader;
 
 /// Read-only grid over a record set.
 ///
-/// The record set's cursor follows the grid's current row (row r is record
-/// r + 1) and the current row follows the cursor when other code moves it.
+/// The record set's cursor follows the grid's current row and the current
+/// row follows the cursor when other code moves it. Row r shows record
+/// r + 1 until the rows are sorted.
 /// The first FrozenCols columns stay at the left edge when the grid scrolls
 /// sideways; they never hold the current cell and stay in their place (a
 /// column move into or out of them is undone). A click on a frozen cell
@@ -26,6 +28,14 @@ class TMultiTitleHeader;
 /// or previous row at the ends. Columns are resized and moved by dragging
 /// their titles. No cell can be edited; no row is added or removed from the
 /// grid; typing does nothing.
+///
+/// Titles are labels unless SetSortByTitles is on: then a click on a title,
+/// frozen or not, sorts the rows by that column (TDBGridSortModel), a
+/// second click on it the other way, and the title shows the direction with
+/// the style's sort arrow. model() is then the sorted view of GridModel():
+/// its rows are in the order shown, the frozen columns' rows too. The
+/// current cell stays on its record through every sort. A cell whose text
+/// is cut at its column's edge shows it whole in a tooltip.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -46,6 +56,15 @@ public:
     void SetFrozenCols(int count);
     int FrozenCols() const { return frozenCols_; }
 
+    /// Clicks on the titles sort the rows (off: titles are labels and the
+    /// rows go back to the record set's order).
+    void SetSortByTitles(bool on);
+    bool SortByTitles() const { return sortByTitles_; }
+    /// Sorts the rows by logical column `column` (-1: the record set's
+    /// order), as clicks on its title do, whether or not they may.
+    void SortRows(int column, Qt::SortOrder order);
+
+    /// The record model below the order shown; its row r is record r + 1.
     TDBGridModel* GridModel() const { return model_; }
     TMultiTitleHeader* TitleHeader() const { return header_; }
 
@@ -69,10 +88,14 @@ private:
     void MainSectionResized(int logicalIndex, int oldSize, int newSize);
     void FrozenSectionResized(int logicalIndex, int oldSize, int newSize);
     void SectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
-    void FollowCursor(int row);
+    void FollowCursor(int recordRow);
     void PressOnFrozen(const QPoint& pos);
+    void TitleSortChanged(int column, Qt::SortOrder order);
+    int ShownRow(int recordRow) const;
+    int RecordRow(int shownRow) const;
 
     TDBGridModel* model_;
+    TDBGridSortModel* sorted_;
     TMultiTitleHeader* header_;
     QTableView* frozen_;
     TMultiTitleHeader* frozenHeader_;
@@ -80,4 +103,6 @@ private:
     int rowHeight_ = 0;
     bool undoingMove_ = false;   // putting back a move that touched the frozen columns
     bool syncingFrozen_ = false; // copying sizes and order to the frozen view
+    bool sortByTitles_ = false;
+    bool syncingSort_ = false;   // copying the sort indicator to the other header
 };

@@ -2,10 +2,12 @@
 #include "widgets/DBGridModel.h"
 
 #include "widgets/AnsiText.h"
+#include "platform/SysUtils.h"
 
 #include <QBrush>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -82,6 +84,13 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const
         const std::vector<QString>& texts = records_[static_cast<std::size_t>(index.row())].texts;
         if (field < 0 || static_cast<std::size_t>(field) >= texts.size()) return QString();
         return texts[static_cast<std::size_t>(field)];
+    }
+    case NumberRole: {
+        const int field = columnField_[column];
+        const auto& numbers = records_[static_cast<std::size_t>(index.row())].numbers;
+        if (field < 0 || static_cast<std::size_t>(field) >= numbers.size()) return {};
+        const std::optional<double>& number = numbers[static_cast<std::size_t>(field)];
+        return number ? QVariant(*number) : QVariant();
     }
     case Qt::TextAlignmentRole: {
         Qt::Alignment alignment = settings.alignment;
@@ -169,6 +178,21 @@ QString TDBGridModel::CellText(const TField& field) const
     return textOf_ ? textOf_(field) : AnsiToQString(field.AsString());
 }
 
+std::optional<double> TDBGridModel::FieldNumber(const TField& field, const QString& text) const
+{
+    return numberOf_ ? numberOf_(field) : CellNumber(text);
+}
+
+std::optional<double> TDBGridModel::CellNumber(const QString& text)
+{
+    QString cell = text.trimmed();
+    // A plus sign as oxidation states write it ("+3"), not before a minus.
+    if (cell.startsWith(u'+') && !cell.startsWith(QStringLiteral("+-"))) cell.remove(0, 1);
+    double value = 0;
+    if (!TryStrToFloat(cell.toStdString(), value, ',') || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 TDBGridModel::Snapshot TDBGridModel::Walk()
 {
     TDataSet* dataSet = OpenDataSet();
@@ -182,9 +206,14 @@ TDBGridModel::Snapshot TDBGridModel::Walk()
     FlagScope mute(muted_);
     try {
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-            Record record{dataSet->GetBookmark(), {}};
+            Record record{dataSet->GetBookmark(), {}, {}};
             record.texts.reserve(static_cast<std::size_t>(fields));
-            for (int f = 0; f < fields; ++f) record.texts.push_back(CellText(dataSet->Fields(f)));
+            record.numbers.reserve(static_cast<std::size_t>(fields));
+            for (int f = 0; f < fields; ++f) {
+                const TField& field = dataSet->Fields(f);
+                record.texts.push_back(CellText(field));
+                record.numbers.push_back(FieldNumber(field, record.texts.back()));
+            }
             read.records.push_back(std::move(record));
         }
         if (!start.empty())
@@ -333,7 +362,7 @@ void TDBGridModel::UpdateTexts(std::vector<Record>& records, const std::vector<b
     while (row < count) {
         const auto changed = [&](int r) {
             const auto i = static_cast<std::size_t>(r);
-            return known[i] && records_[i].texts != records[i].texts;
+            return known[i] && (records_[i].texts != records[i].texts || records_[i].numbers != records[i].numbers);
         };
         if (!changed(row)) {
             ++row;
@@ -343,6 +372,7 @@ void TDBGridModel::UpdateTexts(std::vector<Record>& records, const std::vector<b
         for (; row < count && changed(row); ++row) {
             const auto i = static_cast<std::size_t>(row);
             records_[i].texts = std::move(records[i].texts);
+            records_[i].numbers = std::move(records[i].numbers);
         }
         if (ColumnCount() > 0) emit dataChanged(index(first, 0), index(row - 1, ColumnCount() - 1));
     }
@@ -376,15 +406,17 @@ void TDBGridModel::RereadCursorRow(const TField* field)
     const TDataSet* dataSet = OpenDataSet();
     if (!dataSet || dataSet->State() != TDataSetState::dsEdit) return;
     if (cursorRow_ < 0 || cursorRow_ >= rowCount()) return;
-    std::vector<QString>& texts = records_[static_cast<std::size_t>(cursorRow_)].texts;
+    Record& record = records_[static_cast<std::size_t>(cursorRow_)];
     bool changed = false;
-    const std::size_t fields = std::min(texts.size(), static_cast<std::size_t>(dataSet->FieldCount()));
+    const std::size_t fields = std::min(record.texts.size(), static_cast<std::size_t>(dataSet->FieldCount()));
     for (std::size_t f = 0; f < fields; ++f) {
         const TField& each = dataSet->Fields(static_cast<int>(f));
         if (field && &each != field) continue;
         QString text = CellText(each);
-        if (texts[f] == text) continue;
-        texts[f] = std::move(text);
+        std::optional<double> number = FieldNumber(each, text);
+        if (record.texts[f] == text && record.numbers[f] == number) continue;
+        record.texts[f] = std::move(text);
+        record.numbers[f] = number;
         changed = true;
     }
     if (changed && ColumnCount() > 0) emit dataChanged(index(cursorRow_, 0), index(cursorRow_, ColumnCount() - 1));

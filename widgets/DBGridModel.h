@@ -53,11 +53,16 @@ struct TDBGridColumn {
 /// moves ending where they started.
 ///
 /// Cells show the stored text exactly (Windows-1252 decoded), null cells
-/// and cells of columns bound to no field are empty. Nothing is ever written
-/// to the record set.
+/// and cells of columns bound to no field are empty. Each cell also keeps
+/// the number it stands for, if any (NumberRole), which a sorted view
+/// compares instead of the text. Nothing is ever written to the record set.
 class TDBGridModel : public QAbstractTableModel, private TDataLink {
     Q_OBJECT
 public:
+    /// The role of a cell's number: a double, or nothing for a cell that
+    /// writes no number.
+    static constexpr int NumberRole = Qt::UserRole + 1;
+
     explicit TDBGridModel(QObject* parent = nullptr);
     ~TDBGridModel() override;
 
@@ -75,6 +80,17 @@ public:
     /// record; null (the default): the field's text as stored. Applies to
     /// the rows read from then on: set it before the data source.
     void SetTextOf(std::function<QString(const TField&)> textOf) { textOf_ = std::move(textOf); }
+    /// The number a cell stands for: `numberOf` gets the field on its
+    /// record; null (the default): the number its text writes (CellNumber).
+    /// Applies to the rows read from then on: set it before the data source.
+    void SetNumberOf(std::function<std::optional<double>(const TField&)> numberOf)
+    {
+        numberOf_ = std::move(numberOf);
+    }
+    /// The number `text` writes as the data writes numbers: digits with a
+    /// decimal comma, a sign allowed ("-1", "+3", "1,01"), blanks around it;
+    /// nothing for any other text.
+    static std::optional<double> CellNumber(const QString& text);
 
     /// The row of the record the record set's cursor stands on, -1 for none.
     int CursorRow() const { return cursorRow_; }
@@ -95,10 +111,12 @@ signals:
     void cursorRowChanged(int row);
 
 private:
-    // One row: its record's bookmark and the texts of its fields.
+    // One row: its record's bookmark, the texts of its fields and the
+    // numbers they stand for.
     struct Record {
         TBookmark bookmark;
-        std::vector<QString> texts;  // [field index]
+        std::vector<QString> texts;                   // [field index]
+        std::vector<std::optional<double>> numbers;  // [field index]
     };
     // What one walk over the records gathers.
     struct Snapshot {
@@ -117,6 +135,7 @@ private:
     bool CanWalk() const;
     int FieldIndexOf(const TDBGridColumn& column) const;
     QString CellText(const TField& field) const;
+    std::optional<double> FieldNumber(const TField& field, const QString& text) const;
     Snapshot Walk();
     void Reload();
     void Apply(Snapshot snapshot);
@@ -133,6 +152,7 @@ private:
     std::vector<TDBGridColumn> columns_;
     std::vector<int> columnField_;             // [column] field index, -1: none
     std::function<QString(const TField&)> textOf_;
+    std::function<std::optional<double>(const TField&)> numberOf_;
     std::vector<Record> records_;              // [row]
     std::unordered_map<TBookmark, int> rowOf_;
     const TDataSet* readFrom_ = nullptr;       // the record set the rows come from

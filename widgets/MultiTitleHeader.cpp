@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -165,7 +166,8 @@ void TMultiTitleHeader::paintEvent(QPaintEvent* event)
 }
 
 void TMultiTitleHeader::DrawCell(QPainter* painter, int logicalIndex, const QRect& cell, const QRect& clip,
-                                 const QRect& textArea, const QString& text, Qt::Alignment alignment) const
+                                 const QRect& textArea, const QString& text, Qt::Alignment alignment,
+                                 bool sortArrow) const
 {
     painter->save();
     painter->setClipRect(clip, Qt::IntersectClip);
@@ -177,10 +179,26 @@ void TMultiTitleHeader::DrawCell(QPainter* painter, int logicalIndex, const QRec
     option.position = QStyleOptionHeader::Middle;
     option.selectedPosition = QStyleOptionHeader::NotAdjacent;
     option.sortIndicator = QStyleOptionHeader::None;
+    // Qt's convention, as its own headers draw it: ascending shows the
+    // "down" indicator.
+    if (sortArrow)
+        option.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                          : QStyleOptionHeader::SortUp;
     option.text.clear();
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    QRect textRoom = textArea;
+    if (sortArrow) {
+        // A small arrow at the right edge, half a title line high, so that
+        // it stays clear of the text in the narrowest column; the text ends
+        // before it.
+        const int size = std::max(6, LineHeight() / 2);
+        QStyleOptionHeader arrow = option;
+        arrow.rect = QRect(cell.right() - kTextMargin - size + 1, cell.center().y() - size / 2, size, size);
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+        textRoom.setRight(std::min(textRoom.right(), arrow.rect.left() + kTextMargin - 1));
+    }
     if (!text.isEmpty()) {
-        const QRect area = textArea.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        const QRect area = textRoom.adjusted(kTextMargin, 0, -kTextMargin, 0);
         painter->setClipRect(area.intersected(clip), Qt::IntersectClip);
         style()->drawItemText(painter, area, int(alignment), option.palette, isEnabled(), text,
                               QPalette::ButtonText);
@@ -192,8 +210,9 @@ void TMultiTitleHeader::paintSection(QPainter* painter, const QRect& rect, int l
 {
     if (!rect.isValid()) return;
     const TitleParts parts = SplitTitle(TitleOf(logicalIndex));
+    const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
     if (!parts.split) {
-        DrawCell(painter, logicalIndex, rect, rect, rect, parts.upper, Qt::AlignLeft | Qt::AlignVCenter);
+        DrawCell(painter, logicalIndex, rect, rect, rect, parts.upper, Qt::AlignLeft | Qt::AlignVCenter, sorted);
         return;
     }
     // The upper cell is drawn whole by each of its sections, each clipped to
@@ -209,5 +228,5 @@ void TMultiTitleHeader::paintSection(QPainter* painter, const QRect& rect, int l
     const QRect upperClip(rect.left(), rect.top(), rect.width(), upperHeight);
     DrawCell(painter, logicalIndex, upper, upperClip, text, parts.upper, Qt::AlignCenter);
     const QRect lower(rect.left(), rect.top() + upperHeight, rect.width(), rect.height() - upperHeight);
-    DrawCell(painter, logicalIndex, lower, lower, lower, parts.lower, Qt::AlignLeft | Qt::AlignVCenter);
+    DrawCell(painter, logicalIndex, lower, lower, lower, parts.lower, Qt::AlignLeft | Qt::AlignVCenter, sorted);
 }

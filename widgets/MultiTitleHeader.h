@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A horizontal header with two-line titles. A title "upper|lower" shows its
 // upper line above its lower line; neighbouring titles with the same upper
-// line share one upper cell spanning them. Titles are labels, not buttons.
+// line share one upper cell spanning them. Titles are labels unless the view
+// sorts by them.
 #pragma once
 
 #include <QHeaderView>
@@ -20,7 +21,10 @@
 /// lines are equal (exact comparison) share one upper cell. A title without
 /// "|" fills the whole height. The shared cells are worked out when painting,
 /// from the current visual order and sizes, so moving or resizing sections
-/// keeps them right. Clicking a title does nothing: no sorting, no selection.
+/// keeps them right. Clicking a title does nothing (no sorting, no
+/// selection) unless the view makes the sections clickable to sort by them;
+/// a sort indicator, when shown, is drawn in the sorted column's own cell:
+/// its lower line, or its whole height for a one-line title.
 class TMultiTitleHeader : public QHeaderView {
     Q_OBJECT
 public:
@@ -74,7 +78,8 @@ private:
     QString TitleOf(int logicalIndex) const;
     int FrozenWidth() const;
     void DrawCell(QPainter* painter, int logicalIndex, const QRect& cell, const QRect& clip,
-                  const QRect& textArea, const QString& text, Qt::Alignment alignment) const;
+                  const QRect& textArea, const QString& text, Qt::Alignment alignment,
+                  bool sortArrow = false) const;
 
     int frozenCount_ = 0;
     mutable int paintedOffset_ = 0;

@@ -15,6 +15,7 @@
 #include "ui/PropertyCatalogue.h"
 #include "ui/SharedChoice.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -22,11 +23,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <set>
 
@@ -504,6 +507,126 @@ private slots:
         const QList<QStringList> rows = ParseCsv(QString::fromUtf8(f.readAll().mid(3)));
         QCOMPARE(rows.size(), 104);
         for (int r = 0; r < 103; ++r) QCOMPARE(rows[r + 1][3], expected[r]);
+    }
+
+    // A click on a title sorts the rows by that column, a second click the
+    // other way; densities count in g/cm3 (a gas's 0,08 g/L below every
+    // metal), cells without a value come last both ways, equal cells by
+    // atomic number. The frozen columns show the same rows and the CSV
+    // writes them in that order. Checked on every row against a sort of
+    // the data file made here.
+    void titlesSortTheRowsAndTheCsvFollows()
+    {
+        QFile data(QStringLiteral("prop.yop"));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = data.readAll().split('\n');
+        const QList<QByteArray> names = lines.value(0).trimmed().split(';');
+        const qsizetype density = names.indexOf("_M__VOL"), state = names.indexOf("_ETAT_PHY");
+        struct Row {
+            int number;
+            bool valued;
+            double gramsPerCm3;
+        };
+        std::vector<Row> rows;
+        const QLocale french(QLocale::French);
+        for (int r = 1; r <= 103; ++r) {
+            const QList<QByteArray> cells = lines.value(r).trimmed().split(';');
+            bool valued = false;
+            double value = french.toDouble(QString::fromLatin1(cells.value(density)), &valued);
+            if (cells.value(state) == "Gaz") value /= 1000;
+            rows.push_back({r, valued, value});
+        }
+        const auto expected = [&rows](bool ascending) {
+            std::vector<Row> order = rows;
+            std::sort(order.begin(), order.end(), [ascending](const Row& a, const Row& b) {
+                if (a.valued != b.valued) return a.valued;
+                if (a.valued && a.gramsPerCm3 != b.gramsPerCm3)
+                    return ascending ? a.gramsPerCm3 < b.gramsPerCm3 : a.gramsPerCm3 > b.gramsPerCm3;
+                return a.number < b.number;
+            });
+            QStringList numbers;
+            for (const Row& row : order) numbers << QString::number(row.number);
+            return numbers;
+        };
+        const QStringList ascending = expected(true), descending = expected(false);
+        QCOMPARE(ascending.first(), QString("1"));     // hydrogen, 0,08 g/L
+        QVERIFY(descending.indexOf("86") > descending.indexOf("3"));  // radon, 9,07 g/L, below lithium
+        QVERIFY(ascending.last() != descending.first());
+
+        Windows().comparisonWindow()->AppendColumn("M. Vol.|(g/mL)", "_M__VOL", 45);
+        Windows().comparisonWindow()->AppendColumn("T fus |(K)", "_TF", 45);
+        QHeaderView* header = Grid()->horizontalHeader();
+        QTableView* frozen = Grid()->findChild<QTableView*>("FrozenColumns");
+        QVERIFY(frozen);
+        static QString target;
+        QTemporaryDir dir;
+        target = dir.filePath("tri.csv");
+        Windows().comparisonWindow()->SetExportFileNameAsker([](QWidget*) { return target; });
+        for (const bool up : {true, false}) {
+            const QStringList& order = up ? ascending : descending;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(3) + 20, header->height() * 3 / 4));
+            QCOMPARE(header->sortIndicatorSection(), 3);
+            QCOMPARE(header->sortIndicatorOrder(), up ? Qt::AscendingOrder : Qt::DescendingOrder);
+            QStringList shown, frozenShown;
+            for (int r = 0; r < 103; ++r) {
+                shown << Cell(r, 0);
+                frozenShown << frozen->model()->index(r, 0).data().toString();
+            }
+            QCOMPARE(shown, order);
+            QCOMPARE(frozenShown, order);
+            const QModelIndex top = frozen->indexAt(QPoint(frozen->columnViewportPosition(1) + 2, 2));
+            QCOMPARE(top.data().toString(), Cell(0, 1));
+
+            QTest::mouseClick(Windows().comparisonWindow()->findChild<QPushButton*>("ExportButton"), Qt::LeftButton);
+            QVERIFY(Messages().isEmpty());
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QList<QStringList> csv = ParseCsv(QString::fromUtf8(f.readAll().mid(3)));
+            QCOMPARE(csv.size(), 104);
+            for (int r = 0; r < 103; ++r) {
+                QCOMPARE(csv[r + 1][0], order[r]);
+                QCOMPARE(csv[r + 1][3], Cell(r, 3));
+                QCOMPARE(csv[r + 1][4], Cell(r, 4));
+            }
+        }
+        QCOMPARE(Cell(102, 3), QString());   // no value: last in the reverse order too
+
+        // "Sélection seulement" keeps the order: mercury (13,53) above
+        // bromine (3,10); all rows come back in it.
+        Windows().sharedChoice().Selection.Set({35, 80}, "Etat Physique = « Liquide »", "");
+        auto* only = Windows().comparisonWindow()->findChild<QCheckBox*>("SelectionOnly");
+        QVERIFY(only);
+        only->click();
+        QCOMPARE(QStringList({Cell(0, 0), Cell(1, 0)}), QStringList({"80", "35"}));
+        QCOMPARE(Grid()->model()->rowCount(), 2);
+        only->click();
+        QStringList shown;
+        for (int r = 0; r < Grid()->model()->rowCount(); ++r) shown << Cell(r, 0);
+        QCOMPARE(shown, descending);
+        Windows().sharedChoice().Selection.Clear();
+    }
+
+    // The columns keep their stated widths: a value wider than its column,
+    // such as a gas's density with its unit in the 45-px density column,
+    // shows whole in a tooltip; a value that fits has none.
+    void aCutValueShowsWholeInATooltip()
+    {
+        Windows().comparisonWindow()->AppendColumn("M. Vol.|(g/mL)", "_M__VOL", 45);
+        QCOMPARE(Grid()->columnWidth(3), 45);
+        const auto tipAt = [](int row) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(still shown)");
+            const QPoint at = Grid()->visualRect(Grid()->model()->index(row, 3)).center();
+            QHelpEvent help(QEvent::ToolTip, at, Grid()->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(Grid()->viewport(), &help);
+            (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, 500);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(Cell(0, 3), QString("0,08 g/L"));
+        QCOMPARE(tipAt(0), QString("0,08 g/L"));   // hydrogen
+        QCOMPARE(tipAt(2), QString());             // lithium, 0,53
+        QToolTip::hideText();
     }
 
     void noDataFileRunsOnTheStoredCopyWithOneMessage()

@@ -77,9 +77,12 @@ struct Fixture {
         source.SetDataSet(records);
         grid = new TDBGrid(&window);
         grid->setObjectName(QStringLiteral("DBGridEH1"));
-        // Qt's model tester watches the model through every test.
+        // Qt's model tester watches the models through every test: the rows
+        // as shown and the records below them.
         tester = std::make_unique<QAbstractItemModelTester>(grid->model(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
+        recordTester = std::make_unique<QAbstractItemModelTester>(
+            grid->GridModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->SetDataSource(&source);
         AddOpeningColumns(*grid);
         grid->AppendColumn(Col(QStringLiteral("M. At.|(g/mol)"), "_M__AT", 45));
@@ -109,6 +112,7 @@ struct Fixture {
     QWidget window;
     TDBGrid* grid = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;  // goes first, before the model
+    std::unique_ptr<QAbstractItemModelTester> recordTester;
 };
 
 // Errors the application handler received during a test.

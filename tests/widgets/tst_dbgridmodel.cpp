@@ -118,6 +118,8 @@ struct Session {
         grid = new TDBGrid(&window);
         tester = std::make_unique<QAbstractItemModelTester>(grid->model(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
+        recordTester = std::make_unique<QAbstractItemModelTester>(
+            grid->GridModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->SetDataSource(&source);
         AddColumns(*grid);
         grid->SetFrozenCols(2);
@@ -191,6 +193,7 @@ struct Session {
     QWidget window;
     TDBGrid* grid = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;  // goes first, before the model
+    std::unique_ptr<QAbstractItemModelTester> recordTester;
 };
 
 // The rows as a view learns of them from the model's signals alone: each
