@@ -125,9 +125,17 @@ void StartProbe()
         // runs until the box is closed; this timer must go on ticking in
         // that loop to close it (a timer does not fire again while its own
         // handler runs).
+        // The look waits while a message box is open: the program may have
+        // opened its note in the meantime, and quitting inside the box's
+        // own loop would end it unseen. The timer closes the box and looks
+        // again.
         QMetaObject::invokeMethod(
             qApp,
             [main = QPointer<QWidget>(main)] {
+                if (QApplication::activeModalWidget()) {
+                    looking = false;
+                    return;
+                }
                 if (main) LookAtMainWindow(main);
                 WriteReport();
                 QCoreApplication::quit();
