@@ -185,11 +185,28 @@ std::optional<double> TDBGridModel::FieldNumber(const TField& field, const QStri
 
 std::optional<double> TDBGridModel::CellNumber(const QString& text)
 {
-    QString cell = text.trimmed();
+    QStringView cell = QStringView(text).trimmed();
     // A plus sign as oxidation states write it ("+3"), not before a minus.
-    if (cell.startsWith(u'+') && !cell.startsWith(QStringLiteral("+-"))) cell.remove(0, 1);
+    if (cell.startsWith(u'+') && !cell.startsWith(u"+-")) cell = cell.mid(1);
+    // Every cell of a grid is read once when its rows are read: a number
+    // is plain ASCII and short, so it is copied to the stack, and any other
+    // character turns the cell away before a copy is made.
+    char digits[64];
+    if (cell.isEmpty() || cell.size() >= qsizetype(sizeof digits)) {
+        if (cell.isEmpty()) return std::nullopt;
+        double value = 0;
+        if (!TryStrToFloat(cell.toString().toStdString(), value, ',') || !std::isfinite(value)) return std::nullopt;
+        return value;
+    }
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        const char16_t c = cell[i].unicode();
+        if (c > 0x7F) return std::nullopt;
+        digits[i] = static_cast<char>(c);
+    }
     double value = 0;
-    if (!TryStrToFloat(cell.toStdString(), value, ',') || !std::isfinite(value)) return std::nullopt;
+    if (!TryStrToFloat(std::string_view(digits, static_cast<std::size_t>(cell.size())), value, ',') ||
+        !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
