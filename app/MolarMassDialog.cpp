@@ -83,7 +83,8 @@ TMolarMassDialog::TMolarMassDialog(TElementMasses masses, QWidget* parent)
 
     copy_ = new QPushButton(QStringLiteral("&Copier"), this);
     copy_->setObjectName(QStringLiteral("CopyButton"));
-    copy_->setToolTip(QStringLiteral("Copie la formule, la masse molaire et le tableau (texte séparé par des tabulations)"));
+    copy_->setToolTip(
+        QStringLiteral("Copie la formule, la masse molaire et le tableau (texte séparé par des tabulations)"));
     auto* close = new QPushButton(QStringLiteral("&Fermer"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setAccessibleName(QStringLiteral("Fermer"));
@@ -179,7 +180,8 @@ QString TMolarMassDialog::ResultText() const
     lines << ColumnTitles().join(QLatin1Char('\t'));
     for (int r = 0; r < table_->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < table_->columnCount(); ++c) cells << (table_->item(r, c) ? table_->item(r, c)->text() : QString());
+        for (int c = 0; c < table_->columnCount(); ++c)
+            cells << (table_->item(r, c) ? table_->item(r, c)->text() : QString());
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -91,8 +91,8 @@ QString Position(qsizetype index) { return QString::number(index + 1); }
 
 QString Quoted(QStringView text) { return QStringLiteral("« %1 »").arg(text); }
 
-// "la parenthèse ouverte" / "le crochet ouvert", with what it says when
-// used as the subject or the object of a message.
+// The group opened by `bracket`, as a message names it: "la parenthèse
+// ouverte" or "le crochet ouvert".
 QString OpenedName(QChar bracket)
 {
     return bracket == u'[' ? QStringLiteral("le crochet ouvert") : QStringLiteral("la parenthèse ouverte");
@@ -258,15 +258,18 @@ bool TFormulaReader::EndPart(qsizetype at)
                                 .arg(Quoted(text_.sliced(at, 1)), Position(at), OpenedName(open.bracket),
                                      Position(open.open)));
         return Fail(open.open, open.bracket == u'['
-                                   ? QStringLiteral("crochet ouvert en position %1 et jamais fermé").arg(Position(open.open))
+                                   ? QStringLiteral("crochet ouvert en position %1 et jamais fermé")
+                                         .arg(Position(open.open))
                                    : QStringLiteral("parenthèse ouverte en position %1 et jamais fermée")
                                          .arg(Position(open.open)));
     }
     if (!partHasAtoms_) {
         if (partHasMultiplier_)
-            return Fail(partStart_, QStringLiteral("coefficient en position %1 sans formule après").arg(Position(partStart_)));
+            return Fail(partStart_,
+                        QStringLiteral("coefficient en position %1 sans formule après").arg(Position(partStart_)));
         if (at < text_.size() && IsJoin(text_[at]))
-            return Fail(at, QStringLiteral("rien avant %1 en position %2").arg(Quoted(text_.sliced(at, 1)), Position(at)));
+            return Fail(at,
+                        QStringLiteral("rien avant %1 en position %2").arg(Quoted(text_.sliced(at, 1)), Position(at)));
         if (lastJoin_ >= 0)
             return Fail(lastJoin_, QStringLiteral("rien après %1 en position %2")
                                        .arg(Quoted(text_.sliced(lastJoin_, 1)), Position(lastJoin_)));
@@ -295,7 +298,8 @@ bool TFormulaReader::ReadCharge()
         while (i_ < text_.size() && DigitValue(text_[i_]) >= 0) ++i_;
         const bool leadingDigits = i_ > digitsAt;
         if (i_ >= text_.size() || !IsSign(text_[i_]))
-            return Fail(i_, QStringLiteral("charge incomplète en position %1 : un signe + ou − est attendu en position %2")
+            return Fail(i_, QStringLiteral("charge incomplète en position %1 : "
+                                           "un signe + ou − est attendu en position %2")
                                 .arg(Position(start), Position(i_)));
         const QChar sign = text_[i_];
         while (i_ < text_.size() && text_[i_] == sign) ++i_;
@@ -408,7 +412,8 @@ std::vector<std::int64_t> RoundedPercentHundredths(const TMolarMass& result)
     }
     std::vector<std::size_t> order(n);
     for (std::size_t k = 0; k < n; ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return remainder[a] > remainder[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return remainder[a] > remainder[b]; });
     for (std::size_t k = 0; sum < 10000 && k < n; ++k, ++sum) ++rounded[order[k]];
     return rounded;
 }
