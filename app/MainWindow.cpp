@@ -6,6 +6,7 @@
 #include "app/ElementSearch.h"
 #include "app/DisplaySize.h"
 #include "app/HeatMap.h"
+#include "app/MolarMassDialog.h"
 #include "app/TableOutput.h"
 #include "app/AboutBox.h"
 #include "app/ApplicationWindows.h"
@@ -235,6 +236,8 @@ void MainWindow::CreateMainMenu()
     CreateExploreAids(display);
     new TTableOutput(this, display);
     AddDisplaySizeMenu(display, this);
+    // "Outils", between "Affichage" and "About".
+    AddToolsMenu(MainMenu1, About, this);
 }
 
 void MainWindow::CreateDisplayAids()
