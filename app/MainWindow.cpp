@@ -7,6 +7,7 @@
 #include "app/DisplaySize.h"
 #include "app/HeatMap.h"
 #include "app/TableOutput.h"
+#include "app/PresentationView.h"
 #include "app/AboutBox.h"
 #include "app/ApplicationWindows.h"
 #include "ui/Fonts.h"
@@ -234,6 +235,7 @@ void MainWindow::CreateMainMenu()
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
     CreateExploreAids(display);
     new TTableOutput(this, display);
+    new TPresentationMode(this, display);
     AddDisplaySizeMenu(display, this);
 }
 
@@ -368,6 +370,7 @@ void MainWindow::ShowHeatMap(int property)
     heatLegend_->ColourButtons(*ElementButtons);
     heatLegend_->show();
     heatProperty_ = property;
+    emit viewChanged();
 }
 
 void MainWindow::ShowNormalColours()
@@ -376,6 +379,7 @@ void MainWindow::ShowNormalColours()
     THeatMap::ClearButtons(*ElementButtons);
     heatLegend_->hide();
     heatProperty_ = -1;
+    emit viewChanged();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
