@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
@@ -236,7 +237,6 @@ void TPresentationView::PaintTile(QPainter& p, const TTableBox& box, const TPres
     const QRectF r = tile.rect;
     p.fillRect(r, box.fill);
     if (box.hatched) p.fillRect(r, QBrush(NoValueHatch(), Qt::BDiagPattern));
-    if (box.dimmed) p.fillRect(r, DimmedVeil());
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), std::max(1.0, layout_.scale * 0.8)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -256,6 +256,9 @@ void TPresentationView::PaintTile(QPainter& p, const TTableBox& box, const TPres
         p.setFont(font);
         p.drawText(tile.nameBand, Qt::AlignHCenter | Qt::AlignVCenter, name);
     }
+    // Outside a selection the tile is veiled, its texts too, as the
+    // window's button is.
+    if (box.dimmed) p.fillRect(r, DimmedVeil());
     if (box.z == focus_) {
         // The window's focus ring, yellow and black, at the tile's scale.
         const double w = std::max(2.0, 2 * layout_.scale);
@@ -374,6 +377,13 @@ void TPresentationView::keyPressEvent(QKeyEvent* event)
         }
         QWidget::keyPressEvent(event);
     });
+}
+
+void TPresentationView::closeEvent(QCloseEvent* event)
+{
+    // Leaving hides the view and gives the window back its state.
+    event->ignore();
+    emit leaveRequested();
 }
 
 TPresentationMode::TPresentationMode(MainWindow* window, QMenu* menu) : QObject(window), window_(window)

@@ -87,6 +87,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Closed by the window manager: left as by Escape.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Takes the window's picture again and lays it out on the view's size.

@@ -92,6 +92,10 @@ class PresentationTest : public QObject {
         const QRect geometry = main->geometry();
         const Qt::WindowStates state = main->windowState();
 
+        auto* command = Child<QAction>(main, "PleinEcran1");
+        QCOMPARE(command->text(), QStringLiteral("Plein écran"));
+        QCOMPARE(command->shortcut(), QKeySequence(Qt::Key_F11));
+        QVERIFY(Child<QMenu>(main, "Affichage1")->actions().contains(command));
         QTest::keyClick(main, Qt::Key_F11);
         QTRY_VERIFY(ShownView());
         TPresentationView* view = ShownView();
@@ -198,12 +202,22 @@ class PresentationTest : public QObject {
         QCOMPARE(name->text(), shownName);
         QCOMPARE(panel->isVisible(), panelShown);
 
-        // F11 enters and F11 leaves as well.
+        // F11 enters and F11 leaves as well; closed by the window manager
+        // it is left too, and F11 enters again.
         QTest::keyClick(main, Qt::Key_F11);
         QTRY_VERIFY(ShownView());
         QTest::keyClick(ShownView(), Qt::Key_F11);
         QTRY_VERIFY(!ShownView());
         QCOMPARE(main->geometry(), geometry);
+        QTest::keyClick(main, Qt::Key_F11);
+        QTRY_VERIFY(ShownView());
+        ShownView()->close();
+        QTRY_VERIFY(!ShownView());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ButtonOf(1)));
+        QTest::keyClick(main, Qt::Key_F11);
+        QTRY_VERIFY(ShownView());
+        QTest::keyClick(ShownView(), Qt::Key_Escape);
+        QTRY_VERIFY(!ShownView());
     }
 
 private slots:
