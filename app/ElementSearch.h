@@ -58,6 +58,10 @@ public:
     /// empty, which emits cleared. Other keys are not taken.
     bool TakeKey(const QKeyEvent& event);
 
+    /// Ends a typed search as an arrow does: the text is cleared without
+    /// cleared, the element found staying where the focus is.
+    void EndTyping() { SetTyped({}); }
+
     /// The element button that has the focus, or null.
     ElementButton* FocusedButton() const;
     /// The button that the arrow `key` leads to from `from`, following the

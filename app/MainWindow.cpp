@@ -8,6 +8,7 @@
 #include "app/HeatMap.h"
 #include "app/MolarMassDialog.h"
 #include "app/TableOutput.h"
+#include "app/PresentationView.h"
 #include "app/AboutBox.h"
 #include "app/ApplicationWindows.h"
 #include "ui/Fonts.h"
@@ -235,6 +236,7 @@ void MainWindow::CreateMainMenu()
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
     CreateExploreAids(display);
     new TTableOutput(this, display);
+    new TPresentationMode(this, display);
     AddDisplaySizeMenu(display, this);
     // "Outils", between "Affichage" and "About".
     AddToolsMenu(MainMenu1, About, this);
@@ -371,6 +373,7 @@ void MainWindow::ShowHeatMap(int property)
     heatLegend_->ColourButtons(*ElementButtons);
     heatLegend_->show();
     heatProperty_ = property;
+    emit viewChanged();
 }
 
 void MainWindow::ShowNormalColours()
@@ -379,6 +382,7 @@ void MainWindow::ShowNormalColours()
     THeatMap::ClearButtons(*ElementButtons);
     heatLegend_->hide();
     heatProperty_ = -1;
+    emit viewChanged();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

@@ -152,6 +152,14 @@ public:
     // What the table shows now (app/MainWindowExplore.cpp).
     TTableView ShownView() const;
 
+    // The cells of column `field` for elements 1 to 103, as stored.
+    std::vector<std::string> ColumnCells(std::string_view field);
+
+signals:
+    // What the table shows changed: its colours, their legend or the
+    // selection (the full-screen view follows it).
+    void viewChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Typing finds an element, the arrows move along the table, Enter opens
@@ -202,8 +210,6 @@ private:
     void CloseTemperatureView();
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
 
-    // The cells of column `field` for elements 1 to 103, as stored.
-    std::vector<std::string> ColumnCells(std::string_view field);
     // Focuses element z's button and shows its summary (search, arrows).
     void HighlightElement(int z);
     void RemoveHighlight();

@@ -104,6 +104,7 @@ void MainWindow::ShowSelection()
     }
     if (!selection.Active()) {
         selectionBar_->hide();
+        emit viewChanged();
         return;
     }
     const QString count = ElementCountText(static_cast<int>(selection.Elements().size()));
@@ -116,6 +117,7 @@ void MainWindow::ShowSelection()
     selectionText_->setToolTip(line + QStringLiteral("\n") + selection.Expression());
     selectionText_->setAccessibleName(QStringLiteral("Sélection : ") + line);
     selectionBar_->show();
+    emit viewChanged();
 }
 
 void MainWindow::EtatTemperature1Click()
@@ -124,7 +126,10 @@ void MainWindow::EtatTemperature1Click()
         temperature_ = new TTemperatureDialog(this);
         temperature_->SetPoints(ColumnCells("_TF"), ColumnCells("_TEB"));
         connect(temperature_, &TTemperatureDialog::temperatureChanged, this,
-                GuardedSlot([this] { temperature_->ColourButtons(*ElementButtons); }));
+                GuardedSlot([this] {
+                    temperature_->ColourButtons(*ElementButtons);
+                    emit viewChanged();
+                }));
         connect(temperature_, &TTemperatureDialog::closed, this, GuardedSlot([this] {
             if (heatProperty_ >= 0)
                 ShowHeatMap(heatProperty_);
@@ -136,6 +141,7 @@ void MainWindow::EtatTemperature1Click()
     temperature_->ColourButtons(*ElementButtons);
     if (!temperature_->isVisible()) PlaceBesideTable(temperature_, this, *ElementButtons);
     temperature_->show();
+    emit viewChanged();
     temperature_->raise();
     temperature_->activateWindow();
 }

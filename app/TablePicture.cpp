@@ -42,7 +42,9 @@ QPageLayout LandscapeA4()
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, kPageMargins, QPageLayout::Millimeter);
 }
 
-void PaintLegend(QPainter& p, const TTableLegend& legend)
+} // namespace
+
+void PaintTableLegend(QPainter& p, const TTableLegend& legend)
 {
     const QRectF r = legend.rect;
     p.setPen(Qt::white);
@@ -76,6 +78,8 @@ void PaintLegend(QPainter& p, const TTableLegend& legend)
         top += 15;
     }
 }
+
+namespace {
 
 // The title's font, and the room the date keeps on the right of the line.
 QFont TitleFont()
@@ -273,7 +277,7 @@ void PaintTablePicture(QPainter& p, const TTablePicture& picture, const QRectF& 
     p.setFont(SansFont(13, true));
     for (const TTableLabel& label : picture.labels)
         p.drawText(label.rect.adjusted(0, 0, 8, 0), Qt::AlignLeft | Qt::AlignTop, label.text);
-    if (picture.legend) PaintLegend(p, *picture.legend);
+    if (picture.legend) PaintTableLegend(p, *picture.legend);
     p.restore();
 }
 

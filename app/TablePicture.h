@@ -80,6 +80,10 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date = QDate
 /// kept and centred.
 void PaintTablePicture(QPainter& painter, const TTablePicture& picture, const QRectF& target);
 
+/// Draws `legend` at its place, in the painter's coordinates (the table's
+/// pixels): white texts and the samples, for the table's navy.
+void PaintTableLegend(QPainter& painter, const TTableLegend& legend);
+
 /// The picture's own size at 100 %: the table and its title line (which
 /// wraps onto more lines when the title is long).
 QSizeF TablePictureSize(const TTablePicture& picture);
