@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TablePicture.h"
 
+#include "app/DiscoveryView.h"
 #include "app/HeatMap.h"
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
@@ -65,15 +66,19 @@ void PaintLegend(QPainter& p, const TTableLegend& legend)
         p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend.top);
         top += 30;
     }
-    for (const TLegendSample& s : legend.samples) {
-        const QRectF sample(r.left(), top + 1, 22, 11);
+    const int columns = std::max(1, legend.columns);
+    const int rows = (static_cast<int>(legend.samples.size()) + columns - 1) / columns;
+    const double columnWidth = r.width() / columns;
+    for (std::size_t i = 0; i < legend.samples.size(); ++i) {
+        const TLegendSample& s = legend.samples[i];
+        const double left = r.left() + static_cast<double>(static_cast<int>(i) / rows) * columnWidth;
+        const QRectF sample(left, top + 1 + (static_cast<int>(i) % rows) * 15, 22, 11);
         p.fillRect(sample, s.fill);
         if (s.hatched) p.fillRect(sample, QBrush(NoValueHatch(), Qt::BDiagPattern));
         p.setPen(Qt::white);
         p.drawRect(sample);
-        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, r.width() - 27, kLegendLine),
+        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, columnWidth - 27, kLegendLine),
                    Qt::AlignLeft | Qt::AlignVCenter, s.text);
-        top += 15;
     }
 }
 
@@ -137,6 +142,27 @@ TTableLegend StatesLegend(const TTemperatureDialog& states, const QButtonGroup& 
                                       .arg(count)
                                       .arg(count > 1 ? QStringLiteral("s") : QString())});
     }
+    return legend;
+}
+
+// The legend of the discoveries up to the year of `discovery`: one sample
+// per class of centuries with the count of the elements known in it, then
+// those not yet discovered (the ordinary face of the buttons, dimmed, as
+// `face`) and those without a date. It stands in the free area above the
+// transition metals, in two columns.
+TTableLegend DiscoveryLegend(const TDiscoveryDialog& discovery, const QColor& face)
+{
+    TTableLegend legend;
+    legend.caption = QStringLiteral("Découvertes jusqu'en %1").arg(YearText(discovery.Year()));
+    legend.scale = KnownCountText(discovery.KnownCount());
+    for (TEra era : kEras)
+        legend.samples.push_back(
+            {EraFill(era), false, QStringLiteral("%1 : %2").arg(EraName(era)).arg(discovery.KnownCount(era))});
+    legend.samples.push_back(
+        {NotYetDiscoveredFill(face), false, QStringLiteral("Pas encore découvert : %1").arg(discovery.NotYetCount())});
+    legend.samples.push_back({NoValueFill(), true, QStringLiteral("Sans date : %1").arg(discovery.UndatedCount())});
+    legend.columns = 2;
+    legend.rect = QRectF(112, 8, 296, 110);
     return legend;
 }
 
@@ -208,6 +234,14 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
                             .arg(TTemperatureDialog::KelvinText(view.states->KelvinValue()),
                                  CelsiusText(view.states->KelvinValue()));
         break;
+    case TTableView::TColours::Discovery: {
+        const QAbstractButton* any = window.ElementButtonGroup().buttons().value(0);
+        const QColor face = any ? any->palette().color(QPalette::Button) : QColor(Qt::gray);
+        picture.legend = DiscoveryLegend(*view.discovery, face);
+        picture.title = QStringLiteral("Chronologie des découvertes — %1 en %2")
+                            .arg(KnownCountText(view.discovery->KnownCount()), YearText(view.discovery->Year()));
+        break;
+    }
     case TTableView::TColours::Normal: picture.title = PlainTableTitle(); break;
     }
     if (picture.legend) bounds = bounds.united(picture.legend->rect);
