@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -135,8 +137,11 @@ TDiscoveryDialog::TDiscoveryDialog(QWidget* parent) : QDialog(parent)
     auto* label = new QLabel(QStringLiteral("&Année :"), this);
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setObjectName(QStringLiteral("DiscoverySlider"));
+    slider_->setRange(0, kSliderSteps);
     slider_->setSingleStep(1);
-    slider_->setPageStep(10);
+    slider_->setPageStep(kSliderSteps / 20);
+    // Its keys step by years, not by positions (eventFilter).
+    slider_->installEventFilter(this);
     slider_->setAccessibleName(QStringLiteral("Année"));
     slider_->setMinimumWidth(360);
     label->setBuddy(slider_);
@@ -184,7 +189,8 @@ TDiscoveryDialog::TDiscoveryDialog(QWidget* parent) : QDialog(parent)
         QStringLiteral("Chaque élément connu l'année choisie a la couleur du siècle de sa découverte "
                        "(le XIXe siècle va de 1801 à 1900) ; les autres sont assombris. « Préhistoire » "
                        "(carbone, soufre) : connu avant la première année datée du fichier. Sans date : "
-                       "année de découverte absente du fichier, comptée à part."),
+                       "année de découverte absente du fichier, comptée à part. Les années jusqu'en 1500 "
+                       "occupent le premier cinquième du curseur, les suivantes le reste."),
         this);
     note->setObjectName(QStringLiteral("DiscoveryNote"));
     note->setWordWrap(true);
@@ -209,16 +215,13 @@ TDiscoveryDialog::TDiscoveryDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(slider_, play_);
     setTabOrder(play_, closeButton);
 
-    connect(slider_, &QSlider::valueChanged, this, GuardedSlot([this](int year) {
-        // The calendar goes from 1 BC to AD 1: the slider steps over 0 in
-        // the direction it moves.
-        if (year == 0) {
-            const int over = year_ < 0 ? 1 : -1;
-            if (over >= first_ && over <= last_) {
-                slider_->setValue(over);
-                return;
-            }
-        }
+    // A move by the mouse (the program places the handle with the signals
+    // blocked).
+    connect(slider_, &QSlider::valueChanged, this, GuardedSlot([this](int position) {
+        int year = YearAt(static_cast<double>(position) / kSliderSteps);
+        // The calendar goes from 1 BC to AD 1: year 0 shows as its
+        // neighbour on the side the handle comes from.
+        if (year == 0 && first_ < last_) year = year_ < 0 ? std::min(1, last_) : std::max(-1, first_);
         ShowYear(year);
     }));
     // Any move by the user (keys, wheel, a click or a drag) stops the walk;
@@ -256,12 +259,11 @@ void TDiscoveryDialog::SetDiscoveries(const std::vector<std::string>& cells)
     if (!any) first_ = last_ = 0;
     slider_->setEnabled(first_ < last_);
     play_->setEnabled(first_ < last_);
+    year_ = last_;
     {
         const QSignalBlocker block(slider_);
-        slider_->setRange(first_, last_);
-        slider_->setValue(last_);
+        slider_->setValue(kSliderSteps);
     }
-    year_ = last_;
     firstText_->setText(YearText(first_));
     lastText_->setText(YearText(last_));
     UpdateTexts();
@@ -270,9 +272,12 @@ void TDiscoveryDialog::SetDiscoveries(const std::vector<std::string>& cells)
 void TDiscoveryDialog::SetYear(int year)
 {
     year = std::clamp(year, first_, last_);
-    if (year == 0 && first_ < last_) year = last_ > 0 ? 1 : -1;
-    slider_->setValue(year);
-    ShowYear(slider_->value());
+    if (year == 0 && first_ < last_) year = year_ < 0 ? std::min(1, last_) : std::max(-1, first_);
+    {
+        const QSignalBlocker block(slider_);
+        slider_->setValue(static_cast<int>(std::lround(Progress(year) * kSliderSteps)));
+    }
+    ShowYear(year);
 }
 
 void TDiscoveryDialog::ShowYear(int year)
@@ -409,6 +414,31 @@ void TDiscoveryDialog::UpdateTexts()
             QStringLiteral("%1 : %2").arg(EraName(era)).arg(KnownCount(era)));
     notYetCount_->setText(QStringLiteral("Pas encore découvert : %1").arg(NotYetCount()));
     undatedCount_->setText(QStringLiteral("Sans date : %1").arg(UndatedCount()));
+}
+
+bool TDiscoveryDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != slider_ || event->type() != QEvent::KeyPress || !slider_->isEnabled())
+        return QDialog::eventFilter(watched, event);
+    // A year for an arrow, ten for Page Up/Down, from the year shown (a
+    // position of the slider may stand for many years).
+    std::optional<int> to;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up: to = year_ + (year_ == -1 ? 2 : 1); break;
+    case Qt::Key_Left:
+    case Qt::Key_Down: to = year_ - (year_ == 1 ? 2 : 1); break;
+    case Qt::Key_PageUp: to = year_ + 10; break;
+    case Qt::Key_PageDown: to = year_ - 10; break;
+    case Qt::Key_Home: to = first_; break;
+    case Qt::Key_End: to = last_; break;
+    default: return QDialog::eventFilter(watched, event);
+    }
+    Guarded([&] {
+        Pause();
+        SetYear(*to);
+    });
+    return true;
 }
 
 void TDiscoveryDialog::done(int result)

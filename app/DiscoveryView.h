@@ -53,16 +53,17 @@ QString KnownCountText(int count);
 
 /// The window "Chronologie des découvertes" (not modal, owned by `parent`):
 /// a slider from the earliest to the latest year of the data (arrows: a
-/// year, Page Up/Down: ten years), the year and the number of elements
-/// known that year in large type, "Lecture"/"Pause", and the legend with
-/// the count of known elements in each class, of those not yet discovered
-/// and of those without a date. Year 0, which the calendar does not have,
-/// is skipped. "Lecture" walks from the year shown (from the start when at
-/// the latest) to the latest year; the whole span takes about 10 s: the
-/// years up to 1500, where little changes, 2 s, the years after 1500 the
-/// other 8. Any move of the slider by the user, and closing, stop it. Only
-/// "Fermer", Escape or the close box close the window. It reports every
-/// change of year and its closing.
+/// year, Page Up/Down: ten years, Home/End: the ends), the year and the
+/// number of elements known that year in large type, "Lecture"/"Pause", and
+/// the legend with the count of known elements in each class, of those not
+/// yet discovered and of those without a date. Year 0, which the calendar
+/// does not have, is skipped. The years up to 1500, where little changes,
+/// take the first fifth of the slider, the years after 1500 the rest.
+/// "Lecture" walks from the year shown (from the start when at the latest)
+/// to the latest year, the handle moving evenly: the whole span takes about
+/// 10 s, 2 s up to 1500 and 8 s after. Any move of the slider by the user,
+/// and closing, stop it. Only "Fermer", Escape or the close box close the
+/// window. It reports every change of year and its closing.
 class TDiscoveryDialog : public QDialog {
     Q_OBJECT
 public:
@@ -108,13 +109,17 @@ signals:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The slider's positions: its place from 0 to 1 (Progress) in steps.
+    static constexpr int kSliderSteps = 1000;
+
     void ShowYear(int year);
     void UpdateTexts();
     void PlayFrame(double progress);
-    // The year's place on the walk of "Lecture", from 0 (the first year) to
-    // 1 (the last), and back.
+    // The year's place on the slider and on the walk of "Lecture", from 0
+    // (the first year) to 1 (the last), and back.
     double Progress(int year) const;
     int YearAt(double progress) const;
 

@@ -66,18 +66,26 @@ void PaintLegend(QPainter& p, const TTableLegend& legend)
         p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend.top);
         top += 30;
     }
+    // The samples fill the columns one after the other; a column is as wide
+    // as its longest text, the last one takes what is left.
     const int columns = std::max(1, legend.columns);
-    const int rows = (static_cast<int>(legend.samples.size()) + columns - 1) / columns;
-    const double columnWidth = r.width() / columns;
+    const int rows = std::max(1, (static_cast<int>(legend.samples.size()) + columns - 1) / columns);
+    std::vector<double> lefts(static_cast<std::size_t>(columns) + 1, r.left());
+    for (std::size_t i = 0; i < legend.samples.size(); ++i) {
+        const auto c = static_cast<std::size_t>(static_cast<int>(i) / rows);
+        const double width = 27 + p.fontMetrics().horizontalAdvance(legend.samples[i].text) + 10;
+        lefts[c + 1] = std::max(lefts[c + 1], lefts[c] + width);
+    }
     for (std::size_t i = 0; i < legend.samples.size(); ++i) {
         const TLegendSample& s = legend.samples[i];
-        const double left = r.left() + static_cast<double>(static_cast<int>(i) / rows) * columnWidth;
-        const QRectF sample(left, top + 1 + (static_cast<int>(i) % rows) * 15, 22, 11);
+        const auto c = static_cast<std::size_t>(static_cast<int>(i) / rows);
+        const double right = c + 1 == static_cast<std::size_t>(columns) ? r.right() : lefts[c + 1];
+        const QRectF sample(lefts[c], top + 1 + (static_cast<int>(i) % rows) * 15, 22, 11);
         p.fillRect(sample, s.fill);
         if (s.hatched) p.fillRect(sample, QBrush(NoValueHatch(), Qt::BDiagPattern));
         p.setPen(Qt::white);
         p.drawRect(sample);
-        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, columnWidth - 27, kLegendLine),
+        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, std::max(0.0, right - sample.right() - 5), kLegendLine),
                    Qt::AlignLeft | Qt::AlignVCenter, s.text);
     }
 }
@@ -149,7 +157,8 @@ TTableLegend StatesLegend(const TTemperatureDialog& states, const QButtonGroup& 
 // per class of centuries with the count of the elements known in it, then
 // those not yet discovered (the ordinary face of the buttons, dimmed, as
 // `face`) and those without a date. It stands in the free area above the
-// transition metals, in two columns.
+// transition metals (between the labels of groups 2 and 13, above those of
+// groups 3 to 12), in two columns.
 TTableLegend DiscoveryLegend(const TDiscoveryDialog& discovery, const QColor& face)
 {
     TTableLegend legend;
@@ -162,7 +171,7 @@ TTableLegend DiscoveryLegend(const TDiscoveryDialog& discovery, const QColor& fa
         {NotYetDiscoveredFill(face), false, QStringLiteral("Pas encore découvert : %1").arg(discovery.NotYetCount())});
     legend.samples.push_back({NoValueFill(), true, QStringLiteral("Sans date : %1").arg(discovery.UndatedCount())});
     legend.columns = 2;
-    legend.rect = QRectF(112, 8, 296, 110);
+    legend.rect = QRectF(100, 8, 308, 110);
     return legend;
 }
 
@@ -238,7 +247,7 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
         const QAbstractButton* any = window.ElementButtonGroup().buttons().value(0);
         const QColor face = any ? any->palette().color(QPalette::Button) : QColor(Qt::gray);
         picture.legend = DiscoveryLegend(*view.discovery, face);
-        picture.title = QStringLiteral("Chronologie des découvertes — %1 en %2")
+        picture.title = QStringLiteral("Découvertes : %1 en %2")
                             .arg(KnownCountText(view.discovery->KnownCount()), YearText(view.discovery->Year()));
         break;
     }

@@ -209,8 +209,10 @@ private slots:
                  QStringLiteral("Pas encore découvert : %1").arg(103 - known));
     }
 
-    // Arrows move a year, Page Up/Down ten, and the buttons follow at once;
-    // the slider steps over year 0, which the calendar does not have.
+    // Arrows move a year, Page Up/Down ten, Home and End to the ends, and
+    // the buttons follow at once; the slider steps over year 0, which the
+    // calendar does not have. The years up to 1500 take the first fifth of
+    // the slider, the rest goes to the years after.
     void keysStepAYearAndADecade()
     {
         TDiscoveryDialog* view = OpenTimeline();
@@ -238,6 +240,21 @@ private slots:
         QTest::keyClick(slider, Qt::Key_Left);
         QCOMPARE(view->Year(), -1);
         QCOMPARE(view->findChild<QLabel*>("DiscoveryYear")->text(), QStringLiteral("1 av. J.-C."));
+        QTest::keyClick(slider, Qt::Key_Home);
+        QCOMPARE(view->Year(), view->FirstYear());
+        QTest::keyClick(slider, Qt::Key_Left);
+        QCOMPARE(view->Year(), view->FirstYear());
+        QTest::keyClick(slider, Qt::Key_End);
+        QCOMPARE(view->Year(), view->LastYear());
+
+        // Dragged by the mouse.
+        slider->setValue(slider->maximum() / 5);
+        QCOMPARE(view->Year(), 1500);
+        slider->setValue(slider->maximum() / 2);
+        QVERIFY2(view->Year() > 1600 && view->Year() < 1800, qPrintable(QString::number(view->Year())));
+        QVERIFY2(ButtonsDifferAt(view->Year()).isEmpty(), qPrintable(ButtonsDifferAt(view->Year())));
+        slider->setValue(slider->minimum());
+        QCOMPARE(view->Year(), view->FirstYear());
     }
 
     // "Lecture" walks to the latest year and stops there; "Pause", a key on
@@ -343,9 +360,11 @@ private slots:
         QVERIFY2(samples.contains(QStringLiteral("XIXe siècle : 0")), qPrintable(samples.join(" | ")));
         QVERIFY2(samples.contains(QStringLiteral("Pas encore découvert : 96")), qPrintable(samples.join(" | ")));
         for (const TTableBox& box : picture.boxes) QCOMPARE(box.dimmed, !Column().Known(box.z, -3000));
-        // The legend stands clear of every box.
+        // The legend stands clear of every box and label.
         for (const TTableBox& box : picture.boxes)
             QVERIFY2(!box.rect.intersects(picture.legend->rect), qPrintable(box.symbol));
+        for (const TTableLabel& label : picture.labels)
+            QVERIFY2(!label.rect.intersects(picture.legend->rect), qPrintable(label.text));
 
         view->SetYear(1900);
         QTemporaryDir dir;
@@ -356,7 +375,7 @@ private slots:
         const QString text = QString::fromUtf8(file.readAll());
         int known = 0;
         for (int z = 1; z <= 103; ++z) known += Column().Known(z, 1900) ? 1 : 0;
-        for (const QString& t : {QStringLiteral("%1 éléments connus en 1900").arg(known),
+        for (const QString& t : {QStringLiteral("Découvertes : %1 éléments connus en 1900").arg(known),
                                  QStringLiteral("Pas encore découvert : %1").arg(103 - known)})
             QVERIFY2(text.contains(t), qPrintable("SVG without « " + t + " »"));
 
