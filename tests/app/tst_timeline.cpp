@@ -23,6 +23,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -152,6 +153,40 @@ private slots:
         const TDiscovery d = TDiscovery::Read(cell.toStdString());
         QCOMPARE(int(d.kind), kind);
         if (d.kind == TDiscovery::TKind::Dated) QCOMPARE(d.year, year);
+    }
+
+    // A small column of its own: an empty cell and one that is no year are
+    // without a date, counted apart and hatched, never dimmed; "Préhistoire"
+    // is known from the earliest dated year on.
+    void undatedElementsAreCountedApart()
+    {
+        TDiscoveryDialog view;
+        view.SetDiscoveries({"1774", "", "Pr\xE9histoire", "-2500", "vers 1800"});
+        QCOMPARE(view.FirstYear(), -2500);
+        QCOMPARE(view.LastYear(), 1774);
+        view.SetYear(-2500);
+        QVERIFY(!view.Known(1));
+        QVERIFY(!view.Known(2));
+        QVERIFY(view.Known(3));
+        QVERIFY(view.Known(4));
+        QVERIFY(!view.Known(5));
+        QCOMPARE(view.KnownCount(), 2);
+        QCOMPARE(view.UndatedCount(), 100);   // z = 2, 5 and the 98 cells not given
+        QCOMPARE(view.NotYetCount(), 1);   // z = 1
+        QCOMPARE(view.findChild<QLabel*>("DiscoveryUndatedCount")->text(), QStringLiteral("Sans date : 100"));
+
+        QButtonGroup group;
+        std::vector<std::unique_ptr<ElementButton>> buttons;
+        for (int z = 1; z <= 5; ++z) {
+            buttons.push_back(std::make_unique<ElementButton>());
+            group.addButton(buttons.back().get(), z);
+        }
+        view.ColourButtons(group);
+        QVERIFY(!buttons[0]->HasFill());
+        QVERIFY(buttons[1]->Hatched());
+        QCOMPARE(buttons[2]->Fill(), EraFill(TEra::UpTo1500));
+        QCOMPARE(buttons[3]->Fill(), EraFill(TEra::UpTo1500));
+        QVERIFY(buttons[4]->Hatched());
     }
 
     // At each year, the elements known and their classes are those the data
