@@ -85,7 +85,8 @@ void PaintLegend(QPainter& p, const TTableLegend& legend)
         if (s.hatched) p.fillRect(sample, QBrush(NoValueHatch(), Qt::BDiagPattern));
         p.setPen(Qt::white);
         p.drawRect(sample);
-        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, std::max(0.0, right - sample.right() - 5), kLegendLine),
+        const double textWidth = std::max(0.0, right - sample.right() - 5);
+        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, textWidth, kLegendLine),
                    Qt::AlignLeft | Qt::AlignVCenter, s.text);
     }
 }

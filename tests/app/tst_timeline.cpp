@@ -341,7 +341,8 @@ private slots:
         MainWindow* main = Windows().mainWindow();
         main->ShowHeatMap(3);
         const QColor ironHeat = ButtonOf(26)->Fill();
-        Windows().sharedChoice().Selection.Set({26, 92}, QStringLiteral("fer et uranium"), QStringLiteral("_NO_AT = '26' OR _NO_AT = '92'"));
+        Windows().sharedChoice().Selection.Set({26, 92}, QStringLiteral("fer et uranium"),
+                                               QStringLiteral("_NO_AT = '26' OR _NO_AT = '92'"));
         TDiscoveryDialog* view = OpenTimeline();
         QVERIFY(view);
         view->SetYear(1700);
@@ -386,7 +387,8 @@ private slots:
         QVERIFY(view);
         view->SetYear(-3000);
         TTablePicture picture = TablePictureOf(*main);
-        QVERIFY2(picture.title.contains(QStringLiteral("7 éléments connus en 3000 av. J.-C.")), qPrintable(picture.title));
+        QVERIFY2(picture.title.contains(QStringLiteral("7 éléments connus en 3000 av. J.-C.")),
+                 qPrintable(picture.title));
         QVERIFY(picture.legend);
         QCOMPARE(picture.legend->caption, QStringLiteral("Découvertes jusqu'en 3000 av. J.-C."));
         QStringList samples;
