@@ -366,6 +366,7 @@ void MainWindow::ShowHeatMap(int property)
     if (property < 0 || property >= static_cast<int>(properties.size())) return;
     const TProperty& p = *properties[static_cast<std::size_t>(property)];
     CloseTemperatureView();
+    CloseDiscoveryView();
     // Through the state column, so that a gas's density is on the others' scale.
     heatLegend_->SetValues(QString::fromUtf8(p.axis),
                            ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)),
@@ -379,6 +380,7 @@ void MainWindow::ShowHeatMap(int property)
 void MainWindow::ShowNormalColours()
 {
     CloseTemperatureView();
+    CloseDiscoveryView();
     THeatMap::ClearButtons(*ElementButtons);
     heatLegend_->hide();
     heatProperty_ = -1;

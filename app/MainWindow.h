@@ -33,18 +33,21 @@ class TCriteriaDialog;
 class TElementSearch;
 class THeatMap;
 class TTemperatureDialog;
+class TDiscoveryDialog;
 class TElementSelection;
 
 // What the table shows now: the colours of its buttons (ordinary, a heat
-// map, the states at a temperature) and the selection by criteria over
-// them. The window is drawn from it, and so are its print and its export.
+// map, the states at a temperature, the discoveries up to a year) and the
+// selection by criteria over them. The window is drawn from it, and so are its print and its export.
 struct TTableView {
-    enum class TColours { Normal, HeatMap, States };
+    enum class TColours { Normal, HeatMap, States, Discovery };
     TColours colours = TColours::Normal;
     // The heat map's legend, for HeatMap: its property is HeatProperty().
     const THeatMap* heatMap = nullptr;
     // The window of the states, for States: its temperature and states.
     const TTemperatureDialog* states = nullptr;
+    // The window of the discoveries, for Discovery: its year and classes.
+    const TDiscoveryDialog* discovery = nullptr;
     // The session's selection; in force when Active().
     const TElementSelection* selection = nullptr;
 };
@@ -145,10 +148,16 @@ public:
     // back the heat map or the ordinary colours).
     void SelectionCriteres1Click();
     void EtatTemperature1Click();
+    // "Affichage": the discoveries year by year (its window, not modal;
+    // while it is shown the known elements take the colour of their
+    // century, the others are dimmed, and closing it gives back the colours
+    // and the selection shown before).
+    void ChronologieDecouvertes1Click();
     // Dims the buttons outside the session's selection and shows or hides
     // the line that states the criteria (app/MainWindowExplore.cpp).
     void ShowSelection();
     TTemperatureDialog* TemperatureView() const { return temperature_; }
+    TDiscoveryDialog* DiscoveryView() const { return discovery_; }
     // What the table shows now (app/MainWindowExplore.cpp).
     TTableView ShownView() const;
 
@@ -208,6 +217,7 @@ private:
     void CreateDisplayAids();
     void CreateExploreAids(QMenu* display);
     void CloseTemperatureView();
+    void CloseDiscoveryView();
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
 
     // Focuses element z's button and shows its summary (search, arrows).
@@ -225,6 +235,7 @@ private:
     int heatProperty_ = -1;
     TCriteriaDialog* criteria_ = nullptr;
     TTemperatureDialog* temperature_ = nullptr;
+    TDiscoveryDialog* discovery_ = nullptr;
     QWidget* selectionBar_ = nullptr;
     QLabel* selectionText_ = nullptr;
     // The summary panel was shown by the keyboard (search or arrows), not by

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic-table window's exploration aids: the selection by criteria
 // (the dialog, the dimmed buttons and the line that states the criteria) and
-// the state of matter at a temperature.
+// the state of matter at a temperature, the discoveries year by year.
 #include "app/CriteriaDialog.h"
+#include "app/DiscoveryView.h"
 #include "app/HeatMap.h"
 #include "app/TemperatureView.h"
 #include "app/ElementButton.h"
@@ -53,6 +54,9 @@ void MainWindow::CreateExploreAids(QMenu* display)
     temperature->setObjectName(QStringLiteral("EtatTemperature1"));
     connect(criteria, &QAction::triggered, this, GuardedSlot([this] { SelectionCriteres1Click(); }));
     connect(temperature, &QAction::triggered, this, GuardedSlot([this] { EtatTemperature1Click(); }));
+    QAction* discovery = display->addAction(QStringLiteral("Chronologie des découvertes..."));
+    discovery->setObjectName(QStringLiteral("ChronologieDecouvertes1"));
+    connect(discovery, &QAction::triggered, this, GuardedSlot([this] { ChronologieDecouvertes1Click(); }));
 
     // The line that states the criteria: in the free strip of period 7,
     // right of the search field, under the main block.
@@ -96,11 +100,19 @@ void MainWindow::SelectionCriteres1Click()
 void MainWindow::ShowSelection()
 {
     const TElementSelection& selection = choice_.Selection;
+    // The discoveries' window dims the elements not yet discovered in its
+    // year, as the selection dims those outside it.
+    const TDiscoveryDialog* discovery = discovery_ && discovery_->isVisible() ? discovery_ : nullptr;
     for (QAbstractButton* b : ElementButtons->buttons()) {
         auto* button = static_cast<ElementButton*>(b);
-        const bool dimmed = !selection.Contains(ElementButtons->id(b));
-        button->SetDimmed(dimmed);
-        button->setWhatsThis(dimmed ? QStringLiteral("hors de la sélection") : QString());
+        const int z = ElementButtons->id(b);
+        const bool outside = !selection.Contains(z);
+        const bool notYet = discovery && !discovery->Known(z) &&
+                            discovery->Discovery(z).kind != TDiscovery::TKind::Undated;
+        button->SetDimmed(outside || notYet);
+        button->setWhatsThis(outside ? QStringLiteral("hors de la sélection")
+                             : notYet ? QStringLiteral("pas encore découvert")
+                                      : QString());
     }
     if (!selection.Active()) {
         selectionBar_->hide();
@@ -122,6 +134,7 @@ void MainWindow::ShowSelection()
 
 void MainWindow::EtatTemperature1Click()
 {
+    CloseDiscoveryView();
     if (!temperature_) {
         temperature_ = new TTemperatureDialog(this);
         temperature_->SetPoints(ColumnCells("_TF"), ColumnCells("_TEB"));
@@ -155,6 +168,9 @@ TTableView MainWindow::ShownView() const
     if (temperature_ && temperature_->isVisible()) {
         view.colours = TTableView::TColours::States;
         view.states = temperature_;
+    } else if (discovery_ && discovery_->isVisible()) {
+        view.colours = TTableView::TColours::Discovery;
+        view.discovery = discovery_;
     } else if (heatProperty_ >= 0) {
         view.colours = TTableView::TColours::HeatMap;
         view.heatMap = heatLegend_;
@@ -168,4 +184,43 @@ void MainWindow::CloseTemperatureView()
     // Closed for another colouring: that colouring follows, not a restore.
     const QSignalBlocker block(temperature_);
     temperature_->reject();
+}
+
+void MainWindow::ChronologieDecouvertes1Click()
+{
+    CloseTemperatureView();
+    if (!discovery_) {
+        discovery_ = new TDiscoveryDialog(this);
+        discovery_->SetDiscoveries(ColumnCells("_7DECOUVER"));
+        connect(discovery_, &TDiscoveryDialog::yearChanged, this, GuardedSlot([this] {
+            discovery_->ColourButtons(*ElementButtons);
+            ShowSelection();
+        }));
+        connect(discovery_, &TDiscoveryDialog::closed, this, GuardedSlot([this] {
+            if (heatProperty_ >= 0)
+                ShowHeatMap(heatProperty_);
+            else
+                ShowNormalColours();
+            ShowSelection();
+        }));
+    }
+    heatLegend_->hide();
+    discovery_->ColourButtons(*ElementButtons);
+    if (!discovery_->isVisible()) PlaceBesideTable(discovery_, this, *ElementButtons);
+    discovery_->show();
+    discovery_->raise();
+    discovery_->activateWindow();
+    ShowSelection();
+}
+
+void MainWindow::CloseDiscoveryView()
+{
+    if (!discovery_ || !discovery_->isVisible()) return;
+    // Closed for another colouring: that colouring follows, not a restore;
+    // the elements it dimmed are dimmed no more.
+    {
+        const QSignalBlocker block(discovery_);
+        discovery_->reject();
+    }
+    ShowSelection();
 }

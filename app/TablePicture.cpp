@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TablePicture.h"
 
+#include "app/DiscoveryView.h"
 #include "app/HeatMap.h"
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
@@ -67,15 +68,28 @@ void PaintTableLegend(QPainter& p, const TTableLegend& legend)
         p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend.top);
         top += 30;
     }
-    for (const TLegendSample& s : legend.samples) {
-        const QRectF sample(r.left(), top + 1, 22, 11);
+    // The samples fill the columns one after the other; a column is as wide
+    // as its longest text, the last one takes what is left.
+    const int columns = std::max(1, legend.columns);
+    const int rows = std::max(1, (static_cast<int>(legend.samples.size()) + columns - 1) / columns);
+    std::vector<double> lefts(static_cast<std::size_t>(columns) + 1, r.left());
+    for (std::size_t i = 0; i < legend.samples.size(); ++i) {
+        const auto c = static_cast<std::size_t>(static_cast<int>(i) / rows);
+        const double width = 27 + p.fontMetrics().horizontalAdvance(legend.samples[i].text) + 10;
+        lefts[c + 1] = std::max(lefts[c + 1], lefts[c] + width);
+    }
+    for (std::size_t i = 0; i < legend.samples.size(); ++i) {
+        const TLegendSample& s = legend.samples[i];
+        const auto c = static_cast<std::size_t>(static_cast<int>(i) / rows);
+        const double right = c + 1 == static_cast<std::size_t>(columns) ? r.right() : lefts[c + 1];
+        const QRectF sample(lefts[c], top + 1 + (static_cast<int>(i) % rows) * 15, 22, 11);
         p.fillRect(sample, s.fill);
         if (s.hatched) p.fillRect(sample, QBrush(NoValueHatch(), Qt::BDiagPattern));
         p.setPen(Qt::white);
         p.drawRect(sample);
-        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, r.width() - 27, kLegendLine),
+        const double textWidth = std::max(0.0, right - sample.right() - 5);
+        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, textWidth, kLegendLine),
                    Qt::AlignLeft | Qt::AlignVCenter, s.text);
-        top += 15;
     }
 }
 
@@ -141,6 +155,28 @@ TTableLegend StatesLegend(const TTemperatureDialog& states, const QButtonGroup& 
                                       .arg(count)
                                       .arg(count > 1 ? QStringLiteral("s") : QString())});
     }
+    return legend;
+}
+
+// The legend of the discoveries up to the year of `discovery`: one sample
+// per class of centuries with the count of the elements known in it, then
+// those not yet discovered (the ordinary face of the buttons, dimmed, as
+// `face`) and those without a date. It stands in the free area above the
+// transition metals (between the labels of groups 2 and 13, above those of
+// groups 3 to 12), in two columns.
+TTableLegend DiscoveryLegend(const TDiscoveryDialog& discovery, const QColor& face)
+{
+    TTableLegend legend;
+    legend.caption = QStringLiteral("Découvertes jusqu'en %1").arg(YearText(discovery.Year()));
+    legend.scale = KnownCountText(discovery.KnownCount());
+    for (TEra era : kEras)
+        legend.samples.push_back(
+            {EraFill(era), false, QStringLiteral("%1 : %2").arg(EraName(era)).arg(discovery.KnownCount(era))});
+    legend.samples.push_back(
+        {NotYetDiscoveredFill(face), false, QStringLiteral("Pas encore découvert : %1").arg(discovery.NotYetCount())});
+    legend.samples.push_back({NoValueFill(), true, QStringLiteral("Sans date : %1").arg(discovery.UndatedCount())});
+    legend.columns = 2;
+    legend.rect = QRectF(100, 8, 308, 110);
     return legend;
 }
 
@@ -212,6 +248,14 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
                             .arg(TTemperatureDialog::KelvinText(view.states->KelvinValue()),
                                  CelsiusText(view.states->KelvinValue()));
         break;
+    case TTableView::TColours::Discovery: {
+        const QAbstractButton* any = window.ElementButtonGroup().buttons().value(0);
+        const QColor face = any ? any->palette().color(QPalette::Button) : QColor(Qt::gray);
+        picture.legend = DiscoveryLegend(*view.discovery, face);
+        picture.title = QStringLiteral("Découvertes : %1 en %2")
+                            .arg(KnownCountText(view.discovery->KnownCount()), YearText(view.discovery->Year()));
+        break;
+    }
     case TTableView::TColours::Normal: picture.title = PlainTableTitle(); break;
     }
     if (picture.legend) bounds = bounds.united(picture.legend->rect);

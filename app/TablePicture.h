@@ -48,14 +48,17 @@ struct TLegendSample {
 };
 
 /// The legend of the colours shown: the heat map's (what it names, its
-/// scale and the ends of its colour bar, the "no value" sample) or the
-/// states' (the temperature, one sample per state with its count).
+/// scale and the ends of its colour bar, the "no value" sample), the
+/// states' (the temperature, one sample per state with its count) or the
+/// discoveries' (the year, the count known, one sample per class of
+/// centuries with its count, those not yet discovered and without a date).
 struct TTableLegend {
     QString caption;
     QString scale;     // "échelle linéaire", "= 226,85 °C"
     QString bottom;    // the texts of the colour bar's ends, as stored;
     QString top;       // no bar when empty
     std::vector<TLegendSample> samples;
+    int columns = 1;   // the samples fill the columns one after the other
     QRectF rect;       // its place in the window's table
 };
 
