@@ -26,10 +26,13 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QRadioButton>
 #include <QPageLayout>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -413,6 +416,53 @@ private slots:
         QCOMPARE(proposedFilter, QStringLiteral("PDF (*.pdf)"));
         const QString path = dir.filePath(QStringLiteral("polycopie.pdf"));
         QVERIFY(QFile::exists(path));
+        const QString text = Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).value_or(QString());
+        QVERIFY2(text.contains(QStringLiteral("Hydrogène")) && text.contains(QStringLiteral("Lawrencium")),
+                 qPrintable(text.left(300)));
+    }
+
+    // The real print dialog has a tab "Tableau" where the picture of the
+    // window is chosen at first and the handout can be; chosen, and printed
+    // to a file, the file is the handout.
+    void printDialogOffersTheHandout()
+    {
+        if (Tool("pdftotext").isEmpty()) QSKIP("pdftotext missing (poppler-utils)");
+        Output()->SetPrintService(std::make_shared<TScriptedService>());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("polycopie.pdf"));
+        bool pictureFirst = false;
+        bool inTab = false;
+        bool handled = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || handled) return;
+            handled = true;
+            auto* picture = dialog->findChild<QRadioButton*>(QStringLiteral("TableFormPicture"));
+            auto* handout = dialog->findChild<QRadioButton*>(QStringLiteral("TableFormHandout"));
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!picture || !handout || !file) {
+                dialog->reject();
+                return;
+            }
+            // The choice is a tab of the dialog that the user can open.
+            for (const QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
+                const int tab = tabs->indexOf(handout->parentWidget());
+                if (tab >= 0 && tabs->tabText(tab) == QStringLiteral("Tableau")) inTab = true;
+            }
+            pictureFirst = picture->isChecked() && !handout->isChecked();
+            handout->setChecked(true);
+            file->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        poll.start(10);
+        QSignalSpy finished(Output(), &TTableOutput::printFinished);
+        Output()->PrintTable();
+        QVERIFY(finished.count() || finished.wait(20000));
+        QVERIFY(handled);
+        QVERIFY(inTab);
+        QVERIFY(pictureFirst);
+        QVERIFY(finished.first().first().toBool());
         const QString text = Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).value_or(QString());
         QVERIFY2(text.contains(QStringLiteral("Hydrogène")) && text.contains(QStringLiteral("Lawrencium")),
                  qPrintable(text.left(300)));
