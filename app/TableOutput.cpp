@@ -17,15 +17,44 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrintDialog>
-#include <QRadioButton>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+namespace {
+
+// Asks what is printed, before the print dialog: the picture of the window
+// (the default, as Enter chooses) or the handout; nothing when cancelled.
+std::optional<TTableForm> AskTableForm(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Imprimer le tableau"),
+                    QStringLiteral("Imprimer l'image de la fenêtre, en couleurs, ou un polycopié : une page "
+                                   "blanche à texte noir, avec le nom et la masse atomique de chaque élément, "
+                                   "dont les teintes restent distinctes à la photocopie ?"),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("TableFormQuestion"));
+    QPushButton* picture = box.addButton(QStringLiteral("Image de la fenêtre"), QMessageBox::AcceptRole);
+    picture->setObjectName(QStringLiteral("TableFormPicture"));
+    QPushButton* handout = box.addButton(QStringLiteral("Polycopié"), QMessageBox::AcceptRole);
+    handout->setObjectName(QStringLiteral("TableFormHandout"));
+    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(picture);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == picture) return TTableForm::Picture;
+    if (box.clickedButton() == handout) return TTableForm::Handout;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& docName, QWidget* parent)
 {
+    const std::optional<TTableForm> form = AskTableForm(parent);
+    if (!form) return std::nullopt;
     // Making the printer asks the scheduler for its printers, on this
     // thread: it is made only now that the print service has answered.
     QPrinter printer(QPrinter::HighResolution);
@@ -37,26 +66,9 @@ std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& doc
     printer.setDocName(docName);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Imprimer le tableau"));
-    // What is printed, in a tab of its own beside the printer's: the picture
-    // of the window, as before, or the handout.
-    auto* formTab = new QWidget(&dialog);
-    formTab->setObjectName(QStringLiteral("TableFormTab"));
-    formTab->setWindowTitle(QStringLiteral("Tableau"));
-    auto* picture = new QRadioButton(QStringLiteral("Image de la fenêtre, en couleurs"), formTab);
-    picture->setObjectName(QStringLiteral("TableFormPicture"));
-    picture->setChecked(true);
-    auto* handout = new QRadioButton(
-        QStringLiteral("Polycopié : page blanche, texte noir, nom et masse de chaque élément, pour la photocopie"),
-        formTab);
-    handout->setObjectName(QStringLiteral("TableFormHandout"));
-    auto* formLayout = new QVBoxLayout(formTab);
-    formLayout->addWidget(picture);
-    formLayout->addWidget(handout);
-    formLayout->addStretch();
-    dialog.setOptionTabs({formTab});
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     TTablePrintChoice choice;
-    choice.form = handout->isChecked() ? TTableForm::Handout : TTableForm::Picture;
+    choice.form = *form;
     if (printer.outputFormat() == QPrinter::PdfFormat)
         choice.fileName = printer.outputFileName();
     else

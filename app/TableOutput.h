@@ -2,8 +2,8 @@
 // "Imprimer le tableau..." and "Exporter le tableau..." of the main window's
 // "Affichage" menu: the table as it is shown, on paper through the system's
 // print dialog, or into a PDF, SVG or PNG file. Both offer the handout
-// (TableHandout.h) beside that picture: a choice in the print dialog, and a
-// type of its own in the export dialog's list; the picture stays the
+// (TableHandout.h) beside that picture: a question before the print dialog,
+// and a type of its own in the export dialog's list; the picture stays the
 // default.
 //
 // Printing goes through the print service the charts use: the scheduler may
@@ -56,9 +56,10 @@ struct TTableExportChoice {
 class TTableDialogs {
 public:
     virtual ~TTableDialogs() = default;
-    /// Lets the user choose a printer or a file, proposing `docName` as the
-    /// file's name, and the picture of the window or the handout; nothing
-    /// when cancelled. Asked only once the print service has answered.
+    /// Asks whether the picture of the window (the default) or the handout
+    /// is printed, then lets the user choose a printer or a file, proposing
+    /// `docName` as the file's name; nothing when cancelled. Asked only once
+    /// the print service has answered.
     virtual std::optional<TTablePrintChoice> ChoosePrinter(const QString& docName, QWidget* parent);
     /// The file to export to, with its extension, and its form: the types
     /// of the picture (PDF, SVG, PNG), then the handout ("Polycopié PDF").

@@ -27,12 +27,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QRadioButton>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPageLayout>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -421,51 +421,68 @@ private slots:
                  qPrintable(text.left(300)));
     }
 
-    // The real print dialog has a tab "Tableau" where the picture of the
-    // window is chosen at first and the handout can be; chosen, and printed
-    // to a file, the file is the handout.
-    void printDialogOffersTheHandout()
+    // Before the real print dialog, a question offers the picture of the
+    // window (the default button) and the handout; the handout chosen and
+    // printed to a file in the dialog, the file is the handout. Escape
+    // cancels the print.
+    void printOffersTheHandoutFirst()
     {
         if (Tool("pdftotext").isEmpty()) QSKIP("pdftotext missing (poppler-utils)");
         Output()->SetPrintService(std::make_shared<TScriptedService>());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("polycopie.pdf"));
-        bool pictureFirst = false;
-        bool inTab = false;
-        bool handled = false;
+        QString defaultButton;
+        bool printDialogOpened = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog || handled) return;
-            handled = true;
-            auto* picture = dialog->findChild<QRadioButton*>(QStringLiteral("TableFormPicture"));
-            auto* handout = dialog->findChild<QRadioButton*>(QStringLiteral("TableFormHandout"));
-            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-            if (!picture || !handout || !file) {
-                dialog->reject();
-                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                if (question->objectName() != QStringLiteral("TableFormQuestion")) return;
+                defaultButton = question->defaultButton() ? question->defaultButton()->text() : QString();
+                if (auto* handout = question->findChild<QPushButton*>(QStringLiteral("TableFormHandout")))
+                    handout->click();
+                else
+                    question->reject();
+            } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                printDialogOpened = true;
+                auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                if (!file) {
+                    dialog->reject();
+                    return;
+                }
+                file->setText(path);
+                QMetaObject::invokeMethod(dialog, "accept");
             }
-            // The choice is a tab of the dialog that the user can open.
-            for (const QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
-                const int tab = tabs->indexOf(handout->parentWidget());
-                if (tab >= 0 && tabs->tabText(tab) == QStringLiteral("Tableau")) inTab = true;
-            }
-            pictureFirst = picture->isChecked() && !handout->isChecked();
-            handout->setChecked(true);
-            file->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept");
         });
         poll.start(10);
         QSignalSpy finished(Output(), &TTableOutput::printFinished);
         Output()->PrintTable();
         QVERIFY(finished.count() || finished.wait(20000));
-        QVERIFY(handled);
-        QVERIFY(inTab);
-        QVERIFY(pictureFirst);
+        QCOMPARE(defaultButton, QStringLiteral("Image de la fenêtre"));
+        QVERIFY(printDialogOpened);
         QVERIFY(finished.first().first().toBool());
         const QString text = Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).value_or(QString());
         QVERIFY2(text.contains(QStringLiteral("Hydrogène")) && text.contains(QStringLiteral("Lawrencium")),
                  qPrintable(text.left(300)));
+
+        // Escape on the question: nothing printed, no dialog, no message.
+        poll.stop();
+        printDialogOpened = false;
+        QTimer escape;
+        connect(&escape, &QTimer::timeout, [&] {
+            if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::keyClick(question, Qt::Key_Escape);
+            else if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                printDialogOpened = true;
+                dialog->reject();
+            }
+        });
+        escape.start(10);
+        finished.clear();
+        Output()->PrintTable();
+        QVERIFY(finished.count() || finished.wait(20000));
+        QVERIFY(!finished.first().first().toBool());
+        QVERIFY(!printDialogOpened);
     }
 };
 
