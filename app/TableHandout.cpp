@@ -69,24 +69,37 @@ QRectF TileRect(int row, int col)
             ColumnPitch() - kTileGap, RowPitch() - kTileGap};
 }
 
-// The grey of lightness `lightness` (CIE L*, 0 to 100) in sRGB.
-QColor GreyOfLightness(double lightness)
+// The sRGB colour of CIE lightness `lightness` (L*, 0 to 100), hue angle
+// `hue` (degrees) and chroma `chroma` (CIE LCh, D65 white): the lightness
+// decides the grey it becomes, the hue and chroma only tint it.
+QColor ColourOfLightness(double lightness, double hue = 0, double chroma = 0)
 {
-    const double f = (lightness + 16) / 116;
-    const double y = lightness > 8 ? f * f * f : lightness / 903.3;
-    const double v = y <= 0.0031308 ? 12.92 * y : 1.055 * std::pow(y, 1 / 2.4) - 0.055;
-    const int g = std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255);
-    return {g, g, g};
+    const double radians = hue * 3.14159265358979 / 180;
+    const double fy = (lightness + 16) / 116;
+    const double fx = fy + chroma * std::cos(radians) / 500;
+    const double fz = fy - chroma * std::sin(radians) / 200;
+    auto inverse = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
+    const double x = 0.95047 * inverse(fx);
+    const double y = inverse(fy);
+    const double z = 1.08883 * inverse(fz);
+    auto encode = [](double v) {
+        v = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+        return std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255);
+    };
+    return {encode(3.2406 * x - 1.5372 * y - 0.4986 * z), encode(-0.9689 * x + 1.8758 * y + 0.0415 * z),
+            encode(0.0557 * x - 0.2040 * y + 1.0570 * z)};
 }
 
-// The greys of the states: solid the darkest (L* 66), liquid between
-// (L* 83), gas white, about 47 grey levels apart; an unknown state is white
-// and hatched. Black text reads on all of them (contrast above 7:1).
-QColor PhaseGrey(TPhase phase)
+// The fills of the states, tinted as the window's (blue, orange, white) but
+// told apart by their lightness: solid the darkest (L* 66), liquid between
+// (L* 83), gas white, each about 48 grey levels from the next; an unknown
+// state is white and hatched. Black text reads on all of them (contrast
+// above 7:1).
+QColor PhaseTint(TPhase phase)
 {
     switch (phase) {
-    case TPhase::Solid: return GreyOfLightness(66);
-    case TPhase::Liquid: return GreyOfLightness(83);
+    case TPhase::Solid: return ColourOfLightness(66, 250, 20);
+    case TPhase::Liquid: return ColourOfLightness(83, 60, 30);
     case TPhase::Gas:
     case TPhase::Unknown: break;
     }
@@ -110,12 +123,12 @@ TLook LookOf(const TTableHandout& handout, const THandoutTile& tile)
     switch (handout.colours) {
     case TTableHandout::TColours::HeatMap:
         if (tile.place)
-            look.fill = HandoutScaleGrey(*tile.place);
+            look.fill = HandoutScaleColour(*tile.place);
         else
             look.hatched = true;
         break;
     case TTableHandout::TColours::States:
-        look.fill = PhaseGrey(tile.phase.value_or(TPhase::Unknown));
+        look.fill = PhaseTint(tile.phase.value_or(TPhase::Unknown));
         look.hatched = tile.phase.value_or(TPhase::Unknown) == TPhase::Unknown;
         break;
     case TTableHandout::TColours::Normal: break;
@@ -202,7 +215,7 @@ TLook SampleLook(const TLegendSample& sample)
 {
     TLook look;
     for (TPhase phase : {TPhase::Solid, TPhase::Liquid, TPhase::Gas})
-        if (!sample.hatched && sample.fill == PhaseFill(phase)) look.fill = PhaseGrey(phase);
+        if (!sample.hatched && sample.fill == PhaseFill(phase)) look.fill = PhaseTint(phase);
     look.hatched = sample.hatched;
     return look;
 }
@@ -256,7 +269,7 @@ void PaintLegend(QPainter& p, const TTableHandout& handout)
         if (!legend->bottom.isEmpty()) {
             const QRectF bar(left, y + Pt(2), std::min(width, Pt(240)), Pt(12));
             QLinearGradient ramp(bar.topLeft(), bar.topRight());
-            for (int i = 0; i <= 16; ++i) ramp.setColorAt(i / 16.0, HandoutScaleGrey(i / 16.0));
+            for (int i = 0; i <= 16; ++i) ramp.setColorAt(i / 16.0, HandoutScaleColour(i / 16.0));
             p.fillRect(bar, ramp);
             p.setPen(QPen(kEdge, Pt(0.5)));
             p.setBrush(Qt::NoBrush);
@@ -312,11 +325,15 @@ QTransform CanvasToTarget(const QRectF& target)
 
 } // namespace
 
-QColor HandoutScaleGrey(double t)
+QColor HandoutScaleColour(double t)
 {
-    // L* 97 (near white) to L* 55 (a grey on which black text keeps a
-    // contrast above 5:1).
-    return GreyOfLightness(97 - 42 * std::clamp(t, 0.0, 1.0));
+    // Lightness falls evenly from L* 97 (near white) to L* 55 (on which
+    // black text keeps a contrast above 5:1); the hue turns from a pale
+    // yellow through green to blue at a constant, moderate chroma, which
+    // tints the ramp on a colour printer and leaves a grey copy of it in
+    // order.
+    t = std::clamp(t, 0.0, 1.0);
+    return ColourOfLightness(97 - 42 * t, 95 + 155 * t, 28);
 }
 
 TTableHandout TableHandoutOf(MainWindow& window, TTablePicture picture)

@@ -3,10 +3,11 @@
 // black-and-white printer or a photocopier renders without loss. A white
 // page with black text; each tile holds the atomic number, the symbol, the
 // name and the atomic mass of its element as the data file stores them; the
-// colours of the view shown are replaced by greys whose classes differ in
-// lightness (a light-to-dark ramp for a heat map, three clearly different
-// fills and a hatching for the states at a temperature, white tiles with
-// grey text outside a selection), with the legend of that view.
+// colours of the view shown are replaced by light tints whose classes
+// differ in lightness, so that they stay apart in greys (a light-to-dark
+// ramp for a heat map, three clearly different fills and a hatching for the
+// states at a temperature, white tiles with grey text outside a selection),
+// with the legend of that view.
 #pragma once
 
 #include "app/TablePicture.h"
@@ -58,10 +59,10 @@ struct TTableHandout {
 /// that same view (TablePictureOf).
 TTableHandout TableHandoutOf(MainWindow& window, TTablePicture picture);
 
-/// The handout's grey for place `t` (0 to 1) on a heat map's scale: from
-/// near white to a mid grey on which black text still reads, even steps in
-/// perceived lightness.
-QColor HandoutScaleGrey(double t);
+/// The handout's fill for place `t` (0 to 1) on a heat map's scale: from a
+/// near white to a mid tone on which black text still reads, in even steps
+/// of perceived lightness, lightly tinted (pale yellow to blue).
+QColor HandoutScaleColour(double t);
 
 /// Where the tiles stand when the handout is painted into `target`: the
 /// rectangle of element z at index z - 1. The layout is the same for every
