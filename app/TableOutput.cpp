@@ -26,6 +26,9 @@
 
 namespace {
 
+// The type of the export dialog's list that writes the handout.
+const QString kHandoutFilter = QStringLiteral("Polycopié PDF (*.pdf)");
+
 // Asks what is printed, before the print dialog: the picture of the window
 // (the default, as Enter chooses) or the handout; nothing when cancelled.
 std::optional<TTableForm> AskTableForm(QWidget* parent)
@@ -77,9 +80,6 @@ std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& doc
     choice.copies = printer.copyCount();
     return choice;
 }
-
-// The type of the export dialog's list that writes the handout.
-const QString kHandoutFilter = QStringLiteral("Polycopié PDF (*.pdf)");
 
 TTableExportChoice TTableDialogs::ChooseExport(QWidget* parent)
 {

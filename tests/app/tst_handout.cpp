@@ -392,6 +392,19 @@ private slots:
         }
     }
 
+    // The handout is a PDF: a name of another type is refused with one
+    // message that names it, and no file is written.
+    void handoutOnlyAsPdf()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("polycopie.png"));
+        QVERIFY(!WriteHandout(TRoad::Export, path));
+        QCOMPARE(Messages().size(), 1);
+        QVERIFY2(Messages()[0].text.contains(QStringLiteral("polycopie.png")), qPrintable(Messages()[0].text));
+        Messages().clear();
+        QVERIFY(!QFile::exists(path));
+    }
+
     // The real save dialog lists "Polycopié PDF (*.pdf)" after the types of
     // the picture, which stays the type proposed; chosen, it writes the
     // handout (the names are in the file), even for a name typed without
