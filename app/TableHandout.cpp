@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <array>

@@ -16,7 +16,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
