@@ -441,9 +441,13 @@ private slots:
     void printOffersTheHandoutFirst()
     {
         if (Tool("pdftotext").isEmpty()) QSKIP("pdftotext missing (poppler-utils)");
-        Output()->SetPrintService(std::make_shared<TScriptedService>());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("polycopie.pdf"));
+        // Where a scheduler runs, the dialog may propose a printer rather
+        // than the file: the job's copy is then the page read.
+        auto service = std::make_shared<TScriptedService>();
+        service->keptPdf = path;
+        Output()->SetPrintService(service);
         QString defaultButton;
         bool printDialogOpened = false;
         QTimer poll;
