@@ -17,12 +17,47 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+namespace {
+
+// The type of the export dialog's list that writes the handout.
+const QString kHandoutFilter = QStringLiteral("Polycopié PDF (*.pdf)");
+
+// Asks what is printed, before the print dialog: the picture of the window
+// (the default, as Enter chooses) or the handout; nothing when cancelled.
+std::optional<TTableForm> AskTableForm(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Imprimer le tableau"),
+                    QStringLiteral("Imprimer l'image de la fenêtre, en couleurs, ou un polycopié : une page "
+                                   "blanche à texte noir, avec le nom et la masse atomique de chaque élément, "
+                                   "dont les teintes restent distinctes à la photocopie ?"),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("TableFormQuestion"));
+    QPushButton* picture = box.addButton(QStringLiteral("Image de la fenêtre"), QMessageBox::AcceptRole);
+    picture->setObjectName(QStringLiteral("TableFormPicture"));
+    QPushButton* handout = box.addButton(QStringLiteral("Polycopié"), QMessageBox::AcceptRole);
+    handout->setObjectName(QStringLiteral("TableFormHandout"));
+    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(picture);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == picture) return TTableForm::Picture;
+    if (box.clickedButton() == handout) return TTableForm::Handout;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& docName, QWidget* parent)
 {
+    const std::optional<TTableForm> form = AskTableForm(parent);
+    if (!form) return std::nullopt;
     // Making the printer asks the scheduler for its printers, on this
     // thread: it is made only now that the print service has answered.
     QPrinter printer(QPrinter::HighResolution);
@@ -36,6 +71,7 @@ std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& doc
     dialog.setWindowTitle(QStringLiteral("Imprimer le tableau"));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     TTablePrintChoice choice;
+    choice.form = *form;
     if (printer.outputFormat() == QPrinter::PdfFormat)
         choice.fileName = printer.outputFileName();
     else
@@ -45,20 +81,25 @@ std::optional<TTablePrintChoice> TTableDialogs::ChoosePrinter(const QString& doc
     return choice;
 }
 
-QString TTableDialogs::ChooseExportFile(QWidget* parent)
+TTableExportChoice TTableDialogs::ChooseExport(QWidget* parent)
 {
     const QStringList filters = {QStringLiteral("PDF (*.pdf)"), QStringLiteral("SVG (*.svg)"),
-                                 QStringLiteral("PNG (*.png)")};
+                                 QStringLiteral("PNG (*.png)"), kHandoutFilter};
     // The program's save dialog: a typed name is taken as one name.
     TSaveFileDialog dialog(parent, QStringLiteral("Exporter le tableau"));
     dialog.setNameFilters(filters);
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(ProposedFileName(QStringLiteral("tableau"), QStringLiteral("pdf")));
     if (dialog.exec() != QDialog::Accepted) return {};
-    const QString path = dialog.selectedFiles().value(0);
-    if (path.isEmpty()) return path;
+    TTableExportChoice choice;
+    choice.path = dialog.selectedFiles().value(0);
+    if (choice.path.isEmpty()) return choice;
+    const QString filter = dialog.selectedNameFilter();
+    if (filter == kHandoutFilter) choice.form = TTableForm::Handout;
     // A name typed without its extension takes the one of the chosen type.
-    return WithDefaultExtension(path, dialog.selectedNameFilter().left(3).toLower());
+    const QString extension = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter).captured(1);
+    choice.path = WithDefaultExtension(choice.path, extension.isEmpty() ? QStringLiteral("pdf") : extension);
+    return choice;
 }
 
 TTableOutput::TTableOutput(MainWindow* window, QMenu* menu)
@@ -106,6 +147,7 @@ void TTableOutput::PrintTable()
     // The picture is taken now: what is printed is what the window showed
     // when the command was chosen.
     picture_ = TablePictureOf(*window_);
+    handout_ = TableHandoutOf(*window_, picture_);
     if (!printService_) printService_ = SystemPrintService(printTimeout_);
     printing_ = true;
     printerName_.clear();
@@ -135,7 +177,7 @@ void TTableOutput::PrinterAnswered(const TPrinterAnswer& answer)
         return;
     }
     if (choice->printer.isEmpty()) {
-        const QString error = WriteTablePdf(picture_, choice->fileName, choice->layout, choice->copies);
+        const QString error = WritePdf(choice->form, choice->fileName, choice->layout, choice->copies);
         if (!error.isEmpty())
             ShowAppMessage(window_, QMessageBox::Warning,
                            QStringLiteral("Impossible d'imprimer le tableau sur « %1 ».").arg(choice->fileName) +
@@ -163,7 +205,7 @@ bool TTableOutput::SubmitJob(const TTablePrintChoice& choice)
         throw Exception(PrintPageNotWrittenText(TPrinted::Table, printerName_, file.fileTemplate()).toStdString());
     const QString pdf = file.fileName();
     file.close();
-    if (!WriteTablePdf(picture_, pdf, choice.layout, choice.copies).isEmpty()) {
+    if (!WritePdf(choice.form, pdf, choice.layout, choice.copies).isEmpty()) {
         QFile::remove(pdf);
         throw Exception(PrintPageNotWrittenText(TPrinted::Table, printerName_, pdf).toStdString());
     }
@@ -197,6 +239,12 @@ bool TTableOutput::JobAnswered(const TJobAnswer& answer)
     throw Exception(PrintFailedText(picture_.title, printerName_, answer.reason).toStdString());
 }
 
+QString TTableOutput::WritePdf(TTableForm form, const QString& path, const QPageLayout& layout, int copies) const
+{
+    return form == TTableForm::Handout ? WriteHandoutPdf(handout_, path, layout, copies)
+                                       : WriteTablePdf(picture_, path, layout, copies);
+}
+
 void TTableOutput::EndPrinting(bool printed)
 {
     printing_ = false;
@@ -208,8 +256,18 @@ void TTableOutput::EndPrinting(bool printed)
 void TTableOutput::ExportTable()
 {
     const TTablePicture picture = TablePictureOf(*window_);
-    const QString path = dialogs_->ChooseExportFile(window_);
-    if (path.isEmpty()) return;
-    const QString error = ExportTablePicture(picture, path);
+    const TTableExportChoice choice = dialogs_->ChooseExport(window_);
+    if (choice.path.isEmpty()) return;
+    QString error;
+    if (choice.form == TTableForm::Handout) {
+        // The handout is a page to print: one landscape A4 page, in PDF.
+        if (QFileInfo(choice.path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+            error = QStringLiteral("Le polycopié « %1 » s'écrit en PDF : choisissez un nom en .pdf.")
+                        .arg(QFileInfo(choice.path).fileName());
+        else
+            error = WriteHandoutPdf(TableHandoutOf(*window_, picture), choice.path, TablePageLayout(), 1);
+    } else {
+        error = ExportTablePicture(picture, choice.path);
+    }
     if (!error.isEmpty()) ShowAppMessage(window_, QMessageBox::Warning, error);
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Imprimer le tableau..." and "Exporter le tableau..." of the main window's
 // "Affichage" menu: the table as it is shown, on paper through the system's
-// print dialog, or into a PDF, SVG or PNG file.
+// print dialog, or into a PDF, SVG or PNG file. Both offer the handout
+// (TableHandout.h) beside that picture: a question before the print dialog,
+// and a type of its own in the export dialog's list; the picture stays the
+// default.
 //
 // Printing goes through the print service the charts use: the scheduler may
 // be slow or hung, and everything that asks it runs on a worker thread with
@@ -12,6 +15,7 @@
 // chart (refused, waiting in a stopped or holding queue, no answer).
 #pragma once
 
+#include "app/TableHandout.h"
 #include "app/TablePicture.h"
 
 #include <QObject>
@@ -37,6 +41,14 @@ struct TTablePrintChoice {
     QString fileName;   ///< the PDF file, when printing to a file
     QPageLayout layout = TablePageLayout();
     int copies = 1;
+    TTableForm form = TTableForm::Picture;
+};
+
+/// What the user chose in the export dialog: the file, with its extension,
+/// and what goes into it.
+struct TTableExportChoice {
+    QString path;   ///< empty when cancelled
+    TTableForm form = TTableForm::Picture;
 };
 
 /// The two dialogs the commands ask: the system's print dialog and the
@@ -44,12 +56,14 @@ struct TTablePrintChoice {
 class TTableDialogs {
 public:
     virtual ~TTableDialogs() = default;
-    /// Lets the user choose a printer or a file, proposing `docName` as the
-    /// file's name; nothing when cancelled. Asked only once the print
-    /// service has answered.
+    /// Asks whether the picture of the window (the default) or the handout
+    /// is printed, then lets the user choose a printer or a file, proposing
+    /// `docName` as the file's name; nothing when cancelled. Asked only once
+    /// the print service has answered.
     virtual std::optional<TTablePrintChoice> ChoosePrinter(const QString& docName, QWidget* parent);
-    /// The file to export to, with its extension; empty when cancelled.
-    virtual QString ChooseExportFile(QWidget* parent);
+    /// The file to export to, with its extension, and its form: the types
+    /// of the picture (PDF, SVG, PNG), then the handout ("Polycopié PDF").
+    virtual TTableExportChoice ChooseExport(QWidget* parent);
 };
 
 class TTableOutput : public QObject {
@@ -89,6 +103,8 @@ private:
     void PrinterAnswered(const TPrinterAnswer& answer);
     bool SubmitJob(const TTablePrintChoice& choice);
     bool JobAnswered(const TJobAnswer& answer);
+    // Writes the form chosen of what was taken when printing began.
+    QString WritePdf(TTableForm form, const QString& path, const QPageLayout& layout, int copies) const;
     void EndPrinting(bool printed);
 
     MainWindow* window_;
@@ -100,6 +116,7 @@ private:
     std::shared_ptr<TPrintService> printService_;
     std::chrono::milliseconds printTimeout_;
     TTablePicture picture_;
+    TTableHandout handout_;
     QString printerName_;
     bool printing_ = false;
     TPrintWait* printWait_ = nullptr;

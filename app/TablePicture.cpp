@@ -330,23 +330,32 @@ QPageLayout TablePageLayout()
     return LandscapeA4();
 }
 
-bool PaintTablePdf(const TTablePicture& picture, QIODevice& device, const QPageLayout& layout, int copies)
+bool PaintPdfPages(QIODevice& device, const QPageLayout& layout, int copies, const QString& title,
+                   const std::function<void(QPainter&, const QRectF&)>& paint)
 {
     QPdfWriter writer(&device);
     writer.setPageLayout(layout);
     writer.setResolution(600);
-    writer.setTitle(picture.title);
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("Vantrel"));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     for (int copy = 0; copy < std::max(1, copies); ++copy) {
         if (copy > 0 && !writer.newPage()) return false;
         // The painter starts at the printable area's corner, inside the
         // margins.
         const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-        PaintOn(painter, picture, QRectF(0, 0, area.width(), area.height()));
+        paint(painter, QRectF(0, 0, area.width(), area.height()));
     }
     return painter.end();
+}
+
+bool PaintTablePdf(const TTablePicture& picture, QIODevice& device, const QPageLayout& layout, int copies)
+{
+    return PaintPdfPages(device, layout, copies, picture.title,
+                         [&](QPainter& painter, const QRectF& area) { PaintOn(painter, picture, area); });
 }
 
 QString WriteTablePdf(const TTablePicture& picture, const QString& path, const QPageLayout& layout, int copies)

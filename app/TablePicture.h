@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,13 @@ QSizeF TablePictureSize(const TTablePicture& picture);
 /// The page the table is printed and exported on: A4, landscape, with
 /// 10 mm margins.
 QPageLayout TablePageLayout();
+
+/// Writes a PDF document named `title` to `device`: `copies` pages (at least
+/// one), each drawn by `paint` into the printable area of `layout` (the
+/// rectangle it is given, from the painter's corner inside the margins).
+/// False when the document cannot be written.
+bool PaintPdfPages(QIODevice& device, const QPageLayout& layout, int copies, const QString& title,
+                   const std::function<void(QPainter&, const QRectF&)>& paint);
 
 /// Writes `picture` as a PDF document to `device`: `copies` pages (at least
 /// one), each the picture within the margins of `layout`. False when the

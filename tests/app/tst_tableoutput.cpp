@@ -94,10 +94,10 @@ public:
         choice.fileName = proposedName ? QFileInfo(path_).dir().filePath(DialogFileName(docName)) : path_;
         return choice;
     }
-    QString ChooseExportFile(QWidget*) override
+    TTableExportChoice ChooseExport(QWidget*) override
     {
         ++asked;
-        return cancel ? QString() : path_;
+        return {cancel ? QString() : path_, TTableForm::Picture};
     }
     int asked = 0;
     bool cancel = false;

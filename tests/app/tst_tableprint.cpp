@@ -43,7 +43,7 @@ public:
         choice.printer = printer_;
         return choice;
     }
-    QString ChooseExportFile(QWidget*) override { return {}; }
+    TTableExportChoice ChooseExport(QWidget*) override { return {}; }
     int asked = 0;
 
 private:
