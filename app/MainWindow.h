@@ -164,9 +164,6 @@ public:
     // What the table shows now (app/MainWindowExplore.cpp).
     TTableView ShownView() const;
 
-    // The cells of column `field` for elements 1 to 103, as stored.
-    std::vector<std::string> ColumnCells(std::string_view field);
-
 signals:
     // What the table shows changed: its colours, their legend or the
     // selection (the full-screen view follows it).
