@@ -126,13 +126,17 @@ void MainWindow::EtatTemperature1Click()
         connect(temperature_, &TTemperatureDialog::temperatureChanged, this,
                 GuardedSlot([this] { temperature_->ColourButtons(*ElementButtons); }));
         connect(temperature_, &TTemperatureDialog::closed, this, GuardedSlot([this] {
-            if (heatProperty_ >= 0)
+            if (classKind_)
+                ShowClassColours(*classKind_);
+            else if (heatProperty_ >= 0)
                 ShowHeatMap(heatProperty_);
             else
                 ShowNormalColours();
         }));
     }
     heatLegend_->hide();
+    if (classLegend_) classLegend_->hide();
+    if (staircase_) staircase_->hide();
     temperature_->ColourButtons(*ElementButtons);
     if (!temperature_->isVisible()) PlaceBesideTable(temperature_, this, *ElementButtons);
     temperature_->show();
@@ -149,6 +153,9 @@ TTableView MainWindow::ShownView() const
     if (temperature_ && temperature_->isVisible()) {
         view.colours = TTableView::TColours::States;
         view.states = temperature_;
+    } else if (classKind_) {
+        view.colours = *classKind_ == TClassKind::Family ? TTableView::TColours::Family : TTableView::TColours::Block;
+        view.classes = classLegend_;
     } else if (heatProperty_ >= 0) {
         view.colours = TTableView::TColours::HeatMap;
         view.heatMap = heatLegend_;

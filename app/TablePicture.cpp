@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TablePicture.h"
 
+#include "app/ClassView.h"
 #include "app/HeatMap.h"
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
@@ -65,15 +66,21 @@ void PaintLegend(QPainter& p, const TTableLegend& legend)
         p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend.top);
         top += 30;
     }
-    for (const TLegendSample& s : legend.samples) {
-        const QRectF sample(r.left(), top + 1, 22, 11);
+    const std::vector<double> lefts = legend.columnLefts.empty() ? std::vector<double>{0} : legend.columnLefts;
+    const std::size_t rows = (legend.samples.size() + lefts.size() - 1) / lefts.size();
+    const double samplesTop = top;
+    for (std::size_t i = 0; i < legend.samples.size(); ++i) {
+        const TLegendSample& s = legend.samples[i];
+        const std::size_t column = i / rows;
+        const double columnWidth = (column + 1 < lefts.size() ? lefts[column + 1] : r.width()) - lefts[column];
+        top = samplesTop + 15 * static_cast<double>(i % rows);
+        const QRectF sample(r.left() + lefts[column], top + 1, 22, 11);
         p.fillRect(sample, s.fill);
         if (s.hatched) p.fillRect(sample, QBrush(NoValueHatch(), Qt::BDiagPattern));
         p.setPen(Qt::white);
         p.drawRect(sample);
-        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, r.width() - 27, kLegendLine),
+        p.drawText(QRectF(sample.right() + 5, sample.top() - 2, columnWidth - 27, kLegendLine),
                    Qt::AlignLeft | Qt::AlignVCenter, s.text);
-        top += 15;
     }
 }
 
@@ -137,6 +144,20 @@ TTableLegend StatesLegend(const TTemperatureDialog& states, const QButtonGroup& 
                                       .arg(count)
                                       .arg(count > 1 ? QStringLiteral("s") : QString())});
     }
+    return legend;
+}
+
+// The legend of the families or the blocks shown by `classes`: one sample
+// per family (or block), with its count.
+TTableLegend ClassesLegend(const TClassLegend& classes)
+{
+    TTableLegend legend;
+    legend.caption = classes.Caption();
+    legend.scale = classes.Note();
+    for (const TClassSample& s : classes.Samples()) legend.samples.push_back({s.fill, false, s.text});
+    for (int column = 0; column < TClassLegend::kColumns; ++column)
+        legend.columnLefts.push_back(TClassLegend::ColumnLeft(column));
+    legend.rect = QRectF(classes.geometry());
     return legend;
 }
 
@@ -208,6 +229,14 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
                             .arg(TTemperatureDialog::KelvinText(view.states->KelvinValue()),
                                  CelsiusText(view.states->KelvinValue()));
         break;
+    case TTableView::TColours::Family:
+    case TTableView::TColours::Block:
+        picture.legend = ClassesLegend(*view.classes);
+        picture.title = view.colours == TTableView::TColours::Family
+                            ? QStringLiteral("Familles des éléments")
+                            : QStringLiteral("Blocs des éléments (s, p, d, f)");
+        picture.staircase = StaircaseLines(window.ElementButtonGroup(), view.classes->Classes());
+        break;
     case TTableView::TColours::Normal: picture.title = PlainTableTitle(); break;
     }
     if (picture.legend) bounds = bounds.united(picture.legend->rect);
@@ -224,6 +253,7 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
     for (TTableBox& box : picture.boxes) box.rect.translate(-origin);
     for (TTableLabel& label : picture.labels) label.rect.translate(-origin);
     if (picture.legend) picture.legend->rect.translate(-origin);
+    for (QLineF& line : picture.staircase) line.translate(-origin);
     picture.tableSize = bounds.size();
     return picture;
 }
@@ -269,6 +299,7 @@ void PaintTablePicture(QPainter& p, const TTablePicture& picture, const QRectF& 
         p.setFont(symbolFont);
         p.drawText(box.rect, Qt::AlignCenter, box.symbol);
     }
+    PaintStaircase(p, picture.staircase);
     p.setPen(Qt::white);
     p.setFont(SansFont(13, true));
     for (const TTableLabel& label : picture.labels)

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 
@@ -56,6 +57,9 @@ struct TTableLegend {
     QString bottom;    // the texts of the colour bar's ends, as stored;
     QString top;       // no bar when empty
     std::vector<TLegendSample> samples;
+    // The samples, in columns: the left edge of each column from the
+    // legend's left; one column when empty.
+    std::vector<double> columnLefts;
     QRectF rect;       // its place in the window's table
 };
 
@@ -67,6 +71,9 @@ struct TTablePicture {
     std::vector<TTableBox> boxes;
     std::vector<TTableLabel> labels;
     std::optional<TTableLegend> legend;
+    // The staircase between the metals and the non-metals, over the boxes
+    // (the families' and the blocks' views), in the table's coordinates.
+    std::vector<QLineF> staircase;
 };
 
 /// The plain title, when the table shows its ordinary colours.

@@ -129,6 +129,8 @@ bool IsStaircaseCell(int row, int column)
 TElementClass ClassifyElement(int z, int row, int column, std::string_view configuration)
 {
     TElementClass c;
+    c.row = row;
+    c.column = column;
     // The rows under the table hold the f block, whatever the ground-state
     // configuration of an element (Ce and Th write a d electron, Lu and Lr
     // a full f shell and a d electron): the block is that of the row the

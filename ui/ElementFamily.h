@@ -48,6 +48,8 @@ std::optional<TBlock> BlockNamed(const QString& name);
 struct TElementClass {
     std::optional<TFamily> family;
     std::optional<TBlock> block;
+    int row = 0;      ///< its place in the table, as the data gives it
+    int column = 0;
 };
 
 /// The class of element `z` whose place in the table is row `row` and
