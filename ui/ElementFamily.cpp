@@ -2,6 +2,7 @@
 #include "ui/ElementFamily.h"
 
 #include "engine/TxtTable.h"
+#include "platform/CodePage.h"
 #include "ui/ElementData.h"
 
 #include <algorithm>
@@ -204,4 +205,27 @@ QString ClassText(const TElementClass& c, std::string_view field)
     if (field == kFamilyField) return c.family ? FamilyName(*c.family) : QString();
     if (field == kBlockField) return c.block ? BlockName(*c.block) : QString();
     return {};
+}
+
+void OpenClassifiedTable(const TElementData& data, TTextTable& table)
+{
+    data.OpenTable(table);
+    const std::vector<TElementClass> classes = ClassifyElements(table);
+    std::vector<std::string> names;
+    for (const auto& field : table.FldNames()) names.push_back(field.first);
+    names.emplace_back(kFamilyField);
+    names.emplace_back(kBlockField);
+    const TStrGrid& cells = table.Grid();
+    TStrGrid rows;
+    rows.SetColCount(cells.ColCount() + 2);
+    for (int r = 0; r < cells.RowCount(); ++r) {
+        for (int c = 0; c < cells.ColCount(); ++c) rows.Add(cells.Cell(c, r));
+        const TElementClass& c = classes[static_cast<std::size_t>(r)];
+        rows.Add(Utf8ToCp1252(ClassText(c, kFamilyField).toStdString()));
+        rows.Add(Utf8ToCp1252(ClassText(c, kBlockField).toStdString()));
+    }
+    rows.SetRowCount(cells.RowCount());
+    table.Close();
+    table.SetRows(names, rows);
+    table.Open();
 }

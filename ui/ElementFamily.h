@@ -74,6 +74,12 @@ bool IsStaircaseCell(int row, int column);
 /// beside the data file's columns, and their captions.
 inline constexpr const char* kFamilyField = "FAMILLE";
 inline constexpr const char* kBlockField = "BLOC";
+/// Opens `table` on the session's data as TElementData::OpenTable does,
+/// with two more columns after the file's: kFamilyField and kBlockField,
+/// each element's family and block as ClassText writes them
+/// (Windows-1252, as every cell), empty where the data places none.
+void OpenClassifiedTable(const TElementData& data, TTextTable& table);
+
 /// The text of element z's family or block as the windows show it, or ""
 /// when the element has none: `field` is kFamilyField or kBlockField.
 QString ClassText(const TElementClass& c, std::string_view field);

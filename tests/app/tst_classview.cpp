@@ -5,15 +5,25 @@
 #include "testsupport.h"
 
 #include "app/ClassView.h"
+#include "app/CriteriaDialog.h"
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
 #include "app/TablePicture.h"
 #include "app/TemperatureView.h"
 #include "app/startup.h"
+#include "compare/ColumnChooser.h"
+#include "compare/ComparisonWindow.h"
+#include "compare/CsvExport.h"
+#include "sheet/PropertySheet.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPainter>
 
 namespace {
@@ -169,6 +179,62 @@ private slots:
         w->ShowHeatMap(3);
         QCOMPARE(w->ShownView().colours, TTableView::TColours::HeatMap);
         QVERIFY(!Child<TClassLegend>(w, "ClassLegend")->isVisible());
+    }
+
+    // The family and the block are properties as the others are: a
+    // condition of the criteria (alone, or joined to a condition on a
+    // column of the file), a line of the sheet, a column of "Ensembles"
+    // and of its CSV.
+    void criteriaByFamilyAndBlock_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<bool>("anyOf");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("halogènes") << QStringLiteral("halogènes") << QString() << false << QList<int>{9, 17, 35, 53, 85};
+        QTest::newRow("gaz nobles ou bloc f") << QStringLiteral("gaz nobles") << QStringLiteral("f") << true
+                                              << QList<int>{2, 10, 18, 36, 54, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67,
+                                                            68, 69, 70, 71, 86, 90, 91, 92, 93, 94, 95, 96, 97, 98,
+                                                            99, 100, 101, 102, 103};
+        QTest::newRow("métalloïdes et bloc p") << QStringLiteral("métalloïdes") << QStringLiteral("p") << false
+                                               << QList<int>{5, 14, 32, 33, 51, 52};
+        QTest::newRow("bloc s") << QString() << QStringLiteral("s") << false
+                                << QList<int>{1, 2, 3, 4, 11, 12, 19, 20, 37, 38, 55, 56, 87, 88};
+    }
+    void criteriaByFamilyAndBlock()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, block);
+        QFETCH(bool, anyOf);
+        QFETCH(QList<int>, expected);
+        TCriteriaDialog dialog(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
+                               Windows().mainWindow());
+        int row = 0;
+        if (!family.isEmpty()) dialog.SetCondition(row++, kFamilyField, TCriterionOp::Equal, family);
+        if (!block.isEmpty()) dialog.SetCondition(row++, kBlockField, TCriterionOp::Equal, block);
+        dialog.SetAnyOf(anyOf);
+        QVERIFY(dialog.Valid());
+        const std::vector<int> matching = dialog.Matching();
+        QCOMPARE(QList<int>(matching.begin(), matching.end()), expected);
+        const auto* property = dialog.findChild<QComboBox*>(QStringLiteral("CriteriaProperty1"));
+        QCOMPARE(property->currentText(), family.isEmpty() ? QStringLiteral("Bloc") : QStringLiteral("Famille"));
+    }
+
+    void sheetLineAndComparisonColumn()
+    {
+        PropertySheet* sheet = Windows().propertySheet();
+        Windows().sharedChoice().SheetElement = 26;
+        sheet->FormActivate();
+        QCOMPARE(sheet->EditOf(1, kFamilyField)->text(), QStringLiteral("métaux de transition"));
+        QCOMPARE(sheet->EditOf(1, kBlockField)->text(), QStringLiteral("d"));
+
+        Windows().comparisonWindow()->AppendColumn(QStringLiteral("famille"), kFamilyField, 140);
+        Windows().comparisonWindow()->AppendColumn(QStringLiteral("bloc"), kBlockField, 30);
+        const auto* grid = Child<TDBGrid>(Windows().comparisonWindow(), "DBGridEH1");
+        const QStringList lines = QString::fromUtf8(GridToCsv(*grid)).split(QStringLiteral("\r\n"));
+        QVERIFY(lines.first().endsWith(QStringLiteral(";famille;bloc")));
+        QCOMPARE(lines.value(9), QStringLiteral("9;F;Fluor;halogènes;p"));
+        QCOMPARE(lines.value(58), QStringLiteral("58;Ce;Cérium;lanthanides;f"));
     }
 };
 
