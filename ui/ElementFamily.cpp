@@ -220,7 +220,8 @@ void OpenClassifiedTable(const TElementData& data, TTextTable& table)
     rows.SetColCount(cells.ColCount() + 2);
     for (int r = 0; r < cells.RowCount(); ++r) {
         for (int c = 0; c < cells.ColCount(); ++c) rows.Add(cells.Cell(c, r));
-        const TElementClass& c = classes[static_cast<std::size_t>(r)];
+        const TElementClass c = static_cast<std::size_t>(r) < classes.size() ? classes[static_cast<std::size_t>(r)]
+                                                                               : TElementClass{};
         rows.Add(Utf8ToCp1252(ClassText(c, kFamilyField).toStdString()));
         rows.Add(Utf8ToCp1252(ClassText(c, kBlockField).toStdString()));
     }
