@@ -14,12 +14,11 @@ namespace {
 
 // The metalloids: chemistry gives no rule that sets them apart from the
 // data, so they are listed. The six elements commonly recognised as
-// metalloids (boron, silicon, germanium, arsenic, antimony, tellurium; see
-// e.g. the IUPAC "Nomenclature of Inorganic Chemistry" (Red Book, 2005),
-// which names no official list, and the usual textbook lists, such as
-// N. N. Greenwood and A. Earnshaw, "Chemistry of the Elements"). Polonium
-// and astatine, sometimes added, are not: polonium is classed with the poor
-// metals (it conducts as a metal), astatine with the halogens of its
+// metalloids, boron, silicon, germanium, arsenic, antimony and tellurium
+// (R. E. Vernon, "Which elements are metalloids?", J. Chem. Educ. 90 (2013)
+// 1703-1707: the six found in most of the published lists). Polonium and
+// astatine, sometimes added, are not: polonium is classed with the poor
+// metals (it conducts as a metal does), astatine with the halogens of its
 // group, as most school tables in French do.
 constexpr std::array<int, 6> kMetalloids = {5, 14, 32, 33, 51, 52};
 
