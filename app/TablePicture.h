@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic table as a picture, for paper and files: the element boxes in
-// the colours the window shows (ordinary, heat map, states at a temperature),
+// the colours the window shows (ordinary, heat map, states at a temperature,
+// families or blocks with the staircase between metals and non-metals),
 // dimmed outside a selection by criteria as on screen, the period and group
 // numbers, the legend of the colours shown, a title line that names the view
 // and the criteria, and the date. Everything in it is derived from what the
