@@ -23,8 +23,9 @@ struct TCriterionProperty {
     bool numeric;
 };
 
-/// The 53 properties of the catalogue, in the data file's order; the 27
-/// that the charts offer are the numeric ones.
+/// The 53 properties of the catalogue, in the data file's order (the 27
+/// that the charts offer are the numeric ones), then the family and the
+/// block, texts, which the dialog's own table carries as two more columns.
 const std::vector<TCriterionProperty>& CriterionProperties();
 
 /// The operators offered for a property: = ≠ < ≤ > ≥ for numbers, =, ≠

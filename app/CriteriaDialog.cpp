@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CriteriaDialog.h"
 #include "ui/ElementData.h"
+#include "ui/ElementFamily.h"
 
 #include "widgets/AnsiText.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,7 +26,9 @@ TCriteriaDialog::TCriteriaDialog(const TElementData& data, TElementSelection& se
     setWindowTitle(QStringLiteral("Sélection par critères"));
     setAccessibleName(windowTitle());
     setModal(true);
-    data.OpenTable(table_);
+    // With the family and the block, so that a condition on them is one
+    // more condition of the filter.
+    OpenClassifiedTable(data, table_);
 
     auto* help = new QLabel(QStringLiteral("Les éléments sans valeur pour une propriété ne remplissent pas ses conditions."), this);
     help->setWordWrap(true);
@@ -177,6 +181,22 @@ void TCriteriaDialog::FillOperators(TRow& row)
         row.op->addItem(OperatorText(op), static_cast<int>(op));
     const int keep = row.op->findData(was);
     row.op->setCurrentIndex(keep >= 0 ? keep : 0);
+    // The family and the block take one of a few names: the field offers
+    // them as it is typed in.
+    const std::string_view field = properties[static_cast<std::size_t>(index)].field;
+    QStringList names;
+    if (field == kFamilyField)
+        for (int f = 0; f < kFamilyCount; ++f) names << FamilyName(static_cast<TFamily>(f));
+    if (field == kBlockField)
+        for (int b = 0; b < kBlockCount; ++b) names << BlockName(static_cast<TBlock>(b));
+    if (names.isEmpty()) {
+        row.value->setCompleter(nullptr);
+    } else {
+        auto* completer = new QCompleter(names, row.value);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        row.value->setCompleter(completer);
+    }
 }
 
 void TCriteriaDialog::Renumber()

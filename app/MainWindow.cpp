@@ -230,6 +230,7 @@ void MainWindow::CreateMainMenu()
     MainMenu1->insertMenu(About, display);
     QAction* heat = display->addAction(QStringLiteral("Couleurs selon une propriété..."));
     heat->setObjectName(QStringLiteral("CouleursPropriete1"));
+    CreateClassColourActions(display);
     QAction* normal = display->addAction(QStringLiteral("Couleurs normales"));
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
     connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
@@ -367,6 +368,7 @@ void MainWindow::ShowHeatMap(int property)
     const TProperty& p = *properties[static_cast<std::size_t>(property)];
     CloseTemperatureView();
     CloseDiscoveryView();
+    HideClassColours();
     // Through the state column, so that a gas's density is on the others' scale.
     heatLegend_->SetValues(QString::fromUtf8(p.axis),
                            ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)),
@@ -381,6 +383,7 @@ void MainWindow::ShowNormalColours()
 {
     CloseTemperatureView();
     CloseDiscoveryView();
+    HideClassColours();
     THeatMap::ClearButtons(*ElementButtons);
     heatLegend_->hide();
     heatProperty_ = -1;

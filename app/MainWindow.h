@@ -4,6 +4,7 @@
 // menu that opens the other windows.
 #pragma once
 
+#include "app/ClassView.h"
 #include "engine/TxtTable.h"
 #include "platform/DataSet.h"
 #include "ui/ElementData.h"
@@ -37,10 +38,11 @@ class TDiscoveryDialog;
 class TElementSelection;
 
 // What the table shows now: the colours of its buttons (ordinary, a heat
-// map, the states at a temperature, the discoveries up to a year) and the
-// selection by criteria over them. The window is drawn from it, and so are its print and its export.
+// map, the states at a temperature, the discoveries up to a year, the
+// families or the blocks) and the selection by criteria over them. The
+// window is drawn from it, and so are its print and its export.
 struct TTableView {
-    enum class TColours { Normal, HeatMap, States, Discovery };
+    enum class TColours { Normal, HeatMap, States, Discovery, Family, Block };
     TColours colours = TColours::Normal;
     // The heat map's legend, for HeatMap: its property is HeatProperty().
     const THeatMap* heatMap = nullptr;
@@ -48,6 +50,9 @@ struct TTableView {
     const TTemperatureDialog* states = nullptr;
     // The window of the discoveries, for Discovery: its year and classes.
     const TDiscoveryDialog* discovery = nullptr;
+    // The legend of the families or the blocks, for Family and Block: the
+    // classes of the elements, their counts, the staircase's places.
+    const TClassLegend* classes = nullptr;
     // The session's selection; in force when Active().
     const TElementSelection* selection = nullptr;
 };
@@ -142,6 +147,15 @@ public:
     void ShowNormalColours();
     // The property of the heat map shown, -1 for the ordinary colours.
     int HeatProperty() const { return heatProperty_; }
+    // "Affichage": the buttons coloured by family or by block, with their
+    // legend and the staircase between metals and non-metals
+    // (app/MainWindowClasses.cpp); the ordinary colours or a heat map
+    // put them away.
+    void CouleursFamille1Click();
+    void CouleursBloc1Click();
+    void ShowClassColours(TClassKind kind);
+    // The classification shown, or nothing.
+    std::optional<TClassKind> ClassColours() const { return classKind_; }
     // The chooser of the heat map's property, built on first use.
     QDialog* HeatChooser();
 
@@ -218,6 +232,8 @@ private:
     void CreateExploreAids(QMenu* display);
     void CloseTemperatureView();
     void CloseDiscoveryView();
+    void CreateClassColourActions(QMenu* display);
+    void HideClassColours();
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
 
     // Focuses element z's button and shows its summary (search, arrows).
@@ -233,6 +249,9 @@ private:
     QDialog* heatChooser_ = nullptr;
     TElementSearch* search_ = nullptr;
     int heatProperty_ = -1;
+    TClassLegend* classLegend_ = nullptr;
+    TStaircaseLayer* staircase_ = nullptr;
+    std::optional<TClassKind> classKind_;
     TCriteriaDialog* criteria_ = nullptr;
     TTemperatureDialog* temperature_ = nullptr;
     TDiscoveryDialog* discovery_ = nullptr;

@@ -144,13 +144,17 @@ void MainWindow::EtatTemperature1Click()
                     emit viewChanged();
                 }));
         connect(temperature_, &TTemperatureDialog::closed, this, GuardedSlot([this] {
-            if (heatProperty_ >= 0)
+            if (classKind_)
+                ShowClassColours(*classKind_);
+            else if (heatProperty_ >= 0)
                 ShowHeatMap(heatProperty_);
             else
                 ShowNormalColours();
         }));
     }
     heatLegend_->hide();
+    if (classLegend_) classLegend_->hide();
+    if (staircase_) staircase_->hide();
     temperature_->ColourButtons(*ElementButtons);
     if (!temperature_->isVisible()) PlaceBesideTable(temperature_, this, *ElementButtons);
     temperature_->show();
@@ -171,6 +175,9 @@ TTableView MainWindow::ShownView() const
     } else if (discovery_ && discovery_->isVisible()) {
         view.colours = TTableView::TColours::Discovery;
         view.discovery = discovery_;
+    } else if (classKind_) {
+        view.colours = *classKind_ == TClassKind::Family ? TTableView::TColours::Family : TTableView::TColours::Block;
+        view.classes = classLegend_;
     } else if (heatProperty_ >= 0) {
         view.colours = TTableView::TColours::HeatMap;
         view.heatMap = heatLegend_;
@@ -197,7 +204,9 @@ void MainWindow::ChronologieDecouvertes1Click()
             ShowSelection();
         }));
         connect(discovery_, &TDiscoveryDialog::closed, this, GuardedSlot([this] {
-            if (heatProperty_ >= 0)
+            if (classKind_)
+                ShowClassColours(*classKind_);
+            else if (heatProperty_ >= 0)
                 ShowHeatMap(heatProperty_);
             else
                 ShowNormalColours();
@@ -205,6 +214,8 @@ void MainWindow::ChronologieDecouvertes1Click()
         }));
     }
     heatLegend_->hide();
+    if (classLegend_) classLegend_->hide();
+    if (staircase_) staircase_->hide();
     discovery_->ColourButtons(*ElementButtons);
     if (!discovery_->isVisible()) PlaceBesideTable(discovery_, this, *ElementButtons);
     discovery_->show();

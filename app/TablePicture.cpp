@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TablePicture.h"
 
+#include "app/ClassView.h"
 #include "app/DiscoveryView.h"
 #include "app/HeatMap.h"
 #include "app/ElementButton.h"
@@ -68,15 +69,22 @@ void PaintTableLegend(QPainter& p, const TTableLegend& legend)
         p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend.top);
         top += 30;
     }
-    // The samples fill the columns one after the other; a column is as wide
-    // as its longest text, the last one takes what is left.
-    const int columns = std::max(1, legend.columns);
+    // The samples fill the columns one after the other. A legend that
+    // places its columns itself gives their left edges; otherwise a column
+    // is as wide as its longest text and the last one takes what is left.
+    const int columns = legend.columnLefts.empty() ? std::max(1, legend.columns)
+                                                   : static_cast<int>(legend.columnLefts.size());
     const int rows = std::max(1, (static_cast<int>(legend.samples.size()) + columns - 1) / columns);
     std::vector<double> lefts(static_cast<std::size_t>(columns) + 1, r.left());
-    for (std::size_t i = 0; i < legend.samples.size(); ++i) {
-        const auto c = static_cast<std::size_t>(static_cast<int>(i) / rows);
-        const double width = 27 + p.fontMetrics().horizontalAdvance(legend.samples[i].text) + 10;
-        lefts[c + 1] = std::max(lefts[c + 1], lefts[c] + width);
+    if (!legend.columnLefts.empty()) {
+        for (std::size_t c = 0; c < legend.columnLefts.size(); ++c) lefts[c] = r.left() + legend.columnLefts[c];
+        lefts.back() = r.right();
+    } else {
+        for (std::size_t i = 0; i < legend.samples.size(); ++i) {
+            const auto c = static_cast<std::size_t>(static_cast<int>(i) / rows);
+            const double width = 27 + p.fontMetrics().horizontalAdvance(legend.samples[i].text) + 10;
+            lefts[c + 1] = std::max(lefts[c + 1], lefts[c] + width);
+        }
     }
     for (std::size_t i = 0; i < legend.samples.size(); ++i) {
         const TLegendSample& s = legend.samples[i];
@@ -180,6 +188,20 @@ TTableLegend DiscoveryLegend(const TDiscoveryDialog& discovery, const QColor& fa
     return legend;
 }
 
+// The legend of the families or the blocks shown by `classes`: one sample
+// per family (or block), with its count.
+TTableLegend ClassesLegend(const TClassLegend& classes)
+{
+    TTableLegend legend;
+    legend.caption = classes.Caption();
+    legend.scale = classes.Note();
+    for (const TClassSample& s : classes.Samples()) legend.samples.push_back({s.fill, false, s.text});
+    for (int column = 0; column < TClassLegend::kColumns; ++column)
+        legend.columnLefts.push_back(TClassLegend::ColumnLeft(column));
+    legend.rect = QRectF(classes.geometry());
+    return legend;
+}
+
 // Paints into a device opened by `painter`, on `area` (device coordinates).
 void PaintOn(QPainter& painter, const TTablePicture& picture, const QRectF& area)
 {
@@ -256,6 +278,14 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
                             .arg(KnownCountText(view.discovery->KnownCount()), YearText(view.discovery->Year()));
         break;
     }
+    case TTableView::TColours::Family:
+    case TTableView::TColours::Block:
+        picture.legend = ClassesLegend(*view.classes);
+        picture.title = view.colours == TTableView::TColours::Family
+                            ? QStringLiteral("Familles des éléments")
+                            : QStringLiteral("Blocs des éléments (s, p, d, f)");
+        picture.staircase = StaircaseLines(window.ElementButtonGroup(), view.classes->Classes());
+        break;
     case TTableView::TColours::Normal: picture.title = PlainTableTitle(); break;
     }
     if (picture.legend) bounds = bounds.united(picture.legend->rect);
@@ -272,6 +302,7 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
     for (TTableBox& box : picture.boxes) box.rect.translate(-origin);
     for (TTableLabel& label : picture.labels) label.rect.translate(-origin);
     if (picture.legend) picture.legend->rect.translate(-origin);
+    for (QLineF& line : picture.staircase) line.translate(-origin);
     picture.tableSize = bounds.size();
     return picture;
 }
@@ -317,6 +348,7 @@ void PaintTablePicture(QPainter& p, const TTablePicture& picture, const QRectF& 
         p.setFont(symbolFont);
         p.drawText(box.rect, Qt::AlignCenter, box.symbol);
     }
+    PaintStaircase(p, picture.staircase);
     p.setPen(Qt::white);
     p.setFont(SansFont(13, true));
     for (const TTableLabel& label : picture.labels)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic table as a picture, for paper and files: the element boxes in
-// the colours the window shows (ordinary, heat map, states at a temperature),
+// the colours the window shows (ordinary, heat map, states at a temperature,
+// families or blocks with the staircase between metals and non-metals),
 // dimmed outside a selection by criteria as on screen, the period and group
 // numbers, the legend of the colours shown, a title line that names the view
 // and the criteria, and the date. Everything in it is derived from what the
@@ -11,6 +12,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 
@@ -60,6 +62,9 @@ struct TTableLegend {
     QString top;       // no bar when empty
     std::vector<TLegendSample> samples;
     int columns = 1;   // the samples fill the columns one after the other
+    // The left edge of each column from the legend's left, when the legend
+    // places its columns itself; else each is as wide as its longest text.
+    std::vector<double> columnLefts;
     QRectF rect;       // its place in the window's table
 };
 
@@ -71,6 +76,9 @@ struct TTablePicture {
     std::vector<TTableBox> boxes;
     std::vector<TTableLabel> labels;
     std::optional<TTableLegend> legend;
+    // The staircase between the metals and the non-metals, over the boxes
+    // (the families' and the blocks' views), in the table's coordinates.
+    std::vector<QLineF> staircase;
 };
 
 /// The plain title, when the table shows its ordinary colours.

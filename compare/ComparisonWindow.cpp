@@ -7,6 +7,7 @@
 #include "metafile/SaveFile.h"
 #include "ui/Density.h"
 #include "ui/ElementData.h"
+#include "ui/ElementFamily.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/SaveDialog.h"
@@ -85,7 +86,8 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelec
 
     // The table opens on the session's data, which holds every column the
     // chooser offers.
-    data.OpenTable(Table1);
+    // With the family and the block, which the column chooser offers.
+    OpenClassifiedTable(data, Table1);
     DataSource1.SetDataSet(&Table1);
     // A gas's density with its own unit, g/L; its CSV takes the same text.
     // Sorted, every density counts in g/cm3.

@@ -5,6 +5,7 @@
 #include "ui/Screen.h"
 #include "ui/Density.h"
 #include "ui/ElementData.h"
+#include "ui/ElementFamily.h"
 #include "ui/Guard.h"
 #include "ui/PropertyCatalogue.h"
 #include "ui/SharedChoice.h"
@@ -29,7 +30,7 @@ namespace {
 const int kMacroTops[] = {6,   28,  50,  72,  94,  116, 138, 160, 182, 204, 226, 248, 270, 292, 314,
                           336, 358, 380, 402, 424, 446, 468, 490, 512, 534, 556, 578, 600, 622};
 const int kMicroTops[] = {3,   25,  46,  68,  90,  111, 133, 155, 177, 198, 220, 242, 263, 285,
-                          307, 328, 350, 372, 393, 415, 437, 459, 480, 502, 524, 545, 567};
+                          307, 328, 350, 372, 393, 415, 437, 459, 480, 502, 524, 545, 567, 589, 611};
 
 // Focus order of the rows (0-based) where it differs from the row order:
 // on "Macro" the hardness edit comes after the crystal structure, on
@@ -37,7 +38,7 @@ const int kMicroTops[] = {3,   25,  46,  68,  90,  111, 133, 155, 177, 198, 220,
 const int kMacroTabOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
                               16, 17, 18, 15, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
 const int kMicroTabOrder[] = {0, 1, 2, 3, 17, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                              18, 19, 20, 21, 22, 23, 24, 25, 26};
+                              18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
 
 // The window was drawn with an outer size of 521 x 576 px on a desktop
 // whose sizeable frame takes 4 px on each side and whose title bar takes
@@ -126,7 +127,8 @@ PropertySheet::PropertySheet(const TElementData& data, const TSharedChoice& choi
             kMicroTabOrder, 210, 216, TabSheet2, ScrollBox2);
     PageControl1->setCurrentIndex(0);
 
-    data.OpenTable(Table1);
+    // With the family and the block, which the "Micro" tab shows.
+    OpenClassifiedTable(data, Table1);
     DataSource1.SetDataSet(&Table1);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PropertyCatalogue.h"
 
+#include "ui/ElementFamily.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -291,6 +293,22 @@ constexpr TProperty kProperties[] = {
 };
 static_assert(std::size(kProperties) == kPropertyCount);
 
+// The two properties derived from the data rather than read from a column
+// (ui/ElementFamily.h): the tables of the windows that offer them carry
+// them as two more columns. They follow the file's columns in each list
+// that offers them: the sheet's "Micro" tab, the column chooser and the
+// criteria.
+constexpr TProperty kDerived[] = {
+    {.field = kFamilyField,
+     .sheet = "Famille",
+     .columnText = "Famille", .columnTitle = "famille", .columnWidth = 140,
+     .micro = 28, .column = 53},
+    {.field = kBlockField,
+     .sheet = "Bloc",
+     .columnText = "Bloc", .columnTitle = "bloc", .columnWidth = 30,
+     .micro = 29, .column = 54},
+};
+
 constexpr int RankIn(const TProperty& p, TPropertyPlace place, std::size_t index)
 {
     switch (place) {
@@ -363,11 +381,16 @@ static_assert(std::all_of(std::begin(kProperties), std::end(kProperties),
                           [](const TProperty& p) { return (p.chart > 0) == IsNumeric(p) && (p.heat > 0) == IsNumeric(p); }),
               "the charts offer a column that is not numeric, or leave out a numeric one");
 
-std::vector<const TProperty*> Ordered(TPropertyPlace place)
+std::vector<const TProperty*> Ordered(TPropertyPlace place, bool withDerived)
 {
     std::vector<std::pair<int, const TProperty*>> ranked;
     for (std::size_t i = 0; i < std::size(kProperties); ++i)
         if (const int rank = RankIn(kProperties[i], place, i); rank > 0) ranked.emplace_back(rank, &kProperties[i]);
+    // The derived properties after the file's, in their own order.
+    if (withDerived)
+        for (std::size_t i = 0; i < std::size(kDerived); ++i)
+            if (const int rank = RankIn(kDerived[i], place, kPropertyCount + i); rank > 0)
+                ranked.emplace_back(kPropertyCount + 1 + rank, &kDerived[i]);
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const TProperty*> list;
     for (const auto& r : ranked) list.push_back(r.second);
@@ -378,14 +401,15 @@ std::vector<const TProperty*> Ordered(TPropertyPlace place)
 
 const std::vector<const TProperty*>& AllProperties()
 {
-    return PropertiesOf(TPropertyPlace::Criteria);
+    static const std::vector<const TProperty*> all = Ordered(TPropertyPlace::Criteria, false);
+    return all;
 }
 
 const std::vector<const TProperty*>& PropertiesOf(TPropertyPlace place)
 {
     static const std::array<std::vector<const TProperty*>, kPlaces.size()> lists = [] {
         std::array<std::vector<const TProperty*>, kPlaces.size()> l;
-        for (std::size_t i = 0; i < kPlaces.size(); ++i) l[i] = Ordered(kPlaces[i]);
+        for (std::size_t i = 0; i < kPlaces.size(); ++i) l[i] = Ordered(kPlaces[i], true);
         return l;
     }();
     return lists[static_cast<std::size_t>(place)];
@@ -394,6 +418,8 @@ const std::vector<const TProperty*>& PropertiesOf(TPropertyPlace place)
 const TProperty* FindProperty(std::string_view field)
 {
     for (const TProperty& p : kProperties)
+        if (field == p.field) return &p;
+    for (const TProperty& p : kDerived)
         if (field == p.field) return &p;
     return nullptr;
 }

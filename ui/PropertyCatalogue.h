@@ -5,7 +5,10 @@
 // the form of its values, the comparison column's title and width, and its
 // place in each window's list. The summary panel, the property sheet, the
 // chart selector, the heat map's chooser, the column chooser and the
-// selection by criteria all build their lists from here.
+// selection by criteria all build their lists from here. Two properties
+// derived from the data, the family and the block (ui/ElementFamily.h),
+// follow the file's columns on the sheet, in the column chooser and in the
+// criteria.
 //
 // The windows name some properties differently (the sheet's "Point de
 // Fusion (K)" is the selector's "Point de  fusion" and the axis title
@@ -68,11 +71,11 @@ struct TProperty {
 /// The number of rows: the property columns 1 to 53 of the data file.
 inline constexpr int kPropertyCount = 53;
 
-/// Every row, in the data file's column order.
+/// Every row of a file column, in the data file's column order.
 const std::vector<const TProperty*>& AllProperties();
 /// The rows that `place` offers, in the order of its list.
 const std::vector<const TProperty*>& PropertiesOf(TPropertyPlace place);
-/// The row of column `field` (exact name), or null.
+/// The row of column `field` (exact name; a derived property's too), or null.
 const TProperty* FindProperty(std::string_view field);
 /// The note of column `field`'s row, or "" when it has none.
 const char* PropertyNote(std::string_view field);

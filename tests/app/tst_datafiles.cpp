@@ -315,10 +315,15 @@ private slots:
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
 
         const QList<QByteArray> lines = Lines(ShippedData());
-        for (TTextTable* table : {&Windows().mainWindow()->Table(), &Windows().propertySheet()->Table(), &Windows().comparisonWindow()->Table()}) {
+        // The file's 55 columns; the sheet's and the comparison's tables
+        // carry the family and the block after them.
+        const std::pair<TTextTable*, int> tables[] = {{&Windows().mainWindow()->Table(), 55},
+                                                      {&Windows().propertySheet()->Table(), 57},
+                                                      {&Windows().comparisonWindow()->Table(), 57}};
+        for (const auto& [table, columns] : tables) {
             QCOMPARE(table->RecordCount(), 103);
             const TStrGrid& grid = table->Grid();
-            QCOMPARE(grid.ColCount(), 55);
+            QCOMPARE(grid.ColCount(), columns);
             for (int r = 0; r < 103; ++r) {
                 const QList<QByteArray> cells = lines[r + 1].split(';');
                 for (int c = 0; c < 55; ++c)

@@ -366,8 +366,11 @@ private slots:
         QCOMPARE(Windows().propertySheet()->EditOf(1, "_2CONFIG__")->geometry(), QRect(216, 372, 265, 21));
         QCOMPARE(Windows().propertySheet()->EditOf(1, "_4D_RIV__O")->geometry(), QRect(216, 567, 265, 21));
         QVERIFY(Windows().propertySheet()->EditOf(0, "_NO_AT")->isReadOnly());
-        // LIGNE and COLONNE are shown nowhere; 29 + 27 edits in all.
-        QCOMPARE(Windows().propertySheet()->findChildren<TDBEdit*>().size(), 56);
+        // LIGNE and COLONNE are shown nowhere; 29 + 27 edits of the file's
+        // columns, and the family and the block at the end of "Micro".
+        QCOMPARE(Windows().propertySheet()->findChildren<TDBEdit*>().size(), 58);
+        QCOMPARE(Windows().propertySheet()->EditOf(1, "FAMILLE")->geometry(), QRect(216, 589, 265, 21));
+        QCOMPARE(Windows().propertySheet()->EditOf(1, "BLOC")->geometry(), QRect(216, 611, 265, 21));
         QVERIFY(!Windows().propertySheet()->EditOf(0, "LIGNE") && !Windows().propertySheet()->EditOf(1, "LIGNE"));
         QVERIFY(!Windows().propertySheet()->EditOf(0, "COLONNE") && !Windows().propertySheet()->EditOf(1, "COLONNE"));
         // Focus order exceptions: the next tab stop after an edit.

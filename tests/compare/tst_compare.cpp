@@ -156,8 +156,9 @@ private slots:
 
     void theChooserOffersEachPropertyColumnOnce()
     {
-        // Columns 1 to 53 of the data file, each exactly once, in the list's
-        // own order; three upper lines are shared by neighbours.
+        // Columns 1 to 53 of the data file, then the family and the block
+        // derived from it, each exactly once, in the list's own order; three
+        // upper lines are shared by neighbours.
         std::set<std::string> fields;
         QStringList uppers;
         for (const TProperty* p : PropertiesOf(TPropertyPlace::Column)) {
@@ -166,12 +167,13 @@ private slots:
             QVERIFY(p->columnWidth > 0);
             uppers << TMultiTitleHeader::SplitTitle(QString::fromUtf8(p->columnTitle)).upper;
         }
-        QCOMPARE(fields.size(), std::size_t(53));
+        QCOMPARE(fields.size(), std::size_t(55));
+        QVERIFY(fields.count("FAMILLE") && fields.count("BLOC"));
         QVERIFY(!fields.count("LIGNE") && !fields.count("COLONNE"));
         QCOMPARE(uppers.count("NO max"), 2);
         QCOMPARE(uppers.count("NO min"), 2);
         QCOMPARE(uppers.count("dérivé"), 3);
-        QCOMPARE(List()->count(), 53);
+        QCOMPARE(List()->count(), 55);
         QCOMPARE(List()->item(3)->text(), QString("Masse Atomique "));
         QCOMPARE(List()->item(6)->text(), QString("Point de  fusion"));
     }
@@ -640,7 +642,8 @@ private slots:
         QDir::setCurrent(previous);
         QCOMPARE(Messages().size(), 1);
         QCOMPARE(Windows().comparisonWindow()->Table().RecordCount(), 103);
-        QCOMPARE(Windows().comparisonWindow()->Table().FieldCount(), 55);
+        // The file's 55 columns and the family and the block.
+        QCOMPARE(Windows().comparisonWindow()->Table().FieldCount(), 57);
         Windows().comparisonWindow()->AppendColumn("M. At.|(g/mol)", "_M__AT", 45);
         Windows().comparisonWindow()->AppendColumn("T fus |(K)", "_TF", 45);
         QCOMPARE(Cell(0, 3), QString("1,01"));
