@@ -65,6 +65,7 @@ bench: build
 	else $(BUILD)/bench/opening_bench; fi
 	cd data && QT_QPA_PLATFORM=offscreen $(abspath $(BUILD))/bench/explore_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/chooser_bench
+	cd data && QT_QPA_PLATFORM=offscreen $(abspath $(BUILD))/bench/heatswitch_bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)
