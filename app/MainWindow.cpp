@@ -232,6 +232,14 @@ void MainWindow::CreateMainMenu()
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
     connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
+    valuesOnTiles_ = display->addAction(QStringLiteral("Valeurs sur les cases"));
+    valuesOnTiles_->setObjectName(QStringLiteral("ValeursSurLesCases1"));
+    valuesOnTiles_->setCheckable(true);
+    valuesOnTiles_->setChecked(settings::ValuesOnTiles());
+    connect(valuesOnTiles_, &QAction::triggered, this, GuardedSlot([this](bool on) {
+        SetValuesOnTiles(on);
+        settings::SetValuesOnTiles(on);
+    }));
     CreateExploreAids(display);
     new TTableOutput(this, display);
     AddDisplaySizeMenu(display, this);
@@ -365,9 +373,26 @@ void MainWindow::ShowHeatMap(int property)
     heatLegend_->SetValues(QString::fromUtf8(p.axis),
                            ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)),
                            p.note ? QString::fromUtf8(p.note) : QString());
-    heatLegend_->ColourButtons(*ElementButtons);
+    heatLegend_->ColourButtons(*ElementButtons, ValuesOnTiles());
     heatLegend_->show();
     heatProperty_ = property;
+    UpdateHeatValueLine();
+}
+
+bool MainWindow::ValuesOnTiles() const
+{
+    return valuesOnTiles_->isChecked();
+}
+
+void MainWindow::SetValuesOnTiles(bool on)
+{
+    valuesOnTiles_->setChecked(on);
+    // Only the heat map's own colours carry values: the states' view keeps
+    // its tiles as they are, and gets them when it closes.
+    if (ShownView().colours == TTableView::TColours::HeatMap) {
+        heatLegend_->ColourButtons(*ElementButtons, on);
+        client_->repaint();
+    }
 }
 
 void MainWindow::ShowNormalColours()
@@ -376,6 +401,7 @@ void MainWindow::ShowNormalColours()
     THeatMap::ClearButtons(*ElementButtons);
     heatLegend_->hide();
     heatProperty_ = -1;
+    UpdateHeatValueLine();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -414,6 +440,7 @@ void MainWindow::ShowElementSummary()
     BuildSummaryPanel();
     Table1.Open();
     Table1.First();
+    UpdateHeatValueLine();
     Panel1->setVisible(true);
     Table1.MoveBy(choice_.HoverElement - 1);
 }

@@ -138,6 +138,11 @@ public:
     int HeatProperty() const { return heatProperty_; }
     // The chooser of the heat map's property, built on first use.
     QDialog* HeatChooser();
+    // "Affichage" → "Valeurs sur les cases": while a heat map is shown, each
+    // tile writes its element's value under the symbol. Kept in the
+    // settings; the table is redrawn at once.
+    bool ValuesOnTiles() const;
+    void SetValuesOnTiles(bool on);
 
     // "Affichage": the selection by criteria (the dialog, modally) and the
     // state of matter at a temperature (its window, not modal; while it is
@@ -201,6 +206,9 @@ private:
     void CreateExploreAids(QMenu* display);
     void CloseTemperatureView();
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
+    // The summary panel's line of the heat map's value for the hovered
+    // element, shown (the panel a line taller) while a heat map is.
+    void UpdateHeatValueLine();
 
     // The cells of column `field` for elements 1 to 103, as stored.
     std::vector<std::string> ColumnCells(std::string_view field);
@@ -215,6 +223,8 @@ private:
     TMoveArea* client_ = nullptr;
     THeatMap* heatLegend_ = nullptr;
     QDialog* heatChooser_ = nullptr;
+    QAction* valuesOnTiles_ = nullptr;
+    QLabel* heatValueLine_ = nullptr;
     TElementSearch* search_ = nullptr;
     int heatProperty_ = -1;
     TCriteriaDialog* criteria_ = nullptr;

@@ -25,6 +25,7 @@ namespace {
 
 const QString kDisplaySizeKey = QStringLiteral("affichage/taille");
 const QString kHeatKey = QStringLiteral("affichage/couleurs");
+const QString kTileValuesKey = QStringLiteral("affichage/valeurs");
 
 QString& LastProblem()
 {
@@ -164,6 +165,16 @@ bool SetHeatProperty(int property)
     const bool listed = property >= 0 && property < static_cast<int>(properties.size());
     return Write({{kHeatKey, listed ? QString::fromLatin1(properties[static_cast<std::size_t>(property)]->field)
                                     : QString()}});
+}
+
+bool ValuesOnTiles()
+{
+    return ReadInt(kTileValuesKey, 0) == 1;
+}
+
+bool SetValuesOnTiles(bool on)
+{
+    return Write({{kTileValuesKey, on ? 1 : 0}});
 }
 
 QString ChartFolder(const QString& window)

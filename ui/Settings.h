@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user's settings, in one file: $XDG_CONFIG_HOME/vantrel/vantrel.conf
 // (~/.config/vantrel/vantrel.conf). Vantrel keeps nothing else in the home
-// folder. What is kept: the display size, the last heat-map property, and
+// folder. What is kept: the display size, the last heat-map property and
+// whether its values are written on the tiles, and
 // the last folder and file type of each chart window's save dialog.
 //
 // A file that cannot be read, or is damaged, is ignored: every value takes
@@ -56,6 +57,11 @@ int HeatProperty();
 /// Keeps the field name of entry `property` of the heat-map list; -1 (or
 /// any place outside the list): the ordinary colours.
 bool SetHeatProperty(int property);
+
+/// Whether the heat map writes each element's value on its tile; off by
+/// default.
+bool ValuesOnTiles();
+bool SetValuesOnTiles(bool on);
 
 /// The last folder and file type (its extension, "bmp", "pdf"...) of the
 /// save dialog of the chart window named `window` ("Form5", "Form6"): an
