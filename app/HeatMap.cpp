@@ -353,9 +353,9 @@ void THeatMap::UpdateTicks()
     if (!logarithmic_) {
         // The ends and three places between, with as many decimals as a
         // quarter of the range needs to tell them apart (two at most, as
-        // the values are stored).
+        // the values are stored): none for a step of 951,49, one for 0,5.
         const double step = (high_ - low_) / 4;
-        const int decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(step))), 0, kDecimalPlaces);
+        const int decimals = std::clamp(-static_cast<int>(std::floor(std::log10(step))), 0, kDecimalPlaces);
         for (int k = 0; k <= 4; ++k) ticks_.emplace_back(k / 4.0, TickText(low_ + k * step, decimals));
         return;
     }
@@ -452,6 +452,8 @@ void THeatMap::UpdateTexts(const QString& caption, bool anyValue, bool anyNonPos
         description += QStringLiteral(", de %1 à %2").arg(bottomText_, topText_);
     if (anyNonPositive) description += QStringLiteral(", ") + nonPositive_->text();
     setAccessibleDescription(description);
+    // The ends as stored, which the ticks round, for whoever points at it.
+    setToolTip(description);
 }
 
 void THeatMap::paintEvent(QPaintEvent*)

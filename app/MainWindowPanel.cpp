@@ -220,7 +220,7 @@ void MainWindow::CreateSummaryPanel()
 
     // The heat map's value, on a line of its own under the others, across
     // the panel; shown with the heat map only (UpdateHeatValueLine).
-    heatValueLine_ = label(QString(), 6, kPanelHeight - 2 * kPanelBorder + 1, false, kPanelWidth - 12, kLineHeight);
+    heatValueLine_ = label(QString(), 6, kPanelHeight - 2 * kPanelBorder, false, kPanelWidth - 12, kLineHeight);
     heatValueLine_->setObjectName(QStringLiteral("HeatValueLine"));
     heatValueLine_->hide();
 
