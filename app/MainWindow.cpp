@@ -238,7 +238,7 @@ void MainWindow::CreateMainMenu()
     valuesOnTiles_->setChecked(settings::ValuesOnTiles());
     connect(valuesOnTiles_, &QAction::triggered, this, GuardedSlot([this](bool on) {
         SetValuesOnTiles(on);
-        settings::SetValuesOnTiles(on);
+        settings::SetLater([on] { settings::SetValuesOnTiles(on); });
     }));
     CreateExploreAids(display);
     new TTableOutput(this, display);
@@ -349,18 +349,19 @@ void MainWindow::CouleursPropriete1Click()
     const int property = ChosenHeatProperty(*heatChooser_);
     if (property < 0) return;
     ShowHeatMap(property);
-    // The colours are drawn before the choice is saved: saving syncs the
-    // settings file to the disk, which on a busy disk takes longer than
-    // drawing the table.
     client_->repaint();
-    settings::SetHeatProperty(property);
+    // Saved on the settings' own thread: saving syncs the settings file to
+    // the disk, which takes longer than drawing the table, and held the
+    // window's events (the repaint where the chooser stood) until it was
+    // done.
+    settings::SetLater([property] { settings::SetHeatProperty(property); });
 }
 
 void MainWindow::CouleursNormales1Click()
 {
     ShowNormalColours();
     client_->repaint();
-    settings::SetHeatProperty(-1);
+    settings::SetLater([] { settings::SetHeatProperty(-1); });
 }
 
 void MainWindow::ShowHeatMap(int property)

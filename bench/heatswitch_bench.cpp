@@ -4,12 +4,15 @@
 // again in the new colours, beside a bare Qt window that does the same with
 // a plain chooser and 103 push buttons recoloured through their palettes
 // and a legend of six labels (bench/opening_bare.cpp's heat map).
-//  - HeatSwitch: the program's chooser and main window, each round another
-//    property (melting point, conductivity, density, electronegativity),
-//    the window's values on the tiles as the user left them;
+//  - HeatSwitch: the program's menu command ("Couleurs selon une
+//    propriété..."), each round another property (melting point,
+//    conductivity, density, electronegativity), its choice written to the
+//    settings as the program does;
+//  - HeatSwitchValues: the same with the values on the tiles;
 //  - BareSwitch: the bare window.
-// Each round is timed by hand from the click to the end of the repaint, so
-// that opening the modal chooser is left out. Target: HeatSwitch at most
+// Each round is timed by hand from the click on OK to the end of the
+// command and of the events it leaves behind, so that opening the modal
+// chooser is left out. Target: HeatSwitch at most
 // 1.1 times BareSwitch.
 #include "app/ApplicationWindows.h"
 #include "app/MainWindow.h"
@@ -23,10 +26,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,10 +44,10 @@ namespace {
 // The chart-list places of four properties of different scales.
 constexpr int kProperties[] = {3, 8, 5, 1};
 
-// Opens `chooser` modally, picks row `row` and clicks OK once it is shown;
-// `drawn` runs after exec returns. Returns the time from the click to the
-// end of `drawn`, in seconds.
-double TimeSwitch(QDialog* chooser, int row, const std::function<void(int)>& drawn)
+// Runs `command`, which opens `chooser` modally; once it is shown, picks
+// row `row` and clicks OK. Returns the time from the click to the end of
+// the command and of the events it left (the window's paint), in seconds.
+double TimeSwitch(QDialog* chooser, int row, const std::function<void()>& command)
 {
     double clicked = 0;
     QTimer::singleShot(0, chooser, [&] {
@@ -50,25 +56,24 @@ double TimeSwitch(QDialog* chooser, int row, const std::function<void(int)>& dra
         clicked = Now();
         ok->click();
     });
-    if (chooser->exec() != QDialog::Accepted) return 0;
-    drawn(row);
+    command();
+    QCoreApplication::processEvents();
     return (Now() - clicked) / 1e3;
 }
 
-void HeatSwitch(benchmark::State& state, MainWindow* window)
+// The menu command, whole: the chooser, the colours, the window drawn and
+// the choice written to the settings. `values`: with the values on the
+// tiles.
+void HeatSwitch(benchmark::State& state, MainWindow* window, bool values)
 {
+    window->SetValuesOnTiles(values);
     QDialog* chooser = window->HeatChooser();
-    QWidget* client = window->centralWidget();
     int i = 0;
     for (auto _ : state) {
         const int property = kProperties[i++ % std::size(kProperties)];
-        // What the menu command does after its chooser closes, up to the
-        // window drawn (its settings are written after that).
-        state.SetIterationTime(TimeSwitch(chooser, property, [&](int row) {
-            window->ShowHeatMap(row);
-            client->repaint();
-        }));
+        state.SetIterationTime(TimeSwitch(chooser, property, [&] { window->CouleursPropriete1Click(); }));
     }
+    window->SetValuesOnTiles(false);
     window->ShowNormalColours();
 }
 
@@ -139,7 +144,9 @@ void BareSwitch(benchmark::State& state, TBare* bare)
     int i = 0;
     for (auto _ : state) {
         const int row = kProperties[i++ % std::size(kProperties)];
-        state.SetIterationTime(TimeSwitch(bare->chooser, row, [&](int r) { bare->Recolour(r); }));
+        state.SetIterationTime(TimeSwitch(bare->chooser, row, [&] {
+            if (bare->chooser->exec() == QDialog::Accepted) bare->Recolour(row);
+        }));
     }
 }
 
@@ -148,6 +155,9 @@ void BareSwitch(benchmark::State& state, TBare* bare)
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings the command writes go to a folder of the benchmark's own.
+    QTemporaryDir config(qEnvironmentVariable("BENCH_CONFIG_DIR", QDir::tempPath()) + QStringLiteral("/heatswitch-XXXXXX"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     SetMessageSink([](QWidget*, QMessageBox::Icon, const QString&, const QString&) {});
     ApplicationWindows windows;
@@ -160,7 +170,10 @@ int main(int argc, char** argv)
     bare->window.show();
     QCoreApplication::processEvents();
 
-    benchmark::RegisterBenchmark("HeatSwitch", HeatSwitch, window)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("HeatSwitch", HeatSwitch, window, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("HeatSwitchValues", HeatSwitch, window, true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareSwitch", BareSwitch, bare.get())->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace settings {
 
@@ -71,5 +72,14 @@ bool SetValuesOnTiles(bool on);
 QString ChartFolder(const QString& window);
 QString ChartType(const QString& window);
 bool SetChartSave(const QString& window, const QString& folder, const QString& type);
+
+/// Runs `set` (a call of the setters above) on the settings' own thread,
+/// after the writes asked before it: a menu command hands its choice over
+/// and carries on, since writing the file and syncing it to the disk can
+/// take longer than drawing the window. Every read and every setter called
+/// directly first waits for these writes, so it finds them done.
+void SetLater(std::function<void()> set);
+/// Waits for the writes handed to SetLater.
+void WaitForLaterWrites();
 
 } // namespace settings
