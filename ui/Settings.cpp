@@ -3,6 +3,7 @@
 
 #include "ui/PropertyCatalogue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,9 @@ QThreadPool& Writer()
         auto* p = new QThreadPool;
         p->setMaxThreadCount(1);
         p->setExpiryTimeout(-1);
+        // Whatever ends the program, the writes asked are done before the
+        // application object goes.
+        qAddPostRoutine([] { Writer().waitForDone(); });
         return p;
     }();
     return *pool;
