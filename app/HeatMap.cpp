@@ -174,13 +174,22 @@ QRectF TileValueRect(const QRectF& tile)
 QFont TileValueFont(const QString& text, const QRectF& room)
 {
     // Measured with the metrics of the font as drawn: the advance of the
-    // whole text and the font's full height (ascent and descent).
-    QFont font = SansFont(9);
-    for (int size = 9; size > 1; --size) {
+    // whole text and the font's full height (ascent and descent). The
+    // first size tried is the one the width at 9 px points to, since the
+    // advance shrinks about in proportion; smaller ones follow until the
+    // text fits.
+    constexpr int kLargest = 9;
+    QFont font = SansFont(kLargest);
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    int size = kLargest;
+    if (width > room.width() && width > 0)
+        size = std::clamp(static_cast<int>(kLargest * room.width() / width), 1, kLargest);
+    for (; size > 1; --size) {
         font.setPixelSize(size);
         const QFontMetricsF metrics(font);
         if (metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height() + 0.01) break;
     }
+    font.setPixelSize(size);
     return font;
 }
 
