@@ -66,6 +66,7 @@ bench: build
 	cd data && QT_QPA_PLATFORM=offscreen $(abspath $(BUILD))/bench/explore_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/chooser_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/molarmass_bench
+	cd data && QT_QPA_PLATFORM=offscreen $(abspath $(BUILD))/bench/heatswitch_bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

@@ -31,6 +31,23 @@ void ElementButton::ClearFill()
     update();
 }
 
+void ElementButton::SetValueText(const QString& text)
+{
+    if (text == valueText_) return;
+    valueText_ = text;
+    valueFontSize_ = QSize();
+    update();
+}
+
+QFont ElementButton::ValueFont() const
+{
+    if (valueFontSize_ != size()) {
+        valueFont_ = TileValueFont(valueText_, TileValueRect(QRectF(rect())));
+        valueFontSize_ = size();
+    }
+    return valueFont_;
+}
+
 void ElementButton::SetDimmed(bool dimmed)
 {
     if (dimmed == dimmed_) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPushButton>
 
 // What a button outside the selection by criteria is covered with: its
@@ -27,6 +28,11 @@ public:
     QColor Fill() const { return fill_; }
     QColor FillText() const { return fillText_; }
     bool Hatched() const { return hatched_; }
+    // The value written under the symbol in the heat map's look (empty:
+    // the symbol alone, centred), and the font it fits the tile in.
+    void SetValueText(const QString& text);
+    QString ValueText() const { return valueText_; }
+    QFont ValueFont() const;
     // Outside the selection by criteria: drawn dimmed, over whatever fill.
     void SetDimmed(bool dimmed);
     bool Dimmed() const { return dimmed_; }
@@ -49,6 +55,10 @@ private:
     QColor fill_;
     QColor fillText_;
     bool hatched_ = false;
+    QString valueText_;
+    // The value's font, fitted once per text and size.
+    mutable QFont valueFont_;
+    mutable QSize valueFontSize_;
     bool dimmed_ = false;
     bool keyboardFocus_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -31,6 +32,11 @@ constexpr std::array<QRgb, 17> kViridis = {
     0x440154, 0x48186a, 0x472d7b, 0x424086, 0x3b528b, 0x33638d, 0x2c728e, 0x26828e, 0x21918c,
     0x1fa088, 0x28ae80, 0x3fbc73, 0x5ec962, 0x84d44b, 0xaddc30, 0xd8e219, 0xfde725,
 };
+// The heat map uses viridis from this place up: its darker violet and blue
+// start is hardly told from the window's navy (1,05:1 at the bottom); from
+// the blue-green here on, every colour stands out from the navy by more
+// than 3:1, and black or white text on it by more than 4,5:1.
+constexpr double kViridisStart = 0.42;
 
 // The legend's places, in its own coordinates.
 constexpr int kLegendWidth = 166;
@@ -75,13 +81,35 @@ private:
     QWidget* target_;
 };
 
+// `value` written with a decimal comma and `decimals` decimals ("0", not
+// "-0", for a value that rounds to nothing).
+QString TickText(double value, int decimals)
+{
+    decimals = std::max(0, decimals);
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
+    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The five of `candidates` spread most evenly, the first and the last kept
+// (all of them when there are not five).
+template <typename T>
+std::vector<T> FiveOf(const std::vector<T>& candidates)
+{
+    if (candidates.size() <= 5) return candidates;
+    std::vector<T> chosen;
+    for (std::size_t k = 0; k < 5; ++k)
+        chosen.push_back(candidates[static_cast<std::size_t>(
+            std::lround(static_cast<double>(k) * static_cast<double>(candidates.size() - 1) / 4))]);
+    return chosen;
+}
+
 } // namespace
 
 QColor HeatColour(double t)
 {
     if (!(t > 0)) t = 0;   // also a NaN
     if (t > 1) t = 1;
-    const double x = t * (kViridis.size() - 1);
+    const double x = (kViridisStart + (1 - kViridisStart) * t) * (kViridis.size() - 1);
     const std::size_t i = std::min(static_cast<std::size_t>(x), kViridis.size() - 2);
     const double f = x - static_cast<double>(i);
     return QColor::fromRgbF(static_cast<float>(Channel(kViridis[i], kViridis[i + 1], 16, f)),
@@ -112,6 +140,59 @@ QColor NoValueHatch()
     return QColor(0x80, 0x80, 0x80);
 }
 
+std::vector<double> PlaceTickTexts(const std::vector<double>& centres, const std::vector<double>& widths,
+                                   double left, double right, double gap)
+{
+    const std::size_t n = std::min(centres.size(), widths.size());
+    std::vector<double> lefts(n);
+    // From the right end back, each text pushed left of the next one; then
+    // from the left end on, each pushed right of the one before.
+    double limit = right;
+    for (std::size_t i = n; i-- > 0;) {
+        lefts[i] = std::min(centres[i] - widths[i] / 2, limit - widths[i]);
+        limit = lefts[i] - gap;
+    }
+    double start = left;
+    for (std::size_t i = 0; i < n; ++i) {
+        lefts[i] = std::max(lefts[i], start);
+        start = lefts[i] + widths[i] + gap;
+    }
+    return lefts;
+}
+
+QRectF TileSymbolRect(const QRectF& tile)
+{
+    return {tile.left(), tile.top() + 1, tile.width(), tile.height() * 0.58 - 1};
+}
+
+QRectF TileValueRect(const QRectF& tile)
+{
+    const double top = tile.top() + tile.height() * 0.58;
+    return {tile.left() + 1.5, top, tile.width() - 3, tile.bottom() - 1.5 - top};
+}
+
+QFont TileValueFont(const QString& text, const QRectF& room)
+{
+    // Measured with the metrics of the font as drawn: the advance of the
+    // whole text and the font's full height (ascent and descent). The
+    // first size tried is the one the width at 9 px points to, since the
+    // advance shrinks about in proportion; smaller ones follow until the
+    // text fits.
+    constexpr int kLargest = 9;
+    QFont font = SansFont(kLargest);
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    int size = kLargest;
+    if (width > room.width() && width > 0)
+        size = std::clamp(static_cast<int>(kLargest * room.width() / width), 1, kLargest);
+    for (; size > 1; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font);
+        if (metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height() + 0.01) break;
+    }
+    font.setPixelSize(size);
+    return font;
+}
+
 void PaintHeatButton(QPainter& painter, const ElementButton& button)
 {
     const QRect r = button.rect();
@@ -122,7 +203,14 @@ void PaintHeatButton(QPainter& painter, const ElementButton& button)
     painter.drawRect(r.adjusted(0, 0, -1, -1));
     painter.setPen(button.FillText());
     painter.setFont(button.font());
-    painter.drawText(button.isDown() ? r.translated(1, 1) : r, Qt::AlignCenter, button.text());
+    const QRect at = button.isDown() ? r.translated(1, 1) : r;
+    if (button.ValueText().isEmpty()) {
+        painter.drawText(at, Qt::AlignCenter, button.text());
+        return;
+    }
+    painter.drawText(TileSymbolRect(at), Qt::AlignCenter, button.text());
+    painter.setFont(button.ValueFont());
+    painter.drawText(TileValueRect(at), Qt::AlignCenter, button.ValueText());
 }
 
 QDialog* CreateHeatPropertyChooser(QWidget* parent)
@@ -257,8 +345,55 @@ void THeatMap::SetValues(const QString& caption, const std::vector<TShownValue>&
         topText_.clear();
     }
     UpdateTexts(caption, bottom.has_value(), logarithmic_ && anyNonPositive);
+    UpdateTicks();
     if (!note.isEmpty()) title_->setToolTip(caption + QLatin1Char('\n') + note);
     update();
+}
+
+void THeatMap::UpdateTicks()
+{
+    ticks_.clear();
+    if (bottomText_.isEmpty()) return;
+    if (high_ <= low_) {
+        // One value for all, in the middle of the bar.
+        ticks_.emplace_back(0.5, bottomText_);
+        return;
+    }
+    if (!logarithmic_) {
+        // The ends and three places between, with as many decimals as a
+        // quarter of the range needs to tell them apart (two at most, as
+        // the values are stored): none for a step of 951,49, one for 0,5.
+        const double step = (high_ - low_) / 4;
+        const int decimals = std::clamp(-static_cast<int>(std::floor(std::log10(step))), 0, kDecimalPlaces);
+        for (int k = 0; k <= 4; ++k) ticks_.emplace_back(k / 4.0, TickText(low_ + k * step, decimals));
+        return;
+    }
+    // The 1-2-5 steps of each decade inside the range (low_ and high_ are
+    // logarithms here), and the powers of ten among them.
+    struct TStep {
+        double log;
+        int mantissa, exponent;
+    };
+    std::vector<TStep> steps, powers;
+    constexpr double kTolerance = 1e-9;
+    for (int e = static_cast<int>(std::floor(low_)); e <= static_cast<int>(std::ceil(high_)); ++e) {
+        for (int m : {1, 2, 5}) {
+            const double l = e + std::log10(m);
+            if (l < low_ - kTolerance || l > high_ + kTolerance) continue;
+            steps.push_back({l, m, e});
+            if (m == 1) powers.push_back(steps.back());
+        }
+    }
+    for (const TStep& s : FiveOf(powers.size() >= 5 ? powers : steps)) {
+        const double value = s.mantissa * std::pow(10.0, s.exponent);
+        ticks_.emplace_back(std::clamp((s.log - low_) / (high_ - low_), 0.0, 1.0), TickText(value, -s.exponent));
+    }
+}
+
+QString THeatMap::ValueText(int z) const
+{
+    if (z < 1 || z > static_cast<int>(values_.size()) || !values_[z - 1]) return {};
+    return texts_[static_cast<std::size_t>(z - 1)];
 }
 
 std::optional<double> THeatMap::Position(int z) const
@@ -282,7 +417,7 @@ std::optional<QColor> THeatMap::Colour(int z) const
     return HeatColour(*t);
 }
 
-void THeatMap::ColourButtons(const QButtonGroup& buttons) const
+void THeatMap::ColourButtons(const QButtonGroup& buttons, bool values) const
 {
     for (QAbstractButton* b : buttons.buttons()) {
         auto* button = static_cast<ElementButton*>(b);
@@ -292,6 +427,7 @@ void THeatMap::ColourButtons(const QButtonGroup& buttons) const
             button->SetFill(*fill, ReadableTextOn(*fill), false);
         else
             button->SetFill(NoValueFill(), Qt::black, true);
+        button->SetValueText(values ? ValueText(z) : QString());
         button->setAccessibleDescription(caption_ + QStringLiteral(" : ") +
                                          (fill ? texts_[static_cast<std::size_t>(z - 1)] : QStringLiteral("sans valeur")));
     }
@@ -301,6 +437,7 @@ void THeatMap::ClearButtons(const QButtonGroup& buttons)
 {
     for (QAbstractButton* b : buttons.buttons()) {
         static_cast<ElementButton*>(b)->ClearFill();
+        static_cast<ElementButton*>(b)->SetValueText(QString());
         b->setAccessibleDescription(QString());
     }
 }
@@ -314,8 +451,9 @@ void THeatMap::UpdateTexts(const QString& caption, bool anyValue, bool anyNonPos
                                    : QStringLiteral("échelle linéaire"));
     bottom_->setText(bottomText_);
     top_->setText(topText_);
-    bottom_->setVisible(anyValue);
-    top_->setVisible(anyValue);
+    // The ends are written by the ticks under the bar.
+    bottom_->setVisible(false);
+    top_->setVisible(false);
     nonPositive_->setVisible(anyNonPositive);
     setAccessibleName(QStringLiteral("Légende des couleurs"));
     QString description = caption + QStringLiteral(", ") + scale_->text();
@@ -323,6 +461,8 @@ void THeatMap::UpdateTexts(const QString& caption, bool anyValue, bool anyNonPos
         description += QStringLiteral(", de %1 à %2").arg(bottomText_, topText_);
     if (anyNonPositive) description += QStringLiteral(", ") + nonPositive_->text();
     setAccessibleDescription(description);
+    // The ends as stored, which the ticks round, for whoever points at it.
+    setToolTip(description);
 }
 
 void THeatMap::paintEvent(QPaintEvent*)
@@ -335,6 +475,21 @@ void THeatMap::paintEvent(QPaintEvent*)
                        HeatColour(static_cast<double>(x - bar.left()) / (bar.width() - 1)));
         p.setPen(Qt::white);
         p.drawRect(bar.adjusted(0, 0, -1, -1));
+        // Each tick: a short mark under the bar, its value centred under
+        // it and kept inside the legend.
+        p.setFont(bottom_->font());
+        const QFontMetricsF metrics(p.font());
+        std::vector<double> centres, widths;
+        for (const auto& [position, text] : ticks_) {
+            const int x = bar.left() + static_cast<int>(std::lround(position * (bar.width() - 1)));
+            p.drawLine(x, bar.bottom() + 1, x, bar.bottom() + 3);
+            centres.push_back(x + 0.5);
+            widths.push_back(std::ceil(metrics.horizontalAdvance(text)));
+        }
+        const std::vector<double> lefts = PlaceTickTexts(centres, widths, 0, width(), 4);
+        for (std::size_t i = 0; i < ticks_.size(); ++i)
+            p.drawText(QRectF(lefts[i], bar.bottom() + 3, widths[i], kLineHeight + 1), Qt::AlignCenter,
+                       ticks_[i].second);
     }
     const QRect sample = NoValueRect();
     p.fillRect(sample, NoValueFill());

@@ -7,11 +7,14 @@
 #include "ui/Density.h"
 
 #include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -20,9 +23,15 @@ class QLabel;
 class QPainter;
 class ElementButton;
 
+/// A tick of the legend's colour bar: its place on the bar (0 = bottom of
+/// the scale, 1 = top) and the value written under it.
+using THeatTick = std::pair<double, QString>;
+
 /// The colour at place `t` of the heat map's scale (0 = bottom, 1 = top; a
-/// value outside is clamped): the viridis sequence, from dark violet through
-/// blue and green to yellow, perceptually uniform, lightness rising with `t`.
+/// value outside is clamped): the upper part of the viridis sequence, from
+/// blue-green through green to yellow, perceptually uniform, lightness
+/// rising with `t`; its darkest colour still stands out from the window's
+/// navy (a contrast above 3:1).
 QColor HeatColour(double t);
 
 /// The relative luminance of `colour` (0 black, 1 white), as the contrast
@@ -37,8 +46,26 @@ QColor ReadableTextOn(const QColor& fill);
 QColor NoValueFill();
 QColor NoValueHatch();
 
+/// Where a tile of `tile` writes its symbol and its value when it shows
+/// both: the symbol in the upper part, the value in the strip under it.
+QRectF TileSymbolRect(const QRectF& tile);
+QRectF TileValueRect(const QRectF& tile);
+/// The font a tile's value `text` is written in inside `room`
+/// (TileValueRect): the sans-serif font at 9 px, or smaller as far as the
+/// text needs to fit the room's width and height whole.
+QFont TileValueFont(const QString& text, const QRectF& room);
+
+/// The left edges of tick texts of widths `widths`, each centred on its
+/// place in `centres` (in increasing order) as far as the texts stay `gap`
+/// apart from each other and inside `left` to `right`; texts wider together
+/// than that span keep their order and spread from `left`.
+std::vector<double> PlaceTickTexts(const std::vector<double>& centres, const std::vector<double>& widths,
+                                   double left, double right, double gap);
+
 /// Paints `button` in its heat map fill: the fill (hatched or not), a thin
-/// edge, the symbol centred in the fill's text colour, pressed or not.
+/// edge, the symbol centred in the fill's text colour, pressed or not; with
+/// a value text (ElementButton::ValueText), the symbol above and the value
+/// under it, in the same colour.
 void PaintHeatButton(QPainter& painter, const ElementButton& button);
 
 /// The chooser of the heat map's property: a modal dialog (hidden at first,
@@ -83,13 +110,23 @@ public:
     std::optional<QColor> Colour(int z) const;
     /// Fills every button of `buttons` (element buttons, ids: atomic
     /// numbers) with its element's colour, or the "no value" look, and
-    /// tells screen readers the value in each button's description.
-    void ColourButtons(const QButtonGroup& buttons) const;
+    /// tells screen readers the value in each button's description; with
+    /// `values`, each button also writes its element's value (ValueText).
+    void ColourButtons(const QButtonGroup& buttons, bool values = false) const;
     /// Gives the ordinary look back to every button of `buttons`.
     static void ClearButtons(const QButtonGroup& buttons);
     /// The texts of the bottom and the top of the scale, as shown.
     QString BottomText() const { return bottomText_; }
     QString TopText() const { return topText_; }
+    /// The ticks written under the colour bar, bottom to top: five evenly
+    /// spaced ones on a linear scale (the ends included); on a logarithmic
+    /// one five powers of ten inside the range when it holds five, else
+    /// five of its 1-2-5 steps, each placed by its logarithm. Empty when no
+    /// value has a place.
+    const std::vector<THeatTick>& Ticks() const { return ticks_; }
+    /// The value of element `z` as shown (a gas's density with its unit,
+    /// "0,08 g/L"), or an empty text when it has none.
+    QString ValueText(int z) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,6 +135,7 @@ private:
     QRect BarRect() const;
     QRect NoValueRect() const;
     void UpdateTexts(const QString& caption, bool anyValue, bool anyNonPositive);
+    void UpdateTicks();
 
     std::vector<std::optional<double>> values_;
     std::vector<QString> texts_;   // the values as shown
@@ -107,6 +145,7 @@ private:
     bool logarithmic_ = false;
     QString bottomText_;
     QString topText_;
+    std::vector<THeatTick> ticks_;
 
     QLabel* title_ = nullptr;
     QLabel* scale_ = nullptr;

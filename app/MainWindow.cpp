@@ -235,6 +235,14 @@ void MainWindow::CreateMainMenu()
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
     connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
+    valuesOnTiles_ = display->addAction(QStringLiteral("Valeurs sur les cases"));
+    valuesOnTiles_->setObjectName(QStringLiteral("ValeursSurLesCases1"));
+    valuesOnTiles_->setCheckable(true);
+    valuesOnTiles_->setChecked(settings::ValuesOnTiles());
+    connect(valuesOnTiles_, &QAction::triggered, this, GuardedSlot([this](bool on) {
+        SetValuesOnTiles(on);
+        settings::SetLater([on] { settings::SetValuesOnTiles(on); });
+    }));
     CreateExploreAids(display);
     new TTableOutput(this, display);
     new TPresentationMode(this, display);
@@ -347,18 +355,19 @@ void MainWindow::CouleursPropriete1Click()
     const int property = ChosenHeatProperty(*heatChooser_);
     if (property < 0) return;
     ShowHeatMap(property);
-    // The colours are drawn before the choice is saved: saving syncs the
-    // settings file to the disk, which on a busy disk takes longer than
-    // drawing the table.
     client_->repaint();
-    settings::SetHeatProperty(property);
+    // Saved on the settings' own thread: saving syncs the settings file to
+    // the disk, which takes longer than drawing the table, and held the
+    // window's events (the repaint where the chooser stood) until it was
+    // done.
+    settings::SetLater([property] { settings::SetHeatProperty(property); });
 }
 
 void MainWindow::CouleursNormales1Click()
 {
     ShowNormalColours();
     client_->repaint();
-    settings::SetHeatProperty(-1);
+    settings::SetLater([] { settings::SetHeatProperty(-1); });
 }
 
 void MainWindow::ShowHeatMap(int property)
@@ -373,10 +382,28 @@ void MainWindow::ShowHeatMap(int property)
     heatLegend_->SetValues(QString::fromUtf8(p.axis),
                            ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)),
                            p.note ? QString::fromUtf8(p.note) : QString());
-    heatLegend_->ColourButtons(*ElementButtons);
+    heatLegend_->ColourButtons(*ElementButtons, ValuesOnTiles());
     heatLegend_->show();
     heatProperty_ = property;
+    UpdateHeatValueLine();
     emit viewChanged();
+}
+
+bool MainWindow::ValuesOnTiles() const
+{
+    return valuesOnTiles_->isChecked();
+}
+
+void MainWindow::SetValuesOnTiles(bool on)
+{
+    valuesOnTiles_->setChecked(on);
+    // Only the heat map's own colours carry values: the states' view keeps
+    // its tiles as they are, and gets them when it closes.
+    if (ShownView().colours == TTableView::TColours::HeatMap) {
+        heatLegend_->ColourButtons(*ElementButtons, on);
+        client_->repaint();
+        emit viewChanged();
+    }
 }
 
 void MainWindow::ShowNormalColours()
@@ -387,6 +414,7 @@ void MainWindow::ShowNormalColours()
     THeatMap::ClearButtons(*ElementButtons);
     heatLegend_->hide();
     heatProperty_ = -1;
+    UpdateHeatValueLine();
     emit viewChanged();
 }
 
@@ -426,6 +454,7 @@ void MainWindow::ShowElementSummary()
     BuildSummaryPanel();
     Table1.Open();
     Table1.First();
+    UpdateHeatValueLine();
     Panel1->setVisible(true);
     Table1.MoveBy(choice_.HoverElement - 1);
 }

@@ -158,6 +158,11 @@ public:
     std::optional<TClassKind> ClassColours() const { return classKind_; }
     // The chooser of the heat map's property, built on first use.
     QDialog* HeatChooser();
+    // "Affichage" → "Valeurs sur les cases": while a heat map is shown, each
+    // tile writes its element's value under the symbol. Kept in the
+    // settings; the table is redrawn at once.
+    bool ValuesOnTiles() const;
+    void SetValuesOnTiles(bool on);
 
     // "Affichage": the selection by criteria (the dialog, modally) and the
     // state of matter at a temperature (its window, not modal; while it is
@@ -235,6 +240,9 @@ private:
     void CreateClassColourActions(QMenu* display);
     void HideClassColours();
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
+    // The summary panel's line of the heat map's value for the hovered
+    // element, shown (the panel a line taller) while a heat map is.
+    void UpdateHeatValueLine();
 
     // Focuses element z's button and shows its summary (search, arrows).
     void HighlightElement(int z);
@@ -247,6 +255,8 @@ private:
     TMoveArea* client_ = nullptr;
     THeatMap* heatLegend_ = nullptr;
     QDialog* heatChooser_ = nullptr;
+    QAction* valuesOnTiles_ = nullptr;
+    QLabel* heatValueLine_ = nullptr;
     TElementSearch* search_ = nullptr;
     int heatProperty_ = -1;
     TClassLegend* classLegend_ = nullptr;

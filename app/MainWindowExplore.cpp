@@ -155,6 +155,9 @@ void MainWindow::EtatTemperature1Click()
     heatLegend_->hide();
     if (classLegend_) classLegend_->hide();
     if (staircase_) staircase_->hide();
+    // The states' colours carry no values; the heat map gives them back
+    // when the window closes.
+    for (QAbstractButton* b : ElementButtons->buttons()) static_cast<ElementButton*>(b)->SetValueText(QString());
     temperature_->ColourButtons(*ElementButtons);
     if (!temperature_->isVisible()) PlaceBesideTable(temperature_, this, *ElementButtons);
     temperature_->show();

@@ -4,6 +4,8 @@
 // their units on the right, white on the table's navy.
 #include "app/MainWindow.h"
 
+#include "app/HeatMap.h"
+
 #include "ui/Fonts.h"
 #include "ui/Density.h"
 #include "ui/Guard.h"
@@ -13,11 +15,18 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <string_view>
+
 namespace {
 
 // Controls inside Panel1 are placed relative to its client area, which
 // starts inside its 1-px border.
 constexpr int kPanelBorder = 1;
+// The panel's size, and the height of the line it grows by while a heat map
+// is shown.
+constexpr int kPanelWidth = 289;
+constexpr int kPanelHeight = 149;
+constexpr int kLineHeight = 15;
 
 void PlaceInPanel(QWidget* w, int left, int top, int width = -1, int height = -1)
 {
@@ -99,7 +108,7 @@ void MainWindow::CreateSummaryPanel()
 {
     Panel1 = new TMoveArea(client_);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(112, 16, 289, 149);
+    Panel1->setGeometry(112, 16, kPanelWidth, kPanelHeight);
     Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Panel1->setLineWidth(kPanelBorder);
     const QColor navy = client_->palette().color(QPalette::Window);
@@ -209,10 +218,47 @@ void MainWindow::CreateSummaryPanel()
     }
     if (Edit_CONFIG__) Edit_CONFIG__->SetSunkenBorder(true);
 
+    // The heat map's value, on a line of its own under the others, across
+    // the panel; shown with the heat map only (UpdateHeatValueLine).
+    heatValueLine_ = label(QString(), 6, kPanelHeight - 2 * kPanelBorder, false, kPanelWidth - 12, kLineHeight);
+    heatValueLine_->setObjectName(QStringLiteral("HeatValueLine"));
+    heatValueLine_->hide();
+
     // Only the panel itself hides the panel: a move over one of its
     // controls must not reach it.
     for (QWidget* child : Panel1->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void MainWindow::UpdateHeatValueLine()
+{
+    if (!Panel1) return;
+    const bool shown = ShownView().colours == TTableView::TColours::HeatMap;
+    if (shown) {
+        const TProperty& p = *PropertiesOf(TPropertyPlace::HeatMap)[static_cast<std::size_t>(heatProperty_)];
+        QString value = heatLegend_->ValueText(choice_.HoverElement);
+        if (value.isEmpty())
+            value = QStringLiteral("pas de valeur");
+        else if (std::string_view(p.unit) == "log")
+            // A logarithm has no unit: it says what the number is.
+            value += QStringLiteral(" (log)");
+        else if (*p.unit && !(IsDensityField(p.field) && value.endsWith(QLatin1String(kGasDensityUnit))))
+            // A gas's density carries its own unit already ("0,08 g/L").
+            value += QLatin1Char(' ') + QString::fromUtf8(p.unit);
+        const QString line = QString::fromUtf8(p.chartText).simplified() + QStringLiteral(" : ") + value;
+        heatValueLine_->setText(
+            heatValueLine_->fontMetrics().elidedText(line, Qt::ElideRight, heatValueLine_->width()));
+        heatValueLine_->setToolTip(line);
+        heatValueLine_->setAccessibleName(line);
+    }
+    heatValueLine_->setVisible(shown);
+    // The panel grows by the line: the group numbers 3 to 12 it then
+    // covers stay under it while it is shown.
+    Panel1->resize(kPanelWidth, kPanelHeight + (shown ? kLineHeight : 0));
+    if (shown)
+        Panel1->raise();
+    else
+        Panel1->lower();
 }
 
 void MainWindow::NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit)

@@ -65,8 +65,23 @@ void PaintTableLegend(QPainter& p, const TTableLegend& legend)
         p.setPen(QPen(Qt::white, 1));
         p.drawRect(bar);
         const QRectF ends(r.left(), bar.bottom() + 3, r.width(), kLegendLine);
-        p.drawText(ends, Qt::AlignLeft | Qt::AlignVCenter, legend.bottom);
-        p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend.top);
+        if (legend.ticks.empty()) {
+            p.drawText(ends, Qt::AlignLeft | Qt::AlignVCenter, legend.bottom);
+            p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend.top);
+        }
+        // Each tick: a short mark under the bar and its value centred under
+        // it, kept inside the legend.
+        const QFontMetricsF metrics(p.font());
+        std::vector<double> centres, widths;
+        for (const auto& [position, text] : legend.ticks) {
+            const double x = bar.left() + position * bar.width();
+            p.drawLine(QPointF(x, bar.bottom()), QPointF(x, bar.bottom() + 3));
+            centres.push_back(x);
+            widths.push_back(metrics.horizontalAdvance(text) + 1);
+        }
+        const std::vector<double> lefts = PlaceTickTexts(centres, widths, r.left(), r.right(), 4);
+        for (std::size_t i = 0; i < legend.ticks.size(); ++i)
+            p.drawText(QRectF(lefts[i], ends.top(), widths[i], kLegendLine), Qt::AlignCenter, legend.ticks[i].second);
         top += 30;
     }
     // The samples fill the columns one after the other. A legend that
@@ -128,6 +143,7 @@ TTableLegend HeatLegend(const THeatMap& heat, int property)
     legend.caption = QString::fromUtf8(PropertiesOf(TPropertyPlace::HeatMap)[static_cast<std::size_t>(property)]->axis);
     legend.bottom = heat.BottomText();
     legend.top = heat.TopText();
+    legend.ticks = heat.Ticks();
     legend.scale = legend.bottom.isEmpty() ? QStringLiteral("aucune valeur")
                    : heat.Logarithmic()   ? QStringLiteral("échelle logarithmique")
                                           : QStringLiteral("échelle linéaire");
@@ -256,6 +272,9 @@ TTablePicture TablePictureOf(const MainWindow& window, const QDate& date)
     // buttons' colours do: a heat map left under the states' view is not
     // shown, and is in neither.
     const TTableView view = window.ShownView();
+    // The values on the tiles, as the window writes them.
+    if (view.colours == TTableView::TColours::HeatMap && window.ValuesOnTiles())
+        for (TTableBox& box : picture.boxes) box.value = view.heatMap->ValueText(box.z);
     switch (view.colours) {
     case TTableView::TColours::HeatMap:
         picture.legend = HeatLegend(*view.heatMap, window.HeatProperty());
@@ -346,7 +365,14 @@ void PaintTablePicture(QPainter& p, const TTablePicture& picture, const QRectF& 
         p.drawRect(box.rect.adjusted(0.4, 0.4, -0.4, -0.4));
         p.setPen(box.text);
         p.setFont(symbolFont);
-        p.drawText(box.rect, Qt::AlignCenter, box.symbol);
+        if (box.value.isEmpty()) {
+            p.drawText(box.rect, Qt::AlignCenter, box.symbol);
+            continue;
+        }
+        p.drawText(TileSymbolRect(box.rect), Qt::AlignCenter, box.symbol);
+        const QRectF room = TileValueRect(box.rect);
+        p.setFont(TileValueFont(box.value, room));
+        p.drawText(room, Qt::AlignCenter, box.value);
     }
     PaintStaircase(p, picture.staircase);
     p.setPen(Qt::white);

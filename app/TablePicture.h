@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -35,6 +36,10 @@ struct TTableBox {
     QColor text;
     bool hatched = false;
     bool dimmed = false;   // outside the selection by criteria
+    // The heat map's value written under the symbol ("1811,00",
+    // "0,08 g/L"), when the window writes values on its tiles; empty when
+    // it does not, and for an element without a value.
+    QString value;
 };
 
 /// A period or group number and its place.
@@ -60,6 +65,10 @@ struct TTableLegend {
     QString scale;     // "échelle linéaire", "= 226,85 °C"
     QString bottom;    // the texts of the colour bar's ends, as stored;
     QString top;       // no bar when empty
+    // The ticks under the colour bar: place on the bar (0 = bottom, 1 =
+    // top) and value; when there are ticks they are written instead of
+    // the ends above.
+    std::vector<std::pair<double, QString>> ticks;
     std::vector<TLegendSample> samples;
     int columns = 1;   // the samples fill the columns one after the other
     // The left edge of each column from the legend's left, when the legend

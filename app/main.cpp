@@ -149,7 +149,11 @@ int main(int argc, char** argv)
         // every window reaches the others through it. It goes before the
         // application object does.
         ApplicationWindows windows;
-        return RunApplication(windows, [&icon] { icon.Set(); });
+        const int code = RunApplication(windows, [&icon] { icon.Set(); });
+        // The choices the menus handed to the settings' thread are written
+        // before the program ends.
+        settings::WaitForLaterWrites();
+        return code;
     } catch (...) {
         // Only a damaged program gets here (a window that cannot be built).
         ApplicationHandleException();

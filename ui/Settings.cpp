@@ -3,11 +3,13 @@
 
 #include "ui/PropertyCatalogue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <QLocale>
@@ -25,6 +27,30 @@ namespace {
 
 const QString kDisplaySizeKey = QStringLiteral("affichage/taille");
 const QString kHeatKey = QStringLiteral("affichage/couleurs");
+const QString kTileValuesKey = QStringLiteral("affichage/valeurs");
+
+// The thread that writes what SetLater is given, one write after the
+// other in the order asked.
+QThreadPool& Writer()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        // Whatever ends the program, the writes asked are done before the
+        // application object goes.
+        qAddPostRoutine([] { Writer().waitForDone(); });
+        return p;
+    }();
+    return *pool;
+}
+thread_local bool onWriter = false;
+
+// Waits for the writes handed to the writer thread; at once on that thread.
+void WaitForWrites()
+{
+    if (!onWriter) Writer().waitForDone();
+}
 
 QString& LastProblem()
 {
@@ -74,6 +100,7 @@ TFileState CheckFile(const QString& path, QString* problem)
 // was refused is kept for FileProblem().
 QString ReadString(const QString& key)
 {
+    WaitForWrites();
     const QString path = FilePath();
     QString& problem = LastProblem();
     problem.clear();
@@ -96,6 +123,8 @@ int ReadInt(const QString& key, int fallback)
 // Writes `values` into the file; false when it cannot be written.
 bool Write(const std::initializer_list<std::pair<QString, QVariant>> values)
 {
+    // After the writes asked before, never beside them.
+    WaitForWrites();
     const QString path = FilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     // What is not a settings file is not read back to be merged: a named
@@ -123,6 +152,19 @@ QString ChartKey(const QString& window, const char* what)
 QString FileProblem()
 {
     return LastProblem();
+}
+
+void SetLater(std::function<void()> set)
+{
+    Writer().start([set = std::move(set)] {
+        onWriter = true;
+        set();
+    });
+}
+
+void WaitForLaterWrites()
+{
+    WaitForWrites();
 }
 
 bool IsDisplaySize(int percent)
@@ -164,6 +206,16 @@ bool SetHeatProperty(int property)
     const bool listed = property >= 0 && property < static_cast<int>(properties.size());
     return Write({{kHeatKey, listed ? QString::fromLatin1(properties[static_cast<std::size_t>(property)]->field)
                                     : QString()}});
+}
+
+bool ValuesOnTiles()
+{
+    return ReadInt(kTileValuesKey, 0) == 1;
+}
+
+bool SetValuesOnTiles(bool on)
+{
+    return Write({{kTileValuesKey, on ? 1 : 0}});
 }
 
 QString ChartFolder(const QString& window)

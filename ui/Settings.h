@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user's settings, in one file: $XDG_CONFIG_HOME/vantrel/vantrel.conf
 // (~/.config/vantrel/vantrel.conf). Vantrel keeps nothing else in the home
-// folder. What is kept: the display size, the last heat-map property, and
+// folder. What is kept: the display size, the last heat-map property and
+// whether its values are written on the tiles, and
 // the last folder and file type of each chart window's save dialog.
 //
 // A file that cannot be read, or is damaged, is ignored: every value takes
@@ -24,6 +25,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace settings {
 
@@ -57,6 +59,11 @@ int HeatProperty();
 /// any place outside the list): the ordinary colours.
 bool SetHeatProperty(int property);
 
+/// Whether the heat map writes each element's value on its tile; off by
+/// default.
+bool ValuesOnTiles();
+bool SetValuesOnTiles(bool on);
+
 /// The last folder and file type (its extension, "bmp", "pdf"...) of the
 /// save dialog of the chart window named `window` ("Form5", "Form6"): an
 /// empty folder and an empty type by default, and for a folder that no
@@ -65,5 +72,14 @@ bool SetHeatProperty(int property);
 QString ChartFolder(const QString& window);
 QString ChartType(const QString& window);
 bool SetChartSave(const QString& window, const QString& folder, const QString& type);
+
+/// Runs `set` (a call of the setters above) on the settings' own thread,
+/// after the writes asked before it: a menu command hands its choice over
+/// and carries on, since writing the file and syncing it to the disk can
+/// take longer than drawing the window. Every read and every setter called
+/// directly first waits for these writes, so it finds them done.
+void SetLater(std::function<void()> set);
+/// Waits for the writes handed to SetLater.
+void WaitForLaterWrites();
 
 } // namespace settings

@@ -10,6 +10,7 @@
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"
+#include "ui/Fonts.h"
 #include "ui/PropertyCatalogue.h"
 #include "platform/SysUtils.h"
 #include "widgets/AnsiText.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QFontMetricsF>
 #include <QProxyStyle>
 
 #include <algorithm>
@@ -229,12 +232,16 @@ private slots:
             if (e.value <= 0 && logarithmic) QCOMPARE(*Legend()->Position(e.z), 0.0);
 
         // The legend: caption with its unit, kind of scale, bottom and top
-        // as stored (decimal comma).
+        // as stored (decimal comma), told in its tooltip; the bar's ticks
+        // written under it.
         const QStringList texts = LegendTexts();
         QVERIFY2(texts.contains(QString::fromUtf8(p.axis)), qPrintable(texts.join('|')));
         QVERIFY(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"));
-        QVERIFY2(texts.contains(text(a.z)), qPrintable(texts.join('|')));
-        QVERIFY2(texts.contains(text(c.z)), qPrintable(texts.join('|')));
+        QCOMPARE(Legend()->BottomText(), text(a.z));
+        QCOMPARE(Legend()->TopText(), text(c.z));
+        QVERIFY2(Legend()->toolTip().contains(QStringLiteral("de %1 à %2").arg(text(a.z), text(c.z))),
+                 qPrintable(Legend()->toolTip()));
+        QCOMPARE(Legend()->Ticks().size(), std::size_t(5));
         QVERIFY(AnsiToQString(cells[c.z - 1]).contains(','));
         QCOMPARE(texts.contains("0 et moins : bas de l'échelle"), logarithmic && valued.front().value <= 0);
     }
@@ -336,17 +343,218 @@ private slots:
         QCOMPARE(ButtonOf(29)->accessibleDescription(), QString::fromUtf8((*it)->axis) + QStringLiteral(" : 8,96"));
     }
 
+    // Lighter all the way, so that the order of the colours is the order
+    // of the values; the darkest end stands out from the window's navy (at
+    // least 3:1), and every colour takes black or white text at 4,5:1.
     void colourScaleGetsLighterAllTheWay()
     {
+        const QColor navy = Windows().mainWindow()->centralWidget()->palette().color(QPalette::Window);
+        QVERIFY(RelativeLuminance(navy) < 0.05);
         double previous = -1;
         for (int i = 0; i <= 1000; ++i) {
-            const double l = RelativeLuminance(HeatColour(i / 1000.0));
+            const QColor c = HeatColour(i / 1000.0);
+            const double l = RelativeLuminance(c);
             QVERIFY2(l > previous, qPrintable(QString::number(i)));
+            QVERIFY2(ContrastRatio(c, navy) >= 3, qPrintable(QStringLiteral("%1: %2").arg(i).arg(ContrastRatio(c, navy))));
+            QVERIFY2(ContrastRatio(c, ReadableTextOn(c)) >= 4.5, qPrintable(QString::number(i)));
             previous = l;
         }
         QCOMPARE(HeatColour(-3), HeatColour(0));
         QCOMPARE(HeatColour(7), HeatColour(1));
-        QVERIFY(RelativeLuminance(HeatColour(0)) < 0.05 && RelativeLuminance(HeatColour(1)) > 0.7);
+        // Still a wide range of lightness from one end to the other.
+        QVERIFY(RelativeLuminance(HeatColour(1)) - RelativeLuminance(HeatColour(0)) > 0.5);
+    }
+
+    // Five ticks under the legend's bar: evenly spaced from the bottom to
+    // the top of a linear scale; powers of ten, or 1-2-5 steps when the
+    // range holds fewer than five powers, placed by their logarithms on a
+    // logarithmic one.
+    void legendTicks_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<double>>("values");   // the ticks' values, placed on the scale
+        QTest::newRow("linear, 14,06 to 3820,00")
+            << QStringList{"14,06", "3820,00", "1917,03"} << QStringList{"14", "966", "1917", "2869", "3820"}
+            << QList<double>{14.06, 965.545, 1917.03, 2868.515, 3820};
+        QTest::newRow("linear, -1,20 to 0,80: decimals")
+            << QStringList{"-1,20", "0,80"} << QStringList{"-1,2", "-0,7", "-0,2", "0,3", "0,8"}
+            << QList<double>{-1.2, -0.7, -0.2, 0.3, 0.8};
+        QTest::newRow("logarithmic, four powers of ten: 1-2-5 steps")
+            << QStringList{"0,07", "630,50", "0,00", "7,00"} << QStringList{"0,1", "1", "10", "50", "500"}
+            << QList<double>{0.1, 1, 10, 50, 500};
+        QTest::newRow("logarithmic, six powers of ten")
+            << QStringList{"0,01", "2000,00"} << QStringList{"0,01", "0,1", "10", "100", "1000"}
+            << QList<double>{0.01, 0.1, 10, 100, 1000};
+    }
+    void legendTicks()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<double>, values);
+        THeatMap map;
+        std::vector<std::string> stored;
+        for (const QString& c : cells) stored.push_back(c.toStdString());
+        map.SetProperty("P", stored);
+        double low = 0, high = 0;
+        for (const std::string& c : stored)
+            if (const std::optional<double> v = Number(c); v && (!map.Logarithmic() || *v > 0)) {
+                low = low == 0 && high == 0 ? *v : std::min(low, *v);
+                high = std::max(high, *v);
+            }
+        auto place = [&](double v) {
+            return map.Logarithmic() ? (std::log10(v) - std::log10(low)) / (std::log10(high) - std::log10(low))
+                                     : (v - low) / (high - low);
+        };
+        QStringList shown;
+        for (const THeatTick& tick : map.Ticks()) shown << tick.second;
+        QCOMPARE(shown, texts);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            QVERIFY2(std::abs(map.Ticks()[static_cast<std::size_t>(i)].first - place(values[i])) < 1e-9,
+                     qPrintable(texts[i]));
+    }
+
+    // The widget writes its ticks under the bar, apart from each other: on
+    // the densities' logarithmic scale the two smallest powers of ten stand
+    // close together at the left end.
+    void legendWritesItsTicks()
+    {
+        const auto& heat = PropertiesOf(TPropertyPlace::HeatMap);
+        const auto density = std::find_if(heat.begin(), heat.end(),
+                                          [](const TProperty* p) { return std::string_view(p->field) == "_M__VOL"; });
+        Windows().mainWindow()->ShowHeatMap(static_cast<int>(density - heat.begin()));
+        QVERIFY(Legend()->Logarithmic());
+        QCOMPARE(Legend()->Ticks().size(), std::size_t(5));
+        std::vector<double> centres, widths;
+        const QFontMetricsF metrics(SansFont(11));
+        for (const THeatTick& tick : Legend()->Ticks()) {
+            centres.push_back(tick.first * Legend()->width());
+            widths.push_back(metrics.horizontalAdvance(tick.second));
+        }
+        const std::vector<double> lefts = PlaceTickTexts(centres, widths, 0, Legend()->width(), 4);
+        for (std::size_t i = 0; i < lefts.size(); ++i) {
+            QVERIFY(lefts[i] >= 0 && lefts[i] + widths[i] <= Legend()->width());
+            if (i > 0) QVERIFY2(lefts[i] >= lefts[i - 1] + widths[i - 1] + 4, qPrintable(Legend()->Ticks()[i].second));
+        }
+        // The ends as stored are still told: in the legend's tooltip.
+        QVERIFY(Legend()->toolTip().contains(Legend()->BottomText()));
+        QVERIFY(Legend()->toolTip().contains(Legend()->TopText()));
+    }
+
+    // While a heat map is on, the summary panel gives the hovered element's
+    // value on a line of its own, with its unit (a gas's density in g/L, as
+    // stored); without a heat map the panel is as it was.
+    void summaryPanelShowsTheValue_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("melting point of iron") << "_TF" << "Fe" << "Point de fusion : 1810,00 K";
+        QTest::newRow("no melting point for helium") << "_TF" << "He" << "Point de fusion : pas de valeur";
+        QTest::newRow("density of hydrogen, a gas") << "_M__VOL" << "H" << "Masse Volumique : 0,08 g/L";
+        QTest::newRow("density of iron") << "_M__VOL" << "Fe" << "Masse Volumique : 7,87 kg/L";
+        QTest::newRow("no melting point for lawrencium") << "_TF" << "Lr" << "Point de fusion : pas de valeur";
+    }
+    void summaryPanelShowsTheValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, symbol);
+        QFETCH(QString, line);
+        MainWindow* window = Windows().mainWindow();
+        MoveMouse(Button(symbol));
+        auto* panel = Child<TMoveArea>(window, "Panel1");
+        const QSize plain = panel->size();
+        auto* value = panel->findChild<QLabel*>("HeatValueLine");
+        QVERIFY(value);
+        QVERIFY(!value->isVisible());
+
+        const auto& heat = PropertiesOf(TPropertyPlace::HeatMap);
+        const auto it = std::find_if(heat.begin(), heat.end(), [&](const TProperty* p) { return field == p->field; });
+        window->ShowHeatMap(static_cast<int>(it - heat.begin()));
+        MoveMouse(Button("Ca"));
+        MoveMouse(Button(symbol));
+        QVERIFY(panel->isVisible());
+        QVERIFY(value->isVisible());
+        QCOMPARE(value->text(), line);
+        // On a line of its own, inside the panel, below every other control.
+        QVERIFY(panel->rect().contains(value->geometry()));
+        for (QWidget* w : panel->findChildren<QWidget*>())
+            if (w != value && w->isVisibleTo(panel) && w->parentWidget() == panel)
+                QVERIFY2(w->geometry().bottom() < value->geometry().top(), qPrintable(w->objectName()));
+
+        window->ShowNormalColours();
+        MoveMouse(Button("Ca"));
+        MoveMouse(Button(symbol));
+        QVERIFY(!value->isVisible());
+        QCOMPARE(panel->size(), plain);
+    }
+
+    // "Valeurs sur les cases": each tile of the heat map writes its value
+    // under the symbol, whole, inside the tile, for every property; kept
+    // in the settings; none with the option off or without a heat map.
+    void valuesOnTheTiles()
+    {
+        MainWindow* window = Windows().mainWindow();
+        auto* option = window->findChild<QAction*>("ValeursSurLesCases1");
+        QVERIFY(option);
+        QCOMPARE(option->text(), QString("Valeurs sur les cases"));
+        QVERIFY(option->isCheckable() && !option->isChecked());
+        QVERIFY(window->findChild<QMenu*>("Affichage1")->actions().contains(option));
+
+        window->ShowHeatMap(kMeltingPoint);
+        QCoreApplication::processEvents();
+        const QImage without = Button("Fe")->grab().toImage();
+        QCOMPARE(Button("Fe")->ValueText(), QString());
+        option->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(Button("Fe")->ValueText(), QStringLiteral("1810,00"));
+        QCOMPARE(Button("He")->ValueText(), QString());   // no value
+        QVERIFY(Button("Fe")->grab().toImage() != without);
+
+        // Every tile of every property: the value whole inside its tile.
+        const std::vector<std::string> states = Cells("_ETAT_PHY");
+        int longest = 0;
+        for (int property = 0; property < 27; ++property) {
+            const TProperty& p = *PropertiesOf(TPropertyPlace::HeatMap)[property];
+            const std::vector<std::string> cells = Cells(p.field);
+            window->ShowHeatMap(property);
+            for (int z = 1; z <= 103; ++z) {
+                ElementButton* b = ButtonOf(z);
+                const QString text = b->ValueText();
+                const QString stored = AnsiToQString(cells[z - 1]).trimmed();
+                const QString expected =
+                    !Number(cells[z - 1]) ? QString()
+                                          : stored + (GasDensity(p.field, states[z - 1]) ? " g/L" : "");
+                QCOMPARE(text, expected);
+                if (text.isEmpty()) continue;
+                longest = std::max(longest, static_cast<int>(text.size()));
+                const QRectF room = TileValueRect(QRectF(b->rect()));
+                const QFontMetricsF metrics(b->ValueFont());
+                const QByteArray where = (b->text() + ": " + text).toUtf8();
+                QVERIFY2(QRectF(b->rect()).contains(room), where);
+                QVERIFY2(metrics.horizontalAdvance(text) <= room.width(), where);
+                QVERIFY2(metrics.height() <= room.height() + 0.01, where);
+                QVERIFY2(b->ValueFont().pixelSize() >= 4, where);
+            }
+        }
+        QVERIFY(longest >= 7);
+
+        // Kept for the next start; off again, and with the ordinary colours,
+        // no tile writes a value.
+        window->ShowHeatMap(kMeltingPoint);
+        Windows().Destroy();
+        CreateApplicationWindows(Windows());
+        window = Windows().mainWindow();
+        option = window->findChild<QAction*>("ValeursSurLesCases1");
+        QVERIFY(option->isChecked());
+        window->ShowHeatMap(kMeltingPoint);
+        QCOMPARE(Button("Fe")->ValueText(), QStringLiteral("1810,00"));
+        window->ShowNormalColours();
+        QCOMPARE(Button("Fe")->ValueText(), QString());
+        window->ShowHeatMap(kMeltingPoint);
+        option->trigger();
+        QVERIFY(!option->isChecked());
+        for (int z = 1; z <= 103; ++z) QVERIFY(ButtonOf(z)->ValueText().isEmpty());
     }
 
     void normalColoursGiveTheLookBackExactly()

@@ -276,6 +276,58 @@ private slots:
         QVERIFY2(size.captured(1).toDouble() > size.captured(2).toDouble(), qPrintable(info));   // landscape
     }
 
+    // With "Valeurs sur les cases", the PDF of a heat map writes each
+    // element's value (as the data file stores it) on its box, and the
+    // legend's ticks; without it, none of the values.
+    void pdfCarriesTheValuesOnTiles_data()
+    {
+        QTest::addColumn<bool>("values");
+        QTest::newRow("values on the tiles") << true;
+        QTest::newRow("no values") << false;
+    }
+    void pdfCarriesTheValuesOnTiles()
+    {
+        QFETCH(bool, values);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) QSKIP("pdftotext missing (poppler-utils)");
+        MainWindow* window = Windows().mainWindow();
+        window->SetValuesOnTiles(values);
+        window->ShowHeatMap(kMeltingPoint);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("valeurs.pdf"));
+        UseFile(path);
+        Output()->ExportTable();
+        QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+        const QString text = Run(pdftotext, {path, QStringLiteral("-")});
+        QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+        const QStringList wordList = text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        const QSet<QString> words(wordList.begin(), wordList.end());
+
+        // The melting points as stored in the data file, read on their own.
+        QFile file(QStringLiteral(VANTREL_DATA_FILE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromLatin1(file.readAll()).split(QRegularExpression("\r\n|\r|\n"), Qt::SkipEmptyParts);
+        const int column = lines.value(0).split(';').indexOf(QStringLiteral("_TF"));
+        QStringList found, missing;
+        for (int i = 1; i <= 103 && i < lines.size(); ++i) {
+            const QString cell = lines[i].split(';').value(column).remove('"').trimmed();
+            if (!cell.contains(QRegularExpression("^\\d+,\\d\\d$"))) continue;
+            (words.contains(cell) ? found : missing) << cell;
+        }
+        if (values) {
+            QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+            QVERIFY(found.size() > 90);
+        } else {
+            // The two ends of the scale are in the legend's tooltip only.
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(' ')));
+        }
+        // The ticks of the legend, either way.
+        for (const THeatTick& tick : window->findChild<THeatMap*>(QStringLiteral("HeatLegend"))->Ticks())
+            QVERIFY2(words.contains(tick.second), qPrintable(tick.second));
+        window->SetValuesOnTiles(false);
+    }
+
     void svgHasOneTextPerSymbol()
     {
         QTemporaryDir dir;
@@ -376,8 +428,9 @@ private slots:
         } else if (view & Heat) {
             QVERIFY(heat->isVisible());
             title << QStringLiteral("T fus (K) — échelle linéaire");
-            legend << QStringLiteral("T fus (K)") << QStringLiteral("échelle linéaire") << heat->BottomText()
-                   << heat->TopText() << QStringLiteral("sans valeur");
+            legend << QStringLiteral("T fus (K)") << QStringLiteral("échelle linéaire") << QStringLiteral("sans valeur");
+            // The values of the ticks under the bar, as the legend writes them.
+            for (const THeatTick& tick : heat->Ticks()) legend << tick.second;
             absent << QStringLiteral("État") << QStringLiteral("°C");
         } else {
             title << QStringLiteral("Tableau périodique des éléments");
