@@ -239,6 +239,8 @@ private:
     void CloseDiscoveryView();
     void CreateClassColourActions(QMenu* display);
     void HideClassColours();
+    // Takes the heat map's values off the tiles (a view without them).
+    void ClearTileValues();
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
     // The summary panel's line of the heat map's value for the hovered
     // element, shown (the panel a line taller) while a heat map is.

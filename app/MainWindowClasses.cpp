@@ -56,6 +56,7 @@ void MainWindow::ShowClassColours(TClassKind kind)
     }
     // The classes follow the data, derived anew each time (103 rows).
     classLegend_->SetClasses(kind, ClassifyElements(Table()));
+    ClearTileValues();   // the heat map's values go with its colours
     classLegend_->ColourButtons(*ElementButtons);
     classLegend_->show();
     staircase_->setGeometry(client_->rect());
@@ -63,6 +64,7 @@ void MainWindow::ShowClassColours(TClassKind kind)
     staircase_->raise();
     staircase_->show();
     classKind_ = kind;
+    UpdateHeatValueLine();
     emit viewChanged();
 }
 

@@ -157,13 +157,18 @@ void MainWindow::EtatTemperature1Click()
     if (staircase_) staircase_->hide();
     // The states' colours carry no values; the heat map gives them back
     // when the window closes.
-    for (QAbstractButton* b : ElementButtons->buttons()) static_cast<ElementButton*>(b)->SetValueText(QString());
+    ClearTileValues();
     temperature_->ColourButtons(*ElementButtons);
     if (!temperature_->isVisible()) PlaceBesideTable(temperature_, this, *ElementButtons);
     temperature_->show();
     emit viewChanged();
     temperature_->raise();
     temperature_->activateWindow();
+}
+
+void MainWindow::ClearTileValues()
+{
+    for (QAbstractButton* b : ElementButtons->buttons()) static_cast<ElementButton*>(b)->SetValueText(QString());
 }
 
 TTableView MainWindow::ShownView() const
@@ -219,6 +224,8 @@ void MainWindow::ChronologieDecouvertes1Click()
     heatLegend_->hide();
     if (classLegend_) classLegend_->hide();
     if (staircase_) staircase_->hide();
+    // Nor do the discoveries' colours.
+    ClearTileValues();
     discovery_->ColourButtons(*ElementButtons);
     if (!discovery_->isVisible()) PlaceBesideTable(discovery_, this, *ElementButtons);
     discovery_->show();
