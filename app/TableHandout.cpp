@@ -47,6 +47,7 @@ const QColor kDimmedText(0x8C, 0x8C, 0x8C);   // still legible, clearly behind
 const QColor kDimmedEdge(0xB4, 0xB4, 0xB4);
 const QColor kEdge(0x40, 0x40, 0x40);
 const QColor kHatch(0x9A, 0x9A, 0x9A);   // light, so that the texts over it read
+const QColor kClassHatch(0x50, 0x50, 0x50);
 
 struct TPlace {
     const char* symbol;
@@ -105,13 +106,48 @@ QColor PhaseTint(TPhase phase)
     return Qt::white;
 }
 
+// The fill of class `index` of `count` in a view of classes, tinted with
+// the window's hue `hue` but told apart by lightness alone: from L* 96 down
+// to L* 58 in even steps (black text keeps a contrast above 5:1). Classes
+// with no order (the families) past five share five lightness levels, the
+// second half hatched and lighter (L* 96 to 74, where the lines still
+// show), so that two classes alike in hatching differ by about ten grey
+// levels or more; ordered classes (the centuries) keep one level each, the
+// first the darkest as in the window.
+struct TClassFill {
+    QColor fill;
+    bool hatched = false;
+};
+TClassFill ClassFill(int index, int count, bool ordered, double hue)
+{
+    const int levels = ordered || count <= 5 ? std::max(1, count) : (count + 1) / 2;
+    const int level = ordered ? count - 1 - index : index % levels;
+    const bool hatched = !ordered && index >= levels;
+    // The hatched ones stay light (down to L* 74), where their lines show.
+    const double darkest = hatched ? 74 : 58;
+    const double lightness = levels == 1 ? 90 : 96 - (96 - darkest) * level / (levels - 1);
+    return {ColourOfLightness(lightness, hue, 18), hatched};
+}
+
 // How one tile or legend sample is drawn.
 struct TLook {
     QColor fill = Qt::white;
     bool hatched = false;
+    // The hatching of a class is darker than that of "no value": it is
+    // over a tint and must survive the copy as well as the tint.
+    QColor hatch = kHatch;
     bool dimmed = false;
     bool selected = false;   // inside a selection in force: a heavier edge
 };
+
+// The handout's fill of sample `index` of the picture's legend.
+TClassFill ClassFillOf(const TTableHandout& handout, int index)
+{
+    const std::vector<TLegendSample>& samples = handout.picture.legend->samples;
+    const double hue = samples[static_cast<std::size_t>(index)].fill.toHsv().hueF() * 360;
+    return ClassFill(index, static_cast<int>(samples.size()),
+                     handout.colours == TTableHandout::TColours::OrderedClasses, std::max(0.0, hue));
+}
 
 TLook LookOf(const TTableHandout& handout, const THandoutTile& tile)
 {
@@ -130,6 +166,17 @@ TLook LookOf(const TTableHandout& handout, const THandoutTile& tile)
         look.fill = PhaseTint(tile.phase.value_or(TPhase::Unknown));
         look.hatched = tile.phase.value_or(TPhase::Unknown) == TPhase::Unknown;
         break;
+    case TTableHandout::TColours::Classes:
+    case TTableHandout::TColours::OrderedClasses:
+        if (tile.sample && handout.picture.legend) {
+            const TClassFill f = ClassFillOf(handout, *tile.sample);
+            look.fill = f.fill;
+            look.hatched = f.hatched;
+            look.hatch = kClassHatch;
+        } else {
+            look.hatched = true;   // a class the legend does not name: no value
+        }
+        break;
     case TTableHandout::TColours::Normal: break;
     }
     return look;
@@ -137,11 +184,11 @@ TLook LookOf(const TTableHandout& handout, const THandoutTile& tile)
 
 // Diagonal lines across `r`, 4 pt apart: a hatching that survives a
 // photocopier, drawn as lines rather than as a device-sized pattern.
-void Hatch(QPainter& p, const QRectF& r)
+void Hatch(QPainter& p, const QRectF& r, const QColor& colour = kHatch)
 {
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    p.setPen(QPen(kHatch, Pt(0.5)));
+    p.setPen(QPen(colour, Pt(0.5)));
     for (double k = -r.height(); k < r.width(); k += Pt(4))
         p.drawLine(QPointF(r.left() + k, r.bottom()), QPointF(r.left() + k + r.height(), r.top()));
     p.restore();
@@ -150,7 +197,7 @@ void Hatch(QPainter& p, const QRectF& r)
 void PaintSwatch(QPainter& p, const QRectF& r, const TLook& look)
 {
     p.fillRect(r, look.fill);
-    if (look.hatched) Hatch(p, r);
+    if (look.hatched) Hatch(p, r, look.hatch);
     const double edge = look.selected ? Pt(1.6) : Pt(0.5);
     p.setPen(QPen(look.dimmed ? kDimmedEdge : kEdge, edge));
     p.setBrush(Qt::NoBrush);
@@ -170,7 +217,7 @@ void DrawFitted(QPainter& p, const QRectF& r, int flags, const QString& text, QF
 
 // A tile: the number top left, the symbol, the name and the mass below.
 void PaintTile(QPainter& p, const QRectF& r, const TLook& look, const QString& number, const QString& symbol,
-               const QString& name, const QString& mass)
+               const QString& name, const QString& mass, const QString& value = {})
 {
     PaintSwatch(p, r, look);
     p.setPen(look.dimmed ? kDimmedText : kText);
@@ -178,12 +225,22 @@ void PaintTile(QPainter& p, const QRectF& r, const TLook& look, const QString& n
     const double h = r.height();
     DrawFitted(p, QRectF(r.left() + Pt(2.5), r.top() + Pt(1.5), w * 0.5, h * 0.18), Qt::AlignLeft | Qt::AlignTop,
                number, SansFont(static_cast<int>(Pt(7))));
-    DrawFitted(p, QRectF(r.left() + Pt(1.5), r.top() + h * 0.2, w - Pt(3), h * 0.36), Qt::AlignCenter, symbol,
-               SansFont(static_cast<int>(Pt(15)), true));
-    DrawFitted(p, QRectF(r.left() + Pt(1.5), r.top() + h * 0.57, w - Pt(3), h * 0.19), Qt::AlignCenter, name,
+    // A heat map's value takes a fifth line, in bold, under the mass: the
+    // symbol gives up the room it needs.
+    const bool withValue = !value.isEmpty();
+    const double symbolTop = withValue ? 0.17 : 0.2;
+    const double symbolHeight = withValue ? 0.27 : 0.36;
+    const double line = withValue ? 0.17 : 0.19;
+    const double nameTop = symbolTop + symbolHeight + 0.01;
+    DrawFitted(p, QRectF(r.left() + Pt(1.5), r.top() + h * symbolTop, w - Pt(3), h * symbolHeight), Qt::AlignCenter,
+               symbol, SansFont(static_cast<int>(Pt(withValue ? 12 : 15)), true));
+    DrawFitted(p, QRectF(r.left() + Pt(1.5), r.top() + h * nameTop, w - Pt(3), h * line), Qt::AlignCenter, name,
                SansFont(static_cast<int>(Pt(6.5))));
-    DrawFitted(p, QRectF(r.left() + Pt(1.5), r.top() + h * 0.77, w - Pt(3), h * 0.19), Qt::AlignCenter, mass,
-               SansFont(static_cast<int>(Pt(6.5))));
+    DrawFitted(p, QRectF(r.left() + Pt(1.5), r.top() + h * (nameTop + line + 0.01), w - Pt(3), h * line),
+               Qt::AlignCenter, mass, SansFont(static_cast<int>(Pt(6.5))));
+    if (withValue)
+        DrawFitted(p, QRectF(r.left() + Pt(1.5), r.top() + h * (nameTop + 2 * line + 0.02), w - Pt(3), h * line),
+                   Qt::AlignCenter, value, SansFont(static_cast<int>(Pt(6.5)), true));
 }
 
 // The group numbers over the top tile of each column, the period numbers
@@ -210,9 +267,18 @@ void PaintNumbers(QPainter& p)
 
 // The fill the handout gives to a sample of the window's legend, found by
 // the window's colour.
-TLook SampleLook(const TLegendSample& sample)
+TLook SampleLook(const TTableHandout& handout, std::size_t index, const TLegendSample& sample)
 {
     TLook look;
+    if ((handout.colours == TTableHandout::TColours::Classes ||
+         handout.colours == TTableHandout::TColours::OrderedClasses) &&
+        !sample.hatched) {
+        const TClassFill f = ClassFillOf(handout, static_cast<int>(index));
+        look.fill = f.fill;
+        look.hatched = f.hatched;
+        look.hatch = kClassHatch;
+        return look;
+    }
     for (TPhase phase : {TPhase::Solid, TPhase::Liquid, TPhase::Gas})
         if (!sample.hatched && sample.fill == PhaseFill(phase)) look.fill = PhaseTint(phase);
     look.hatched = sample.hatched;
@@ -249,16 +315,26 @@ void PaintLegend(QPainter& p, const TTableHandout& handout)
         DrawFitted(p, QRectF(left, y, width, Pt(11)), Qt::AlignLeft | Qt::AlignVCenter, s, font);
         y += Pt(12);
     };
+    // The samples run down the free area and, when they are more than it
+    // holds (the ten families), on in a second column.
+    double column = left;
+    double columnWidth = width;
+    double columnTop = y;
     auto sample = [&](const TLook& look, const QString& s, const QString& inside = {}) {
-        const QRectF swatch(left, y + Pt(1), Pt(24), Pt(11));
+        if (y + Pt(15) > area.bottom() && column == left) {
+            columnWidth = width / 2;
+            column = left + columnWidth;
+            y = columnTop;
+        }
+        const QRectF swatch(column, y + Pt(1), Pt(24), Pt(11));
         PaintSwatch(p, swatch, look);
         if (!inside.isEmpty()) {
             p.setPen(look.dimmed ? kDimmedText : kText);
             DrawFitted(p, swatch, Qt::AlignCenter, inside, text);
         }
         p.setPen(kText);
-        DrawFitted(p, QRectF(swatch.right() + Pt(5), y, width - Pt(29), Pt(13)), Qt::AlignLeft | Qt::AlignVCenter, s,
-                   text);
+        DrawFitted(p, QRectF(swatch.right() + Pt(5), y, columnWidth - Pt(29), Pt(13)), Qt::AlignLeft | Qt::AlignVCenter,
+                   s, text);
         y += Pt(15);
     };
 
@@ -276,11 +352,30 @@ void PaintLegend(QPainter& p, const TTableHandout& handout)
             p.setPen(kText);
             p.setFont(text);
             const QRectF ends(bar.left(), bar.bottom() + Pt(1), bar.width(), Pt(11));
-            p.drawText(ends, Qt::AlignLeft | Qt::AlignVCenter, legend->bottom);
-            p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend->top);
+            if (legend->ticks.empty()) {
+                p.drawText(ends, Qt::AlignLeft | Qt::AlignVCenter, legend->bottom);
+                p.drawText(ends, Qt::AlignRight | Qt::AlignVCenter, legend->top);
+            } else {
+                // The window's ticks at the same places on the handout's bar.
+                const QFontMetricsF metrics(text);
+                std::vector<double> centres, widths;
+                p.setPen(QPen(kText, Pt(0.5)));
+                for (const auto& [position, tick] : legend->ticks) {
+                    const double x = bar.left() + position * bar.width();
+                    p.drawLine(QPointF(x, bar.bottom()), QPointF(x, bar.bottom() + Pt(2)));
+                    centres.push_back(x);
+                    widths.push_back(metrics.horizontalAdvance(tick) + 1);
+                }
+                const std::vector<double> lefts = PlaceTickTexts(centres, widths, bar.left(), bar.right(), Pt(3));
+                for (std::size_t i = 0; i < legend->ticks.size(); ++i)
+                    p.drawText(QRectF(lefts[i], ends.top() + Pt(1), widths[i], ends.height()), Qt::AlignCenter,
+                               legend->ticks[i].second);
+            }
             y = ends.bottom() + Pt(3);
         }
-        for (const TLegendSample& s : legend->samples) sample(SampleLook(s), s.text);
+        columnTop = y;
+        for (std::size_t i = 0; i < legend->samples.size(); ++i)
+            sample(SampleLook(handout, i, legend->samples[i]), legend->samples[i].text);
     }
     if (handout.selection) {
         TLook in;
@@ -335,6 +430,28 @@ QColor HandoutScaleColour(double t)
     return ColourOfLightness(97 - 42 * t, 95 + 155 * t, 28);
 }
 
+// The index of the legend's sample whose fill is that of element z's box
+// in `picture` (hatched samples stand for "no value" and count for none).
+static std::optional<int> SampleOfBox(const TTablePicture& picture, int z)
+{
+    if (!picture.legend) return std::nullopt;
+    for (const TTableBox& box : picture.boxes) {
+        if (box.z != z || box.hatched) continue;
+        const std::vector<TLegendSample>& samples = picture.legend->samples;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            if (!samples[i].hatched && samples[i].fill == box.fill) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+// The heat map's value written on element z's box in `picture`.
+static QString ValueOfBox(const TTablePicture& picture, int z)
+{
+    for (const TTableBox& box : picture.boxes)
+        if (box.z == z) return box.value;
+    return {};
+}
+
 TTableHandout TableHandoutOf(MainWindow& window, TTablePicture picture)
 {
     TTableHandout handout;
@@ -361,8 +478,17 @@ TTableHandout TableHandoutOf(MainWindow& window, TTablePicture picture)
             handout.colours = TTableHandout::TColours::States;
             tile.phase = view.states->Phase(e.z);
             break;
+        case TTableView::TColours::Discovery:
+        case TTableView::TColours::Family:
+        case TTableView::TColours::Block:
+            handout.colours = view.colours == TTableView::TColours::Discovery
+                                  ? TTableHandout::TColours::OrderedClasses
+                                  : TTableHandout::TColours::Classes;
+            tile.sample = SampleOfBox(handout.picture, e.z);
+            break;
         case TTableView::TColours::Normal: break;
         }
+        tile.value = ValueOfBox(handout.picture, e.z);
         if (const auto* button = static_cast<const ElementButton*>(window.ElementButtonGroup().button(e.z)))
             tile.dimmed = button->Dimmed();
         handout.tiles.push_back(tile);
@@ -390,7 +516,7 @@ void PaintTableHandout(QPainter& p, const TTableHandout& handout, const QRectF& 
     PaintNumbers(p);
     for (const THandoutTile& tile : handout.tiles)
         PaintTile(p, TileRect(tile.row, tile.col), LookOf(handout, tile), QString::number(tile.z), tile.symbol,
-                  tile.name, tile.mass);
+                  tile.name, tile.mass, tile.value);
     PaintLegend(p, handout);
     p.restore();
 }

@@ -43,11 +43,18 @@ struct THandoutTile {
     // the temperature shown (nothing outside that view).
     std::optional<double> place;
     std::optional<TPhase> phase;
+    // For a view of classes (families, blocks, centuries of discovery): the
+    // index of the tile's class among the legend's samples.
+    std::optional<int> sample;
+    QString value;   // the heat map's value written on the tile, or nothing
     bool dimmed = false;   // outside the selection by criteria
 };
 
 struct TTableHandout {
-    enum class TColours { Normal, HeatMap, States };
+    // Classes: one fill per sample of the legend (families, blocks, the
+    // centuries of the discoveries); OrderedClasses keeps their order in
+    // lightness, the first the darkest.
+    enum class TColours { Normal, HeatMap, States, Classes, OrderedClasses };
     TColours colours = TColours::Normal;
     bool selection = false;    // a selection by criteria is in force
     TTablePicture picture;     // the title, the date and the legend's texts

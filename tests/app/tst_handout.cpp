@@ -11,11 +11,13 @@
 #include "testsupport.h"
 
 #include "app/CriteriaDialog.h"
+#include "app/DiscoveryView.h"
 #include "app/ElementButton.h"
 #include "app/HeatMap.h"
 #include "app/MainWindow.h"
 #include "app/TableHandout.h"
 #include "app/TableOutput.h"
+#include "app/TablePicture.h"
 #include "app/TemperatureView.h"
 #include "app/startup.h"
 #include "ui/Selection.h"
@@ -107,7 +109,8 @@ bool WriteHandout(TRoad road, const QString& path)
 }
 
 // The views the tests put on screen, as a user does.
-enum View { Normal = 0, Heat = 1, States = 2, Selected = 4 };
+enum View { Normal = 0, Heat = 1, States = 2, Selected = 4, Families = 8, Blocks = 16, Discoveries = 32 };
+constexpr int kClassViews = Families | Blocks | Discoveries;
 
 void ShowView(int view)
 {
@@ -116,6 +119,12 @@ void ShowView(int view)
     if (view & States) {
         w->EtatTemperature1Click();
         w->TemperatureView()->SetKelvin(500);
+    }
+    if (view & Families) w->CouleursFamille1Click();
+    if (view & Blocks) w->CouleursBloc1Click();
+    if (view & Discoveries) {
+        w->ChronologieDecouvertes1Click();
+        w->DiscoveryView()->SetYear(1961);
     }
     if (view & Selected) {
         QTimer::singleShot(0, [] {
@@ -304,6 +313,9 @@ private slots:
         QTest::newRow("states at 500 K") << int(States);
         QTest::newRow("selection over a heat map") << (Heat | Selected);
         QTest::newRow("selection over the states") << (States | Selected);
+        QTest::newRow("families") << int(Families);
+        QTest::newRow("blocks") << int(Blocks);
+        QTest::newRow("discoveries up to 1961") << int(Discoveries);
     }
     void greysKeepTheClassesApart()
     {
@@ -327,6 +339,15 @@ private slots:
         std::map<int, TPatch> fills;   // by atomic number, flat fills only
         std::map<int, std::vector<double>> phases;
         std::vector<std::pair<double, double>> scale;   // place, grey
+        // Views of classes: the greys of each class, by the window's fill.
+        std::map<QRgb, std::vector<double>> classes;
+        std::map<QRgb, bool> classHatched;
+        const TTablePicture picture = TablePictureOf(*w);
+        auto windowFill = [&](int z) {
+            for (const TTableBox& box : picture.boxes)
+                if (box.z == z) return box.fill.rgb();
+            return QRgb{};
+        };
         for (int z = 1; z <= 103; ++z) {
             const QRect tile = tiles[std::size_t(z - 1)];
             const TPatch fill = Measure(page, FillArea(tile));
@@ -341,6 +362,21 @@ private slots:
             if (view & States) phase = w->TemperatureView()->Phase(z);
             const bool hatched = phase ? *phase == TPhase::Unknown
                                        : (view & Heat) && !w->findChild<THeatMap*>("HeatLegend")->Position(z);
+            if (view & kClassViews) {
+                // Classes past five (the families) may be hatched: what
+                // tells them apart is their grey and their hatching.
+                const bool lined = fill.deviation > 8;
+                QVERIFY2(lined || fill.deviation < 5, qPrintable(name + QStringLiteral(" fill %1").arg(fill.deviation)));
+                const QRgb key = windowFill(z);
+                if (classHatched.count(key))
+                    QVERIFY2(classHatched[key] == lined, qPrintable(name + QStringLiteral(" hatched unlike its class (%1)").arg(fill.deviation)));
+                classHatched[key] = lined;
+                classes[key].push_back(fill.mean);
+                if (!lined)
+                    QVERIFY2(symbol.darkest <= 60 && Contrast(fill.mean, symbol.darkest) >= 4.5,
+                             qPrintable(name + QStringLiteral(": text %1 on %2").arg(symbol.darkest).arg(fill.mean)));
+                continue;
+            }
             if (hatched) {
                 QVERIFY2(fill.deviation > 15, qPrintable(name + QStringLiteral(" not hatched: %1").arg(fill.deviation)));
             } else {
@@ -372,6 +408,24 @@ private slots:
                 QVERIFY2(scale.front().second - scale.back().second >= 90,
                          qPrintable(QStringLiteral("%1 to %2").arg(scale.front().second).arg(scale.back().second)));
             }
+        }
+        if (view & kClassViews) {
+            // Each class one grey; two classes with the same hatching at
+            // least 9 grey levels apart (flat) or 6 (hatched: the lines
+            // even out part of the difference).
+            QVERIFY2(classes.size() >= (view & Families ? 10u : 4u), qPrintable(QString::number(classes.size())));
+            std::vector<std::pair<double, bool>> greys;
+            for (const auto& [key, values] : classes) {
+                const auto [low, high] = std::minmax_element(values.begin(), values.end());
+                QVERIFY2(*high - *low <= (classHatched[key] ? 8 : 4),
+                         qPrintable(QStringLiteral("class %1: %2 to %3").arg(key, 0, 16).arg(*low).arg(*high)));
+                greys.emplace_back((*low + *high) / 2, classHatched[key]);
+            }
+            for (std::size_t i = 0; i < greys.size(); ++i)
+                for (std::size_t j = i + 1; j < greys.size(); ++j)
+                    if (greys[i].second == greys[j].second)
+                        QVERIFY2(qAbs(greys[i].first - greys[j].first) >= (greys[i].second ? 6 : 9),
+                                 qPrintable(QStringLiteral("%1 and %2").arg(greys[i].first).arg(greys[j].first)));
         }
         if ((view & States) && !(view & Selected)) {
             const TPhase kinds[] = {TPhase::Solid, TPhase::Liquid, TPhase::Gas};
