@@ -33,6 +33,7 @@ class TCriteriaDialog;
 class TElementSearch;
 class THeatMap;
 class TTemperatureDialog;
+class TWordElidedLabel;
 class TElementSelection;
 
 // What the table shows now: the colours of its buttons (ordinary, a heat
@@ -220,7 +221,7 @@ private:
     TCriteriaDialog* criteria_ = nullptr;
     TTemperatureDialog* temperature_ = nullptr;
     QWidget* selectionBar_ = nullptr;
-    QLabel* selectionText_ = nullptr;
+    TWordElidedLabel* selectionText_ = nullptr;
     // The summary panel was shown by the keyboard (search or arrows), not by
     // the mouse: clearing the search hides it again.
     bool keyboardShowsPanel_ = false;

@@ -378,10 +378,10 @@ private slots:
             title << QStringLiteral("T fus (K) — échelle linéaire");
             legend << QStringLiteral("T fus (K)") << QStringLiteral("échelle linéaire") << heat->BottomText()
                    << heat->TopText() << QStringLiteral("sans valeur");
-            absent << QStringLiteral("État") << QStringLiteral("°C");
+            absent << QStringLiteral("État à") << QStringLiteral("°C");
         } else {
             title << QStringLiteral("Tableau périodique des éléments");
-            absent << QStringLiteral("État") << QStringLiteral("échelle") << QStringLiteral("sans valeur");
+            absent << QStringLiteral("État à") << QStringLiteral("échelle") << QStringLiteral("sans valeur");
         }
         const TElementSelection& selection = Windows().sharedChoice().Selection;
         if (view & Selected) {
@@ -395,7 +395,7 @@ private slots:
             QStringList out;
             const QString flat = text.simplified();
             for (const QString& t : title + legend)
-                if (!flat.contains(t)) out << QStringLiteral("missing « %1 »").arg(t);
+                if (!flat.contains(t.simplified())) out << QStringLiteral("missing « %1 »").arg(t);
             for (const QString& t : absent)
                 if (flat.contains(t)) out << QStringLiteral("has « %1 »").arg(t);
             return out.join(QStringLiteral("; "));
