@@ -20,7 +20,7 @@ std::vector<TCriterionProperty> BuildProperties()
     // where the catalogue's cells are numbers (the 27 that the charts offer).
     std::vector<TCriterionProperty> properties;
     for (const TProperty* p : PropertiesOf(TPropertyPlace::Criteria))
-        properties.push_back({p->sheet, p->field, IsNumeric(*p)});
+        properties.push_back({p->sheet, p->field, IsNumeric(*p), p->words, p->unit});
     return properties;
 }
 
@@ -181,6 +181,7 @@ std::string CriteriaFilter(const std::vector<TCriterion>& criteria, bool anyOf)
 
 QString CriteriaDescription(const std::vector<TCriterion>& criteria, bool anyOf)
 {
+    const QChar glue(0x00A0);   // keeps a number with its unit, a text with its « »
     const auto& properties = CriterionProperties();
     QStringList parts;
     for (const TCriterion& c : criteria) {
@@ -188,10 +189,34 @@ QString CriteriaDescription(const std::vector<TCriterion>& criteria, bool anyOf)
         const TCriterionProperty& p = properties[static_cast<std::size_t>(c.property)];
         const TCriterionValue v = ReadCriterionValue(p, c.op, c.value);
         if (!v.error.isEmpty()) continue;
-        const QString value = p.numeric ? v.shown : QStringLiteral("« %1 »").arg(v.shown);
-        parts << QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(p.label), OperatorText(c.op), value);
+        const QString name = QString::fromUtf8(p.words);
+        QString value;
+        if (p.numeric) {
+            value = v.shown;
+            // A scale that the name already states ("Dureté (Mohs)") is no
+            // unit to write after the number.
+            const QString unit = QString::fromUtf8(p.unit);
+            if (!unit.isEmpty() && !name.contains(QLatin1Char('(') + unit + QLatin1Char(')')))
+                value += glue + unit;
+        } else {
+            value = QStringLiteral("«") + glue + v.shown + glue + QStringLiteral("»");
+        }
+        parts << QStringLiteral("%1 %2 %3").arg(name, OperatorText(c.op), value);
     }
     return parts.join(anyOf ? QStringLiteral(" ou ") : QStringLiteral(" et "));
+}
+
+std::vector<std::string> CriteriaFields(const std::vector<TCriterion>& criteria)
+{
+    const auto& properties = CriterionProperties();
+    std::vector<std::string> fields;
+    for (const TCriterion& c : criteria) {
+        if (c.property < 0 || c.property >= static_cast<int>(properties.size())) continue;
+        const TCriterionProperty& p = properties[static_cast<std::size_t>(c.property)];
+        if (!ReadCriterionValue(p, c.op, c.value).error.isEmpty()) continue;
+        if (std::find(fields.begin(), fields.end(), p.field) == fields.end()) fields.emplace_back(p.field);
+    }
+    return fields;
 }
 
 std::vector<int> ElementsMatching(TTextTable& table, const std::string& filter)

@@ -16,11 +16,14 @@ enum class TCriterionOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOr
 
 /// A property that conditions can test: its caption in the criteria dialog
 /// (from the property catalogue, ui/PropertyCatalogue.h), its field name,
-/// and whether its cells are numbers.
+/// whether its cells are numbers, and its name and unit in the criteria
+/// stated in words.
 struct TCriterionProperty {
     const char* label;
     const char* field;
     bool numeric;
+    const char* words;
+    const char* unit;
 };
 
 /// The 53 properties of the catalogue, in the data file's order (the 27
@@ -61,8 +64,17 @@ inline constexpr TFilterOptions kCriteriaFilterOptions = foNumericCompare | foCo
 /// density is compared in g/cm3 (ui/Density.h): "Masse Volumique > 5"
 /// compares a gas's cell, in g/L, with 5000.
 std::string CriteriaFilter(const std::vector<TCriterion>& criteria, bool anyOf);
-/// The criteria in words: "Point de Fusion (K) > 1500 et ...".
+/// The criteria in words, for the user to read: "T fus > 1500 K et
+/// Électronégativité < 2", "État physique = « Gaz » ou ..."; a number as
+/// typed with a decimal comma and followed by its unit (a blank that does
+/// not break before the unit), a text between « »; a density as the user
+/// gave it, in kg/L, whatever the filter does with the gases. No field
+/// name, no quote of the filter. The criteria left out of CriteriaFilter
+/// are left out here too.
 QString CriteriaDescription(const std::vector<TCriterion>& criteria, bool anyOf);
+/// The field names of the properties that `criteria` test, each once, in
+/// the order of the criteria (those left out of CriteriaFilter aside).
+std::vector<std::string> CriteriaFields(const std::vector<TCriterion>& criteria);
 
 /// The atomic numbers of the elements whose rows of `table` pass `filter`
 /// under kCriteriaFilterOptions (read from `_NO_AT`), ascending. The filter

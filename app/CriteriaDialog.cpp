@@ -285,8 +285,12 @@ void TCriteriaDialog::Update()
         r.value->setAccessibleDescription(v.error);
         valid_ = valid_ && v.error.isEmpty();
     }
-    const std::string filter = CriteriaFilter(Criteria(), AnyOf());
-    expression_->setText(AnsiToQString(filter));
+    // The user reads the criteria in words; the table gets the filter.
+    const std::vector<TCriterion> criteria = Criteria();
+    const std::string filter = CriteriaFilter(criteria, AnyOf());
+    expression_->setText(CriteriaDescription(criteria, AnyOf()));
+    expression_->setCursorPosition(0);
+    filter_ = filter;
     matching_.clear();
     if (valid_) {
         matching_ = ElementsMatching(table_, filter);
@@ -314,6 +318,6 @@ void TCriteriaDialog::accept()
         if (first) first->setFocus();
         return;
     }
-    selection_.Set(matching_, CriteriaDescription(Criteria(), AnyOf()), expression_->text());
+    selection_.Set(matching_, expression_->text(), AnsiToQString(filter_), CriteriaFields(Criteria()));
     QDialog::accept();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog "Sélection par critères": one or more conditions on the
-// element properties, joined by "et" or "ou", with the equivalent filter
-// expression (read-only) and the live count of the elements that match.
+// element properties, joined by "et" or "ou", with the conditions stated in
+// words (read-only) and the live count of the elements that match.
 #pragma once
 
 #include "app/Criteria.h"
@@ -66,6 +66,7 @@ private:
     TTextTable table_{"CriteriaTable"};
     std::vector<TRow> rows_;
     std::vector<int> matching_;
+    std::string filter_;   // what the table evaluates for the conditions shown
     bool valid_ = false;
     QVBoxLayout* rowsLayout_ = nullptr;
     QComboBox* join_ = nullptr;

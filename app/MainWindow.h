@@ -35,6 +35,7 @@ class TElementSearch;
 class THeatMap;
 class TTemperatureDialog;
 class TDiscoveryDialog;
+class TWordElidedLabel;
 class TElementSelection;
 
 // What the table shows now: the colours of its buttons (ordinary, a heat
@@ -268,7 +269,7 @@ private:
     TTemperatureDialog* temperature_ = nullptr;
     TDiscoveryDialog* discovery_ = nullptr;
     QWidget* selectionBar_ = nullptr;
-    QLabel* selectionText_ = nullptr;
+    TWordElidedLabel* selectionText_ = nullptr;
     // The summary panel was shown by the keyboard (search or arrows), not by
     // the mouse: clearing the search hides it again.
     bool keyboardShowsPanel_ = false;

@@ -9,6 +9,7 @@
 #include "app/ElementButton.h"
 #include "app/MainWindow.h"
 #include "app/Placement.h"
+#include "app/WordElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"
@@ -69,10 +70,9 @@ void MainWindow::CreateExploreAids(QMenu* display)
     auto* layout = new QHBoxLayout(selectionBar_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    selectionText_ = new QLabel(selectionBar_);
+    selectionText_ = new TWordElidedLabel(selectionBar_);
     selectionText_->setObjectName(QStringLiteral("SelectionText"));
     selectionText_->setFont(SansFont(11));
-    selectionText_->setWordWrap(false);
     auto* all = new QPushButton(QStringLiteral("Tout &afficher"), selectionBar_);
     all->setObjectName(QStringLiteral("SelectionClear"));
     all->setAccessibleName(QStringLiteral("Tout afficher"));
@@ -121,12 +121,10 @@ void MainWindow::ShowSelection()
     }
     const QString count = ElementCountText(static_cast<int>(selection.Elements().size()));
     const QString line = QStringLiteral("%1 : %2").arg(count, selection.Description());
-    const int width = selectionBar_->width() - 90;
-    // Two lines: the count, then the criteria, cut with an ellipsis when
-    // too long (the whole text is in the tooltip).
-    selectionText_->setText(count + QLatin1Char('\n') +
-                            selectionText_->fontMetrics().elidedText(selection.Description(), Qt::ElideRight, width));
-    selectionText_->setToolTip(line + QStringLiteral("\n") + selection.Expression());
+    // The count and the criteria in words, wrapped between words and ended
+    // by "…" where the bar has no more room; the tooltip holds it all.
+    selectionText_->SetFullText(line);
+    selectionText_->setToolTip(line);
     selectionText_->setAccessibleName(QStringLiteral("Sélection : ") + line);
     selectionBar_->show();
     emit viewChanged();

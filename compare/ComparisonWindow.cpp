@@ -10,6 +10,8 @@
 #include "ui/ElementFamily.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
+#include "ui/PropertyCatalogue.h"
+#include "platform/SysUtils.h"
 #include "ui/SaveDialog.h"
 #include "ui/Screen.h"
 #include "ui/Selection.h"
@@ -168,9 +170,24 @@ void ComparisonWindow::SelectionOnlyClick()
         Table1.SetFiltered(false);
         return;
     }
+    AddCriteriaColumns();
     Table1.SetFiltered(false);
     Table1.SetFilterText(ElementNumberFilter(selection_.Elements()));
     Table1.SetFiltered(true);
+}
+
+void ComparisonWindow::AddCriteriaColumns()
+{
+    // The properties the criteria test, at the right end as the column
+    // chooser adds them, unless a column shows them already.
+    for (const std::string& field : selection_.Fields()) {
+        const TProperty* p = FindProperty(field);
+        if (!p || !p->columnTitle) continue;
+        bool shown = false;
+        for (int c = 0; c < DBGridEH1->ColumnCount() && !shown; ++c)
+            shown = AnsiSameText(DBGridEH1->Column(c).fieldName, field);
+        if (!shown) AppendColumn(QString::fromUtf8(p->columnTitle), field, p->columnWidth);
+    }
 }
 
 void ComparisonWindow::setVisible(bool visible)

@@ -52,7 +52,9 @@ public:
 
     /// "Sélection seulement": the grid shows the rows of the elements
     /// selected by criteria only (all rows while no selection is in force),
-    /// through the table's filter; the CSV export writes what is shown.
+    /// through the table's filter, and a column for each property the
+    /// criteria test that no column shows yet (columns stay when the
+    /// selection goes); the CSV export writes what is shown.
     void SelectionOnlyClick();
 
     /// What asks "Exporter..." for the name of the CSV file to write (empty
@@ -66,6 +68,8 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    void AddCriteriaColumns();
+
     const TElementSelection& selection_;
     TTextTable Table1{"Table1"};
     TDataSource DataSource1;

@@ -46,6 +46,7 @@ struct TProperty {
     // Captions, by the window that shows them (null where the property is
     // not offered).
     const char* sheet = nullptr;        ///< label on the property sheet
+    const char* words = nullptr;        ///< name in a sentence that states criteria ("T fus > 2000 K"); every row has one
     const char* chartText = nullptr;    ///< entry of the chart selector and the heat-map chooser
     const char* axis = nullptr;         ///< chart axis title; the heat-map legend's title
     const char* columnText = nullptr;   ///< entry of the column chooser

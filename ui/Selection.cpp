@@ -2,6 +2,7 @@
 #include "ui/Selection.h"
 
 #include <algorithm>
+#include <utility>
 
 bool TElementSelection::Contains(int z) const
 {
@@ -9,7 +10,8 @@ bool TElementSelection::Contains(int z) const
     return z >= 0 && z < static_cast<int>(member_.size()) && member_[static_cast<std::size_t>(z)];
 }
 
-void TElementSelection::Set(std::vector<int> elements, const QString& description, const QString& expression)
+void TElementSelection::Set(std::vector<int> elements, const QString& description, const QString& expression,
+                            std::vector<std::string> fields)
 {
     std::sort(elements.begin(), elements.end());
     elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
@@ -19,6 +21,7 @@ void TElementSelection::Set(std::vector<int> elements, const QString& descriptio
         if (z >= 0) member_[static_cast<std::size_t>(z)] = true;
     description_ = description;
     expression_ = expression;
+    fields_ = std::move(fields);
     active_ = true;
     emit changed();
 }
@@ -31,6 +34,7 @@ void TElementSelection::Clear()
     member_.clear();
     description_.clear();
     expression_.clear();
+    fields_.clear();
     emit changed();
 }
 

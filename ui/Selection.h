@@ -25,12 +25,15 @@ public:
     const std::vector<int>& Elements() const { return elements_; }
     /// Element `z` is selected; with no selection in force, every element is.
     bool Contains(int z) const;
-    /// The criteria in words ("Point de fusion > 1 500 et ...").
+    /// The criteria in words ("T fus > 1500 K et ...").
     QString Description() const { return description_; }
     /// The filter expression that chose the elements.
     QString Expression() const { return expression_; }
+    /// The field names of the properties that the criteria test, each once.
+    const std::vector<std::string>& Fields() const { return fields_; }
 
-    void Set(std::vector<int> elements, const QString& description, const QString& expression);
+    void Set(std::vector<int> elements, const QString& description, const QString& expression,
+             std::vector<std::string> fields = {});
     void Clear();
 
 signals:
@@ -42,6 +45,7 @@ private:
     std::vector<bool> member_;
     QString description_;
     QString expression_;
+    std::vector<std::string> fields_;
 };
 
 /// Requests that windows below the main window make of it: a chart asks

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -39,15 +40,14 @@ void SetUpView(QTableView* view)
 } // namespace
 
 TDBGrid::TDBGrid(QWidget* parent)
-    : QTableView(parent), model_(new TDBGridModel(this)), sorted_(new TDBGridSortModel(this)),
-      header_(new TMultiTitleHeader(this)), frozen_(nullptr), frozenHeader_(nullptr)
+    : QTableView(parent), model_(new TDBGridModel(this)), header_(new TMultiTitleHeader(this)), frozen_(nullptr),
+      frozenHeader_(nullptr)
 {
-    // The views show the records through the order of the rows; until a
-    // title is clicked it is the record set's own.
-    sorted_->setSourceModel(model_);
+    // The views show the records themselves: the sorting proxy comes between
+    // only once the titles sort (it costs the first frame a sixth).
     auto* delegate = new TDBGridDelegate(this);
     setHorizontalHeader(header_);
-    setModel(sorted_);
+    setModel(model_);
     setItemDelegate(delegate);
     SetUpView(this);
     setTabKeyNavigation(true);
@@ -60,7 +60,7 @@ TDBGrid::TDBGrid(QWidget* parent)
     frozen_->setObjectName(QStringLiteral("FrozenColumns"));
     frozenHeader_ = new TMultiTitleHeader(frozen_);
     frozen_->setHorizontalHeader(frozenHeader_);
-    frozen_->setModel(sorted_);
+    frozen_->setModel(model_);
     frozen_->setSelectionModel(selectionModel());
     frozen_->setItemDelegate(delegate);
     SetUpView(frozen_);
@@ -211,7 +211,7 @@ void TDBGrid::ApplyFrozen()
     updateGeometries();
     const QModelIndex current = currentIndex();
     if (current.isValid() && IsFrozenColumn(current.column()) && FirstUnfrozenColumn() >= 0)
-        setCurrentIndex(sorted_->index(current.row(), FirstUnfrozenColumn()));
+        setCurrentIndex(model()->index(current.row(), FirstUnfrozenColumn()));
 }
 
 void TDBGrid::UpdateFrozenGeometry()
@@ -269,7 +269,7 @@ void TDBGrid::FollowCursor(int recordRow)
     if (usable && current.row() == row) return;
     const int column = usable ? current.column() : FirstUnfrozenColumn();
     if (column < 0) return;
-    selectionModel()->setCurrentIndex(sorted_->index(row, column), QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model()->index(row, column), QItemSelectionModel::ClearAndSelect);
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -280,7 +280,7 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         // Set by code: the current cell goes to the first free column.
         const int column = FirstUnfrozenColumn();
         if (column >= 0) {
-            selectionModel()->setCurrentIndex(sorted_->index(current.row(), column),
+            selectionModel()->setCurrentIndex(model()->index(current.row(), column),
                                               QItemSelectionModel::ClearAndSelect);
             return;
         }
@@ -322,7 +322,7 @@ QModelIndex TDBGrid::TabMove(const QModelIndex& from, bool forward) const
             return from;
         }
     }
-    return sorted_->index(row, header_->logicalIndex(visual));
+    return model()->index(row, header_->logicalIndex(visual));
 }
 
 QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
@@ -331,7 +331,7 @@ QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     const QModelIndex current = currentIndex();
     const int free = FirstUnfrozenColumn();
     if (!current.isValid() || IsFrozenColumn(current.column()))
-        return sorted_->index(current.isValid() ? current.row() : std::max(0, ShownRow(model_->CursorRow())), free);
+        return model()->index(current.isValid() ? current.row() : std::max(0, ShownRow(model_->CursorRow())), free);
     if (cursorAction == MoveNext || cursorAction == MovePrevious) return TabMove(current, cursorAction == MoveNext);
     // The frozen columns are hidden in this view: the moves of the base
     // class pass over them.
@@ -370,19 +370,27 @@ void TDBGrid::PressOnFrozen(const QPoint& pos)
     const int column = current.isValid() && !IsFrozenColumn(current.column()) ? current.column() : FirstUnfrozenColumn();
     if (column < 0) return;
     if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
-    setCurrentIndex(sorted_->index(row, column));
+    setCurrentIndex(model()->index(row, column));
 }
 
 // ---------------------------------------------------------------- sorting
 
 void TDBGrid::SetSortByTitles(bool on)
 {
+    if (!on) SortRows(-1, Qt::AscendingOrder);
     sortByTitles_ = on;
     for (TMultiTitleHeader* titles : {header_, frozenHeader_}) {
         titles->setSectionsClickable(on);
         titles->setSortIndicatorShown(on);
     }
-    if (!on) SortRows(-1, Qt::AscendingOrder);
+    if (on) {
+        InstallSorter();
+    } else if (sorted_) {
+        // Back to the record set's order: the views show the records again.
+        TDBGridSortModel* was = std::exchange(sorted_, nullptr);
+        ShowRowsThrough(model_);
+        delete was;
+    }
 }
 
 void TDBGrid::SortRows(int column, Qt::SortOrder order)
@@ -390,6 +398,7 @@ void TDBGrid::SortRows(int column, Qt::SortOrder order)
     if (column < 0 || column >= model_->ColumnCount()) column = -1;
     // The record set's order is the unsorted one, never its reverse.
     if (column < 0) order = Qt::AscendingOrder;
+    if (column >= 0) InstallSorter();
     // A changed indicator tells the rows and the other header itself.
     if (header_->sortIndicatorSection() != column || header_->sortIndicatorOrder() != order)
         header_->setSortIndicator(column, order);
@@ -406,19 +415,68 @@ void TDBGrid::TitleSortChanged(int column, Qt::SortOrder order)
             titles->setSortIndicator(column, order);
     syncingSort_ = false;
     // The current cell is a persistent index: it stays on its record.
-    sorted_->sort(column, order);
+    if (sorted_) sorted_->sort(column, order);
+}
+
+void TDBGrid::InstallSorter()
+{
+    if (sorted_) return;
+    sorted_ = new TDBGridSortModel(this);
+    sorted_->setSourceModel(model_);
+    ShowRowsThrough(sorted_);
+}
+
+void TDBGrid::ShowRowsThrough(QAbstractItemModel* rows)
+{
+    // A new model resets both headers and the selection: the columns'
+    // places and widths, the frozen columns and the current record are put
+    // back as they were. The sort indicator starts from the record set's
+    // order, which is what a new proxy shows.
+    const int record = model_->CursorRow();
+    const int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    std::vector<int> order;
+    for (int v = 0; v < header_->count(); ++v) order.push_back(header_->logicalIndex(v));
+    std::vector<int> widths;
+    for (int c = 0; c < model_->ColumnCount(); ++c) widths.push_back(model_->Column(c).width);
+    QItemSelectionModel* shared = selectionModel();
+    syncingFrozen_ = true;
+    undoingMove_ = true;
+    syncingSort_ = true;
+    setModel(rows);
+    frozen_->setModel(rows);
+    QItemSelectionModel* frozenOwn = frozen_->selectionModel();
+    frozen_->setSelectionModel(selectionModel());
+    delete frozenOwn;
+    delete shared;
+    for (int v = 0; v < static_cast<int>(order.size()) && v < header_->count(); ++v) {
+        const int at = header_->visualIndex(order[static_cast<std::size_t>(v)]);
+        if (at != v) header_->moveSection(at, v);
+    }
+    for (TMultiTitleHeader* titles : {header_, frozenHeader_}) titles->setSortIndicator(-1, Qt::AscendingOrder);
+    syncingSort_ = false;
+    undoingMove_ = false;
+    syncingFrozen_ = false;
+    for (std::size_t c = 0; c < widths.size(); ++c) model_->SetColumnWidth(static_cast<int>(c), widths[c]);
+    ApplyFrozen();
+    const int row = ShownRow(record);
+    if (row >= 0 && column >= 0 && !IsFrozenColumn(column))
+        selectionModel()->setCurrentIndex(model()->index(row, column), QItemSelectionModel::ClearAndSelect);
+    else
+        FollowCursor(record);
 }
 
 int TDBGrid::ShownRow(int recordRow) const
 {
     if (recordRow < 0 || recordRow >= model_->rowCount()) return -1;
+    if (!sorted_ || model() != sorted_) return recordRow;
     return sorted_->mapFromSource(model_->index(recordRow, 0)).row();
 }
 
 int TDBGrid::RecordRow(int shownRow) const
 {
-    if (shownRow < 0 || shownRow >= sorted_->rowCount()) return -1;
-    return sorted_->mapToSource(sorted_->index(shownRow, 0)).row();
+    if (shownRow < 0 || shownRow >= model_->rowCount()) return -1;
+    if (!sorted_ || model() != sorted_) return shownRow;
+    return sorted_->mapToSource(model()->index(shownRow, 0)).row();
 }
 
 // ------------------------------------------------------------------ looks

@@ -33,7 +33,8 @@ class TMultiTitleHeader;
 /// frozen or not, sorts the rows by that column (TDBGridSortModel), a
 /// second click on it the other way, and the title shows the direction with
 /// the style's sort arrow. model() is then the sorted view of GridModel():
-/// its rows are in the order shown, the frozen columns' rows too. The
+/// its rows are in the order shown, the frozen columns' rows too. Until the
+/// titles sort (or SortRows sorts), model() is GridModel() itself. The
 /// current cell stays on its record through every sort. A cell whose text
 /// is cut at its column's edge shows it whole in a tooltip.
 class TDBGrid : public QTableView {
@@ -91,11 +92,13 @@ private:
     void FollowCursor(int recordRow);
     void PressOnFrozen(const QPoint& pos);
     void TitleSortChanged(int column, Qt::SortOrder order);
+    void InstallSorter();
+    void ShowRowsThrough(QAbstractItemModel* rows);
     int ShownRow(int recordRow) const;
     int RecordRow(int shownRow) const;
 
     TDBGridModel* model_;
-    TDBGridSortModel* sorted_;
+    TDBGridSortModel* sorted_ = nullptr;   // between model_ and the views while rows may be sorted
     TMultiTitleHeader* header_;
     QTableView* frozen_;
     TMultiTitleHeader* frozenHeader_;

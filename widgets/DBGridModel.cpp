@@ -38,10 +38,12 @@ TDBGridModel::~TDBGridModel()
 
 void TDBGridModel::SetDataSource(TDataSource* source)
 {
+    const bool wasActive = Active();
     TDataLink::SetDataSource(source);
-    // A new source whose record set is as open as the old one's brings no
-    // state change: read it in any case.
-    Reload();
+    // A record set opened or closed by the change has been read (or dropped)
+    // already, on its state change; one as open as the old one's brings no
+    // state change: read it here. Never twice: a walk reads every cell.
+    if (Active() == wasActive || muted_) Reload();
 }
 
 // ------------------------------------------------------------------ columns

@@ -132,6 +132,13 @@ TPhase PhaseFromFile(int z, double kelvin)
     return TPhase::Unknown;
 }
 
+// Criteria in words as written in the cases below: "~" for the blank that
+// does not break (before a unit, inside « »).
+QString Words(const char* text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('~'), QChar(0x00A0));
+}
+
 QPoint PixelOf(const TChartView* chart, double x, double y)
 {
     return QPointF(chart->xAxis->coordToPixel(x), chart->yAxis->coordToPixel(y)).toPoint();
@@ -204,42 +211,49 @@ private slots:
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
     }
 
-    // Typical questions: the expression the dialog shows, and the elements
-    // the table's filter picks, compared with the data file evaluated here.
+    // Typical questions: the criteria in words that the dialog shows (names
+    // and units of the properties, never a field name or the filter's
+    // quotes), the filter the table gets, and the elements it picks,
+    // compared with the data file evaluated here.
     void criteriaPickWhatTheDataSay_data()
     {
         QTest::addColumn<Conditions>("conditions");
         QTest::addColumn<bool>("anyOf");
-        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("filter");
         QTest::addColumn<ElementTest>("expected");
         const DataFile& d = Data();
         QTest::newRow("metals melting above 1500 K that conduct well")
             << Conditions{{"_TF", TCriterionOp::Greater, "1500"}, {"_0COND_ELE", TCriterionOp::GreaterOrEqual, "10"}}
-            << false << "_TF > '1500' AND _0COND_ELE >= '10'"
+            << false << Words("T fus > 1500~K et Conductivité électrique ≥ 10~MS/m")
+            << "_TF > '1500' AND _0COND_ELE >= '10'"
             << ElementTest([&d](int z) {
                    return d.Number(z, "_TF") > 1500.0 && d.Number(z, "_0COND_ELE") >= 10.0;
                });
         QTest::newRow("liquid or gas by the state column")
             << Conditions{{"_ETAT_PHY", TCriterionOp::Equal, "Liquide"}, {"_ETAT_PHY", TCriterionOp::Equal, "Gaz"}}
-            << true << "_ETAT_PHY = 'Liquide' OR _ETAT_PHY = 'Gaz'"
+            << true << Words("État physique = «~Liquide~» ou État physique = «~Gaz~»")
+            << "_ETAT_PHY = 'Liquide' OR _ETAT_PHY = 'Gaz'"
             << ElementTest([&d](int z) {
                    return d.Text(z, "_ETAT_PHY") == "Liquide" || d.Text(z, "_ETAT_PHY") == "Gaz";
                });
         QTest::newRow("a point for the comma, negative values, thousands blank")
             << Conditions{{"_4AE", TCriterionOp::Less, "-0.5"}, {"_8E_1ERE_I", TCriterionOp::LessOrEqual, "1 000"}}
-            << false << "_4AE < '-0,5' AND _8E_1ERE_I <= '1000'"
+            << false << Words("Affinité électronique < -0,5~kJ/mol et Énergie de 1re ionisation ≤ 1000~kJ/mol")
+            << "_4AE < '-0,5' AND _8E_1ERE_I <= '1000'"
             << ElementTest([&d](int z) {
                    return d.Number(z, "_4AE") && *d.Number(z, "_4AE") < -0.5 && d.Number(z, "_8E_1ERE_I") &&
                           *d.Number(z, "_8E_1ERE_I") <= 1000;
                });
         QTest::newRow("contains, letter case and accents ignored")
             << Conditions{{"_2CARACT", TCriterionOp::Contains, "FERROMAGNÉTIQUE"}} << false
-            << "_2CARACT = '*FERROMAGNÉTIQUE*'"
+            << Words("Caractéristiques contient «~FERROMAGNÉTIQUE~»") << "_2CARACT = '*FERROMAGNÉTIQUE*'"
             << ElementTest([&d](int z) {
                    return d.Text(z, "_2CARACT").contains(QStringLiteral("ferromagnétique"), Qt::CaseInsensitive);
                });
         QTest::newRow("not equal leaves out elements without a value")
-            << Conditions{{"_1RI_1_", TCriterionOp::NotEqual, "0"}} << false << "_1RI_1_ <> '0'"
+            << Conditions{{"_1RI_1_", TCriterionOp::NotEqual, "0"}} << false
+            << Words("Rayon ionique (ion 1-) ≠ 0~pm") << "_1RI_1_ <> '0'"
             << ElementTest([&d](int z) { return d.Number(z, "_1RI_1_").has_value(); });
         // A gas's density is stored in g/L (by the state column), the
         // others' in g/cm3: the criteria compare in g/cm3, so Xe (5,37 g/L)
@@ -250,33 +264,40 @@ private slots:
             return v && d.Text(z, "_ETAT_PHY") == "Gaz" ? std::optional<double>(*v / 1000) : v;
         };
         QTest::newRow("densities in one unit, above 5")
-            << Conditions{{"_M__VOL", TCriterionOp::Greater, "5"}} << false
+            << Conditions{{"_M__VOL", TCriterionOp::Greater, "5"}} << false << Words("Masse volumique > 5~kg/L")
             << "((_ETAT_PHY = 'Gaz' AND _M__VOL > '5000') OR (_ETAT_PHY <> 'Gaz' AND _M__VOL > '5'))"
             << ElementTest([density](int z) { return density(z) && *density(z) > 5; });
         QTest::newRow("densities in one unit, below 0,01: the gases")
-            << Conditions{{"_M__VOL", TCriterionOp::Less, "0,01"}} << false
+            << Conditions{{"_M__VOL", TCriterionOp::Less, "0,01"}} << false << Words("Masse volumique < 0,01~kg/L")
             << "((_ETAT_PHY = 'Gaz' AND _M__VOL < '10') OR (_ETAT_PHY <> 'Gaz' AND _M__VOL < '0,01'))"
             << ElementTest([density](int z) { return density(z) && *density(z) < 0.01; });
         QTest::newRow("densities in one unit, within a span, with another criterion")
             << Conditions{{"_M__VOL", TCriterionOp::GreaterOrEqual, "0,0009"},
                           {"_M__VOL", TCriterionOp::LessOrEqual, "0,0016"},
                           {"_TF", TCriterionOp::Greater, "0"}}
-            << false
+            << false << Words("Masse volumique ≥ 0,0009~kg/L et Masse volumique ≤ 0,0016~kg/L et T fus > 0~K")
             << "((_ETAT_PHY = 'Gaz' AND _M__VOL >= '0,9') OR (_ETAT_PHY <> 'Gaz' AND _M__VOL >= '0,0009')) AND "
                "((_ETAT_PHY = 'Gaz' AND _M__VOL <= '1,6') OR (_ETAT_PHY <> 'Gaz' AND _M__VOL <= '0,0016')) AND "
                "_TF > '0'"
             << ElementTest([density, &d](int z) {
                    return density(z) && *density(z) >= 0.0009 && *density(z) <= 0.0016 && d.Number(z, "_TF") > 0.0;
                });
+        QTest::newRow("a scale in the name, not after the number; or")
+            << Conditions{{"_0DURET_", TCriterionOp::GreaterOrEqual, "7.5"}, {"_3EN", TCriterionOp::Less, "1"}}
+            << true << Words("Dureté (Mohs) ≥ 7,5 ou Électronégativité < 1")
+            << "_0DURET_ >= '7,5' OR _3EN < '1'"
+            << ElementTest([&d](int z) { return d.Number(z, "_0DURET_") >= 7.5 || (d.Number(z, "_3EN") && *d.Number(z, "_3EN") < 1); });
         QTest::newRow("nothing matches")
-            << Conditions{{"_TF", TCriterionOp::Greater, "99999"}} << false << "_TF > '99999'"
+            << Conditions{{"_TF", TCriterionOp::Greater, "99999"}} << false << Words("T fus > 99999~K")
+            << "_TF > '99999'"
             << ElementTest([](int) { return false; });
     }
     void criteriaPickWhatTheDataSay()
     {
         QFETCH(Conditions, conditions);
         QFETCH(bool, anyOf);
-        QFETCH(QString, expression);
+        QFETCH(QString, words);
+        QFETCH(QString, filter);
         QFETCH(ElementTest, expected);
         QVERIFY(Data().rows.size() == 103);
 
@@ -286,7 +307,8 @@ private slots:
             dialog.SetCondition(i, conditions[i].field, conditions[i].op, conditions[i].value);
         dialog.SetAnyOf(anyOf);
         QVERIFY(dialog.Valid());
-        QCOMPARE(dialog.findChild<QLineEdit*>("CriteriaExpression")->text(), expression);
+        QCOMPARE(dialog.findChild<QLineEdit*>("CriteriaExpression")->text(), words);
+        QCOMPARE(QString::fromLatin1(CriteriaFilter(dialog.Criteria(), dialog.AnyOf())), filter);
         const std::vector<int> want = Data().Where(expected);
         QCOMPARE(dialog.Matching(), want);
         QCOMPARE(dialog.findChild<QLabel*>("CriteriaCount")->text(), ElementCountText(static_cast<int>(want.size())));
@@ -314,12 +336,112 @@ private slots:
         QCOMPARE(ButtonOf(26)->Fill(), ironFill);   // the heat colour stays under the dimming
         auto* line = Windows().mainWindow()->findChild<QLabel*>("SelectionText");
         QVERIFY(line->isVisible());
-        QVERIFY2(line->text().startsWith(QStringLiteral("2 éléments\n")), qPrintable(line->text()));
-        QVERIFY(line->text().contains(QStringLiteral("Etat Physique = « Liquide »")));
+        QVERIFY2(line->text().startsWith(QStringLiteral("2 éléments : ")), qPrintable(line->text()));
+        QVERIFY2(line->text().contains(Words("État physique = «~Liquide~»")), qPrintable(line->text()));
         QTest::mouseClick(Windows().mainWindow()->findChild<QPushButton*>("SelectionClear"), Qt::LeftButton);
         QVERIFY(!Windows().sharedChoice().Selection.Active());
         QVERIFY(!line->isVisible());
         for (int z = 1; z <= 103; ++z) QVERIFY(!ButtonOf(z)->Dimmed());
+    }
+
+    // The line under the table, however narrow, shows whole words only:
+    // each line is the next words of the text, the last one followed by "…"
+    // when words remain, and it fits the label; the tooltip holds the
+    // whole text in words, without a field name or the filter's quotes.
+    void selectionLineCutsNoWord()
+    {
+        MainWindow* main = Windows().mainWindow();
+        auto* bar = main->findChild<QWidget*>("SelectionBar");
+        auto* line = main->findChild<QLabel*>("SelectionText");
+        const QSize wide = bar->size();
+        TCriteriaDialog dialog(main->ElementData(), Windows().sharedChoice().Selection, main);
+        dialog.SetCondition(0, "_TF", TCriterionOp::Greater, "1500");
+        dialog.SetCondition(1, "_0COND_ELE", TCriterionOp::GreaterOrEqual, "10");
+        dialog.SetCondition(2, "_M__VOL", TCriterionOp::Greater, "5,5");
+        dialog.SetCondition(3, "_ETAT_PHY", TCriterionOp::Equal, "Solide");
+        const QString description = dialog.findChild<QLineEdit*>("CriteriaExpression")->text();
+        for (const int width : {wide.width(), 301, 257, 230, 199, 181}) {
+            bar->resize(width, wide.height());
+            if (width == wide.width()) dialog.accept();
+            QVERIFY(Windows().sharedChoice().Selection.Active());
+            QVERIFY(line->isVisible());
+            const QString count = ElementCountText(static_cast<int>(Windows().sharedChoice().Selection.Elements().size()));
+            const QString whole = count + QStringLiteral(" : ") + description;
+            QCOMPARE(line->toolTip(), whole);
+            for (const QString& forbidden : {QStringLiteral("_"), QStringLiteral("'"), QStringLiteral("AND")})
+                QVERIFY2(!line->toolTip().contains(forbidden), qPrintable(line->toolTip()));
+            // The words of the text, a line break of the text standing for a word.
+            QStringList words;
+            for (const QString& paragraph : whole.split(QLatin1Char('\n'))) {
+                if (!words.isEmpty()) words << QStringLiteral("\n");
+                words << paragraph.split(QLatin1Char(' '));
+            }
+            const QStringList shown = line->text().split(QLatin1Char('\n'));
+            qsizetype next = 0;
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const QString at = QStringLiteral("width %1, line %2: \"%3\"").arg(width).arg(i + 1).arg(shown[i]);
+                QVERIFY2(line->fontMetrics().horizontalAdvance(shown[i]) <= line->contentsRect().width(), qPrintable(at));
+                // A line ends where the text starts a new line or at a blank.
+                if (i > 0 && words.value(next) == QStringLiteral("\n")) ++next;
+                QString rest = shown[i];
+                const bool elided = rest.endsWith(QStringLiteral("…"));
+                if (elided) rest.chop(1);
+                // Whole words, in the order of the text.
+                const QStringList own = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                QVERIFY2(words.mid(next, own.size()) == own, qPrintable(at));
+                next += own.size();
+                if (elided) {
+                    QVERIFY2(i + 1 == shown.size(), qPrintable(at));
+                    QVERIFY2(next < words.size(), qPrintable(at));
+                }
+                if (i + 1 == shown.size() && !elided) QVERIFY2(next == words.size(), qPrintable(at));
+            }
+            if (width < 200) QVERIFY2(line->text().endsWith(QStringLiteral("…")), qPrintable(line->text()));
+        }
+    }
+
+    // "Sélection seulement" adds the columns of the properties the criteria
+    // test, after those shown and without doubling one already there; the
+    // columns stay when the selection goes, and a new selection adds its own.
+    void selectionOnlyAddsTheCriteriaColumns()
+    {
+        MainWindow* main = Windows().mainWindow();
+        main->Ensemble1Click();
+        ComparisonWindow* window = Windows().comparisonWindow();
+        TDBGrid* grid = Child<TDBGrid>(window, "DBGridEH1");
+        window->AppendColumn(QStringLiteral("T fus |(K)"), "_TF", 45);
+        const auto columns = [grid] {
+            QStringList out;
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                out << QString::fromStdString(grid->Column(c).fieldName) + QLatin1Char('=') + grid->Column(c).title +
+                           QLatin1Char('/') + QString::number(grid->Column(c).width);
+            return out;
+        };
+        const QStringList opening = columns();
+        const auto apply = [main](const Conditions& conditions) {
+            TCriteriaDialog dialog(main->ElementData(), Windows().sharedChoice().Selection, main);
+            for (int i = 0; i < conditions.size(); ++i)
+                dialog.SetCondition(i, conditions[i].field, conditions[i].op, conditions[i].value);
+            dialog.accept();
+        };
+        apply({{"_TF", TCriterionOp::Greater, "1500"},
+               {"_M__VOL", TCriterionOp::Greater, "5"},
+               {"_ETAT_PHY", TCriterionOp::NotEqual, "Gaz"},
+               {"_M__VOL", TCriterionOp::Less, "10"}});
+        QCOMPARE(columns(), opening);   // not yet asked for
+        window->findChild<QCheckBox*>("SelectionOnly")->click();
+        const QStringList withCriteria =
+            opening + QStringList{QStringLiteral("_M__VOL=M. Vol.|(g/mL)/45"), QStringLiteral("_ETAT_PHY=Etat /50")};
+        QCOMPARE(columns(), withCriteria);
+        QCOMPARE(grid->model()->rowCount(), static_cast<int>(Windows().sharedChoice().Selection.Elements().size()));
+        Windows().sharedChoice().Selection.Clear();
+        QCOMPARE(columns(), withCriteria);
+        QCOMPARE(grid->model()->rowCount(), 103);
+        apply({{"_3EN", TCriterionOp::Less, "1"}});
+        QCOMPARE(columns(), withCriteria + QStringList{QStringLiteral("_3EN=E.N./45")});
+        window->findChild<QCheckBox*>("SelectionOnly")->click();
+        QCOMPARE(columns(), withCriteria + QStringList{QStringLiteral("_3EN=E.N./45")});
+        QCOMPARE(grid->model()->rowCount(), 103);
     }
 
     // A value that is no number, or none, is refused in the dialog with a

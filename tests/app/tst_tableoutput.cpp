@@ -431,10 +431,10 @@ private slots:
             legend << QStringLiteral("T fus (K)") << QStringLiteral("échelle linéaire") << QStringLiteral("sans valeur");
             // The values of the ticks under the bar, as the legend writes them.
             for (const THeatTick& tick : heat->Ticks()) legend << tick.second;
-            absent << QStringLiteral("État") << QStringLiteral("°C");
+            absent << QStringLiteral("État à") << QStringLiteral("°C");
         } else {
             title << QStringLiteral("Tableau périodique des éléments");
-            absent << QStringLiteral("État") << QStringLiteral("échelle") << QStringLiteral("sans valeur");
+            absent << QStringLiteral("État à") << QStringLiteral("échelle") << QStringLiteral("sans valeur");
         }
         const TElementSelection& selection = Windows().sharedChoice().Selection;
         if (view & Selected) {
@@ -448,7 +448,7 @@ private slots:
             QStringList out;
             const QString flat = text.simplified();
             for (const QString& t : title + legend)
-                if (!flat.contains(t)) out << QStringLiteral("missing « %1 »").arg(t);
+                if (!flat.contains(t.simplified())) out << QStringLiteral("missing « %1 »").arg(t);
             for (const QString& t : absent)
                 if (flat.contains(t)) out << QStringLiteral("has « %1 »").arg(t);
             return out.join(QStringLiteral("; "));

@@ -263,7 +263,6 @@ QList<TListed> CriteriaDialog()
                            Windows().mainWindow());
     auto* property = dialog.findChild<QComboBox*>(QStringLiteral("CriteriaProperty1"));
     auto* op = dialog.findChild<QComboBox*>(QStringLiteral("CriteriaOperator1"));
-    auto* expression = dialog.findChild<QLineEdit*>(QStringLiteral("CriteriaExpression"));
     dialog.findChild<QLineEdit*>(QStringLiteral("CriteriaValue1"))->setText(QStringLiteral("1"));
     for (int i = 0; i < property->count(); ++i) {
         property->setCurrentIndex(i);
@@ -271,7 +270,8 @@ QList<TListed> CriteriaDialog()
         QStringList ops;
         for (int o = 0; o < op->count(); ++o) ops << op->itemText(o);
         static const QRegularExpression compared(QStringLiteral("(\\w+) = '1'"));
-        list << TListed{property->itemText(i), compared.match(expression->text()).captured(1),
+        const QString filter = QString::fromLatin1(CriteriaFilter(dialog.Criteria(), dialog.AnyOf()));
+        list << TListed{property->itemText(i), compared.match(filter).captured(1),
                         ops.join(QLatin1Char(' '))};
     }
     return list;

@@ -363,6 +363,38 @@ private slots:
         }
     }
 
+    // Given a data source, the grid reads each cell of the record set once,
+    // whether the link opens with it or another open record set takes the
+    // place of the first: a second walk would double its first frame.
+    void eachCellIsReadOnce()
+    {
+        TMemoryData data("Table1");
+        TMemoryData others("Others");
+        for (TMemoryData* records : {&data, &others}) {
+            for (const char* name : kFields) records->AddField(name, TFieldType::ftString, 20);
+            records->Open();
+        }
+        Fill(data, kElements);
+        Fill(others, kOthers);
+        TDataSource source(&data);
+        TDataSource otherSource(&others);
+        TDBGrid grid;
+        int reads = 0;
+        grid.GridModel()->SetTextOf([&reads](const TField& field) {
+            ++reads;
+            return QString::fromLatin1(field.AsString());
+        });
+        grid.SetDataSource(&source);
+        QCOMPARE(reads, data.RecordCount() * data.FieldCount());
+        QCOMPARE(grid.model()->rowCount(), data.RecordCount());
+        reads = 0;
+        grid.SetDataSource(&otherSource);
+        QCOMPARE(reads, others.RecordCount() * others.FieldCount());
+        QCOMPARE(grid.model()->rowCount(), others.RecordCount());
+        grid.SetDataSource(nullptr);
+        QCOMPARE(grid.model()->rowCount(), 0);
+    }
+
     // The grid shown on another record set: no row is taken for a row of
     // the other, and the columns stay as the user arranged them.
     void anotherRecordSetTakesTheRows()

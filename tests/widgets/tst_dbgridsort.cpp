@@ -103,15 +103,19 @@ QStringList ExpectedOrder(TDataSet& data, const char* field, Qt::SortOrder order
     return numbers;
 }
 
-// A grid over the ten elements that sorts by its titles, wide enough to
-// show every column.
+// A grid over the ten elements that sorts by its titles (unless asked
+// not to), wide enough to show every column.
 struct SortedGrid : Fixture {
-    explicit SortedGrid(TMemoryData* records) : Fixture(records)
+    explicit SortedGrid(TMemoryData* records, bool sortByTitles = true) : Fixture(records)
     {
         grid->AppendColumn(Col(QStringLiteral("NO max|connu"), "_0NO_MAX", 45));
         grid->AppendColumn(Col(QStringLiteral("Decouverte"), "_7DECOUVER", 66));
         grid->AppendColumn(Col(QStringLiteral("Vide"), "_VIDE", 40));
-        grid->SetSortByTitles(true);
+        if (sortByTitles) {
+            grid->SetSortByTitles(true);
+            sortedTester = std::make_unique<QAbstractItemModelTester>(
+                grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        }
         window.resize(560, 300);
         grid->setGeometry(0, 0, 560, 300);
         QApplication::processEvents();
@@ -143,6 +147,8 @@ struct SortedGrid : Fixture {
     {
         return grid->model()->index(grid->currentIndex().row(), kSymbol).data().toString();
     }
+
+    std::unique_ptr<QAbstractItemModelTester> sortedTester;  // the sorted rows, once the titles sort
 };
 
 void HideToolTip()
@@ -280,6 +286,62 @@ private slots:
         QCOMPARE(f.CurrentSymbol(), QStringLiteral("O"));
         QCOMPARE(f.grid->currentIndex().row(), ExpectedOrder(data, "_NOM", Qt::AscendingOrder).indexOf("8"));
         QCOMPARE(f.CursorSymbol(), QStringLiteral("O"));
+    }
+
+    // A grid whose titles do not sort shows its records without a sorting
+    // layer between them and the views. Sorting switched on over a grid
+    // already laid out (a column moved, one widened, two frozen, a current
+    // cell) and off again keeps that layout and the current record.
+    void sortingSwitchedOnAndOffKeepsTheLayout()
+    {
+        TMemoryData data("Table1");
+        FillElements(data);
+        SortedGrid f(&data, false);
+        QCOMPARE(f.grid->model(), static_cast<QAbstractItemModel*>(f.grid->GridModel()));
+        QHeaderView* header = f.grid->horizontalHeader();
+        header->moveSection(header->visualIndex(kOxidation), header->visualIndex(kMass));
+        header->resizeSection(kState, 77);
+        f.grid->setCurrentIndex(f.grid->model()->index(6, kState));  // N
+        const auto layout = [&f, header] {
+            QStringList out;
+            for (int v = 0; v < header->count(); ++v) {
+                const int c = header->logicalIndex(v);
+                out << QStringLiteral("%1:%2:%3:%4")
+                           .arg(c)
+                           .arg(f.grid->Column(c).width)
+                           .arg(f.grid->isColumnHidden(c) ? f.Frozen()->columnWidth(c) : f.grid->columnWidth(c))
+                           .arg(f.Frozen()->isColumnHidden(c) ? "free" : "frozen");
+            }
+            return out;
+        };
+        const QStringList before = layout();
+        QCOMPARE(before, (QStringList{"0:36:36:frozen", "1:33:33:frozen", "2:74:74:free", "5:45:45:free",
+                                      "3:45:45:free", "4:77:77:free", "6:66:66:free", "7:40:40:free"}));
+
+        f.grid->SetSortByTitles(true);
+        QVERIFY(f.grid->model() != f.grid->GridModel());
+        f.sortedTester = std::make_unique<QAbstractItemModelTester>(
+            f.grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(layout(), before);
+        QCOMPARE(f.CurrentSymbol(), QStringLiteral("N"));
+        QCOMPARE(f.grid->currentIndex().column(), kState);
+        QCOMPARE(f.Frozen()->selectionModel(), f.grid->selectionModel());
+        f.grid->SortRows(kMass, Qt::DescendingOrder);
+        QCOMPARE(f.CurrentSymbol(), QStringLiteral("N"));
+        QCOMPARE(f.CursorSymbol(), QStringLiteral("N"));
+        QCOMPARE(f.Shown(kNumber), ExpectedOrder(data, "_M__AT", Qt::DescendingOrder));
+
+        f.sortedTester.reset();
+        f.grid->SetSortByTitles(false);
+        QCOMPARE(f.grid->model(), static_cast<QAbstractItemModel*>(f.grid->GridModel()));
+        QCOMPARE(layout(), before);
+        QCOMPARE(f.Shown(kNumber), ExpectedOrder(data, "_NO_AT", Qt::AscendingOrder));
+        QCOMPARE(f.CurrentSymbol(), QStringLiteral("N"));
+        QCOMPARE(f.Frozen()->selectionModel(), f.grid->selectionModel());
+        // The frozen view still makes a row current.
+        f.ClickOnScreen(1, kSymbol);
+        QCOMPARE(f.CursorSymbol(), QStringLiteral("He"));
+        QCOMPARE(f.CurrentSymbol(), QStringLiteral("He"));
     }
 
     // Records added, deleted and changed under a sorted grid take their
