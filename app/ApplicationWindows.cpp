@@ -30,7 +30,7 @@ bool ApplicationWindows::CreateNextWindow()
     } else if (!about_) {
         about_ = new AboutBox;
     } else if (!sheet_) {
-        sheet_ = new PropertySheet(main_->ElementData(), choice_);
+        sheet_ = new PropertySheet(main_->ElementData());
     } else if (!comparison_) {
         comparison_ = new ComparisonWindow(main_->ElementData(), choice_.Selection);
     } else if (!chooser_) {

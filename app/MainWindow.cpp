@@ -155,8 +155,7 @@ void MainWindow::CreateElementButtons()
 
 void MainWindow::ElementClick(int z)
 {
-    choice_.SheetElement = z;
-    ShowElementSheet();
+    ShowElementSheet(z);
 }
 
 void MainWindow::ElementMouseMove(int z)
@@ -418,10 +417,14 @@ void MainWindow::ShowElementSummary()
     Table1.MoveBy(choice_.HoverElement - 1);
 }
 
-void MainWindow::ShowElementSheet()
+void MainWindow::ShowElementSheet(int z)
 {
     windows_.CreateOtherWindows();
-    windows_.propertySheet()->exec();
+    PropertySheet* sheet = windows_.propertySheet();
+    // A sheet that cannot position its table is still shown, after one
+    // message.
+    Guarded([&] { sheet->ShowElement(z); });
+    sheet->exec();
 }
 
 void MainWindow::FormMouseMove()
@@ -470,14 +473,14 @@ void MainWindow::GraphLC1Click()
 void MainWindow::CreateXYChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new XyChartWindow(ElementData(), choice_, this);
+    auto* w = new XyChartWindow(ElementData(), choice_.Axes, choice_, this);
     w->exec();
 }
 
 void MainWindow::CreateLCChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new PeriodGroupChartWindow(ElementData(), choice_, this);
+    auto* w = new PeriodGroupChartWindow(ElementData(), choice_.Axes, choice_, this);
     w->exec();
 }
 

@@ -112,8 +112,8 @@ public:
     // Shows the hovered element's row in the summary panel: the table is
     // repositioned from its first row on every call.
     void ShowElementSummary();
-    // Shows the property sheet of the sheet element modally.
-    void ShowElementSheet();
+    // Shows the property sheet of the element `z` modally.
+    void ShowElementSheet(int z);
     // Mouse moves over the background and over the panel itself hide it.
     void FormMouseMove();
     void Panel1MouseMove();

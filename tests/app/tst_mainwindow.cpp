@@ -44,7 +44,6 @@ private slots:
     {
         Messages().clear();
         Windows().sharedChoice().HoverElement = 0;
-        Windows().sharedChoice().SheetElement = 0;
         CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
@@ -301,6 +300,26 @@ private slots:
         }
     }
 
+    // A sheet shows the element it is told, before it is shown and while it
+    // is, and keeps it when it is shown or activated again.
+    void sheetShowsTheElementItIsTold()
+    {
+        PropertySheet sheet(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+        QCOMPARE(sheet.Element(), 0);
+        sheet.ShowElement(26);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        for (int tab : {0, 1}) QCOMPARE(sheet.EditOf(tab, "_SYMBOLE")->text(), QString("Fe"));
+        sheet.ShowElement(80);
+        QCOMPARE(sheet.Element(), 80);
+        Windows().mainWindow()->activateWindow();
+        sheet.hide();
+        sheet.show();
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        for (int tab : {0, 1}) QCOMPARE(sheet.EditOf(tab, "_SYMBOLE")->text(), QString("Hg"));
+    }
+
     void clickOpensTheSheetOnTheClickedElement()
     {
         DialogScript script(Windows().propertySheet());
@@ -330,9 +349,9 @@ private slots:
             Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
-        QCOMPARE(Windows().sharedChoice().SheetElement, 103);
+        QCOMPARE(Windows().propertySheet()->Element(), 103);
         QTest::mouseClick(Button("H"), Qt::LeftButton);
-        QCOMPARE(Windows().sharedChoice().SheetElement, 1);
+        QCOMPARE(Windows().propertySheet()->Element(), 1);
         QCOMPARE(script.titles, QStringList({"Propriétés", "Propriétés"}));
         QCOMPARE(script.unscripted, 0);
         QVERIFY(!Windows().propertySheet()->isVisible());
