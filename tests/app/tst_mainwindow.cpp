@@ -8,6 +8,10 @@
 #include "app/MainWindow.h"
 #include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"
+#include "app/AboutBox.h"
+#include "charts/PropertySelector.h"
+#include "compare/ColumnChooser.h"
+#include "compare/ComparisonWindow.h"
 
 #include <QPushButton>
 #include <QLabel>
@@ -298,6 +302,25 @@ private slots:
             const int room = e->contentsRect().height() - m.top() - m.bottom();
             QVERIFY2(QFontMetrics(e->font()).height() <= room, qPrintable(e->objectName()));
         }
+    }
+
+    // The dialogs belong to the window they serve: they stay in front of it
+    // and are destroyed with it.
+    void dialogsAreOwnedByTheirWindow()
+    {
+        MainWindow* main = Windows().mainWindow();
+        ComparisonWindow* comparison = Windows().comparisonWindow();
+        const QList<QPointer<QWidget>> mainDialogs = {Windows().aboutBox(), Windows().propertySheet(),
+                                                      Windows().propertySelector()};
+        for (const QPointer<QWidget>& d : mainDialogs) QCOMPARE(d->parentWidget(), static_cast<QWidget*>(main));
+        const QPointer<QWidget> chooser = Windows().columnChooser();
+        QCOMPARE(chooser->parentWidget(), static_cast<QWidget*>(comparison));
+        const QPointer<QWidget> comparisonAlive = comparison;
+        Windows().Destroy();
+        for (const QPointer<QWidget>& d : mainDialogs) QVERIFY(d.isNull());
+        QVERIFY(chooser.isNull());
+        QVERIFY(comparisonAlive.isNull());
+        QVERIFY(!Windows().propertySheet() && !Windows().columnChooser() && !Windows().mainWindow());
     }
 
     // A sheet shows the element it is told, before it is shown and while it
