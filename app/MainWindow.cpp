@@ -219,7 +219,7 @@ void MainWindow::CreateMainMenu()
     connect(GraphLC1, &QAction::triggered, this, GuardedSlot([this] { GraphLC1Click(); }));
     connect(Ensemble1, &QAction::triggered, this, GuardedSlot([this] { Ensemble1Click(); }));
     connect(About, &QAction::triggered, this, GuardedSlot([this] { AboutClick(); }));
-    connect(exit, &QAction::triggered, this, GuardedSlot([this] { exitClick(); }));
+    connect(exit, &QAction::triggered, this, GuardedSlot([this] { Quit(); }));
 
     // "Affichage", between "Ensembles" and "About".
     QMenu* display = new QMenu(QStringLiteral("Affichage"), MainMenu1);
@@ -229,7 +229,7 @@ void MainWindow::CreateMainMenu()
     heat->setObjectName(QStringLiteral("CouleursPropriete1"));
     QAction* normal = display->addAction(QStringLiteral("Couleurs normales"));
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
-    connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
+    connect(heat, &QAction::triggered, this, GuardedSlot([this] { ChooseHeatMap(); }));
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
     CreateExploreAids(display);
     new TTableOutput(this, display);
@@ -334,7 +334,7 @@ QDialog* MainWindow::HeatChooser()
     return heatChooser_;
 }
 
-void MainWindow::CouleursPropriete1Click()
+void MainWindow::ChooseHeatMap()
 {
     if (HeatChooser()->exec() != QDialog::Accepted) return;
     const int property = ChosenHeatProperty(*heatChooser_);
@@ -498,7 +498,7 @@ void MainWindow::AboutClick()
     windows_.aboutBox()->exec();
 }
 
-void MainWindow::exitClick()
+void MainWindow::Quit()
 {
     QCoreApplication::exit(0);
 }

@@ -123,10 +123,10 @@ public:
     void GraphLC1Click();
     void Ensemble1Click();
     void AboutClick();
-    void exitClick();
+    void Quit();
     // "Affichage": the heat map of a property chosen in the window's own
     // chooser, and back to the ordinary colours.
-    void CouleursPropriete1Click();
+    void ChooseHeatMap();
     void CouleursNormales1Click();
 
     // Colours every element button by property `property` of the chart
