@@ -9,6 +9,8 @@
 #include "sheet/PropertySheet.h"
 #include "ui/ElementData.h"
 
+ApplicationWindows::ApplicationWindows() = default;
+
 ApplicationWindows::~ApplicationWindows()
 {
     Destroy();
@@ -16,7 +18,7 @@ ApplicationWindows::~ApplicationWindows()
 
 void ApplicationWindows::CreateMainWindow(std::function<TElementData()> data)
 {
-    if (!main_) main_ = new MainWindow(std::move(data), *this, choice_);
+    if (!main_) main_ = std::make_unique<MainWindow>(std::move(data), *this, choice_);
 }
 
 bool ApplicationWindows::CreateNextWindow()
@@ -28,16 +30,16 @@ bool ApplicationWindows::CreateNextWindow()
     } else if (!main_->HasElementSearch()) {
         main_->BuildElementSearch();
     } else if (!about_) {
-        about_ = new AboutBox;
+        about_ = new AboutBox(main_.get());
     } else if (!sheet_) {
-        sheet_ = new PropertySheet(main_->ElementData(), choice_);
+        sheet_ = new PropertySheet(main_->ElementData(), main_.get());
     } else if (!comparison_) {
-        comparison_ = new ComparisonWindow(main_->ElementData(), choice_.Selection);
+        comparison_ = std::make_unique<ComparisonWindow>(main_->ElementData(), choice_.Selection);
     } else if (!chooser_) {
-        chooser_ = new ColumnChooser(comparison_, choice_, comparison_);
+        chooser_ = new ColumnChooser(comparison_.get(), choice_, comparison_.get());
         comparison_->SetColumnChooser(chooser_);
     } else if (!selector_) {
-        selector_ = new PropertySelector;
+        selector_ = new PropertySelector(main_.get());
     } else {
         return false;
     }
@@ -50,22 +52,28 @@ void ApplicationWindows::CreateOtherWindows()
     }
 }
 
-template <typename T>
-static void DeleteWindow(T*& window)
-{
-    delete window;
-    window = nullptr;
-}
-
 void ApplicationWindows::Destroy()
 {
-    DeleteWindow(selector_);
-    // The chooser is a child of the comparison window: deleted first, and
-    // the window forgets it.
-    if (comparison_) comparison_->SetColumnChooser(nullptr);
-    DeleteWindow(chooser_);
-    DeleteWindow(comparison_);
-    DeleteWindow(sheet_);
-    DeleteWindow(about_);
-    DeleteWindow(main_);
+    comparison_.reset();
+    main_.reset();
+}
+
+AboutBox* ApplicationWindows::aboutBox() const
+{
+    return about_;
+}
+
+PropertySheet* ApplicationWindows::propertySheet() const
+{
+    return sheet_;
+}
+
+ColumnChooser* ApplicationWindows::columnChooser() const
+{
+    return chooser_;
+}
+
+PropertySelector* ApplicationWindows::propertySelector() const
+{
+    return selector_;
 }

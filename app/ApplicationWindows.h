@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of the application's long-lived windows and of the choices they
-// share. The program's main() holds one (a test program holds its own); the
+// share. It owns the two windows that stand on their own, the main window
+// and the comparison window; the dialogs are children of the window they
+// belong to (the about box, the property sheet and the property selector of
+// the main window, the column chooser of the comparison window), so that
+// they stay in front of it and go with it. The program's main() holds one (a test program holds its own); the
 // windows reach one another through it, by role, and get the shared choice
 // in their constructors: there is no global window pointer or choice.
 #pragma once
 
 #include "ui/SharedChoice.h"
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 
 class AboutBox;
 class ColumnChooser;
@@ -19,7 +26,7 @@ class TElementData;
 
 class ApplicationWindows {
 public:
-    ApplicationWindows() = default;
+    ApplicationWindows();
     ApplicationWindows(const ApplicationWindows&) = delete;
     ApplicationWindows& operator=(const ApplicationWindows&) = delete;
     // Destroys the windows still alive (Destroy()).
@@ -37,25 +44,27 @@ public:
     bool CreateNextWindow();
     /// Creates every missing window at once.
     void CreateOtherWindows();
-    /// Destroys every window with its table, in the reverse order of creation.
+    /// Destroys every window with its table: the comparison window with its
+    /// chooser, then the main window with its dialogs.
     void Destroy();
 
-    MainWindow* mainWindow() const { return main_; }
-    AboutBox* aboutBox() const { return about_; }
-    PropertySheet* propertySheet() const { return sheet_; }
-    ComparisonWindow* comparisonWindow() const { return comparison_; }
-    ColumnChooser* columnChooser() const { return chooser_; }
-    PropertySelector* propertySelector() const { return selector_; }
+    MainWindow* mainWindow() const { return main_.get(); }
+    AboutBox* aboutBox() const;
+    PropertySheet* propertySheet() const;
+    ComparisonWindow* comparisonWindow() const { return comparison_.get(); }
+    ColumnChooser* columnChooser() const;
+    PropertySelector* propertySelector() const;
     /// The choices the windows share (hovered and sheet element, chart axes,
     /// next comparison column); kept when the windows are destroyed.
     TSharedChoice& sharedChoice() { return choice_; }
 
 private:
-    MainWindow* main_ = nullptr;
-    AboutBox* about_ = nullptr;
-    PropertySheet* sheet_ = nullptr;
-    ComparisonWindow* comparison_ = nullptr;
-    ColumnChooser* chooser_ = nullptr;
-    PropertySelector* selector_ = nullptr;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<ComparisonWindow> comparison_;
+    // Owned by their parent window; null once it is gone.
+    QPointer<AboutBox> about_;
+    QPointer<PropertySheet> sheet_;
+    QPointer<ColumnChooser> chooser_;
+    QPointer<PropertySelector> selector_;
     TSharedChoice choice_;
 };

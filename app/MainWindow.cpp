@@ -157,8 +157,7 @@ void MainWindow::CreateElementButtons()
 
 void MainWindow::ElementClick(int z)
 {
-    choice_.SheetElement = z;
-    ShowElementSheet();
+    ShowElementSheet(z);
 }
 
 void MainWindow::ElementMouseMove(int z)
@@ -222,7 +221,7 @@ void MainWindow::CreateMainMenu()
     connect(GraphLC1, &QAction::triggered, this, GuardedSlot([this] { GraphLC1Click(); }));
     connect(Ensemble1, &QAction::triggered, this, GuardedSlot([this] { Ensemble1Click(); }));
     connect(About, &QAction::triggered, this, GuardedSlot([this] { AboutClick(); }));
-    connect(exit, &QAction::triggered, this, GuardedSlot([this] { exitClick(); }));
+    connect(exit, &QAction::triggered, this, GuardedSlot([this] { Quit(); }));
 
     // "Affichage", between "Ensembles" and "About".
     QMenu* display = new QMenu(QStringLiteral("Affichage"), MainMenu1);
@@ -233,7 +232,7 @@ void MainWindow::CreateMainMenu()
     CreateClassColourActions(display);
     QAction* normal = display->addAction(QStringLiteral("Couleurs normales"));
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
-    connect(heat, &QAction::triggered, this, GuardedSlot([this] { CouleursPropriete1Click(); }));
+    connect(heat, &QAction::triggered, this, GuardedSlot([this] { ChooseHeatMap(); }));
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
     valuesOnTiles_ = display->addAction(QStringLiteral("Valeurs sur les cases"));
     valuesOnTiles_->setObjectName(QStringLiteral("ValeursSurLesCases1"));
@@ -349,7 +348,7 @@ QDialog* MainWindow::HeatChooser()
     return heatChooser_;
 }
 
-void MainWindow::CouleursPropriete1Click()
+void MainWindow::ChooseHeatMap()
 {
     if (HeatChooser()->exec() != QDialog::Accepted) return;
     const int property = ChosenHeatProperty(*heatChooser_);
@@ -459,10 +458,14 @@ void MainWindow::ShowElementSummary()
     Table1.MoveBy(choice_.HoverElement - 1);
 }
 
-void MainWindow::ShowElementSheet()
+void MainWindow::ShowElementSheet(int z)
 {
     windows_.CreateOtherWindows();
-    windows_.propertySheet()->exec();
+    PropertySheet* sheet = windows_.propertySheet();
+    // A sheet that cannot position its table is still shown, after one
+    // message.
+    Guarded([&] { sheet->ShowElement(z); });
+    sheet->exec();
 }
 
 void MainWindow::FormMouseMove()
@@ -511,14 +514,14 @@ void MainWindow::GraphLC1Click()
 void MainWindow::CreateXYChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new XyChartWindow(ElementData(), choice_, this);
+    auto* w = new XyChartWindow(ElementData(), choice_.Axes, choice_, this);
     w->exec();
 }
 
 void MainWindow::CreateLCChartWindow()
 {
     // A new window for each command, destroyed when the user closes it.
-    auto* w = new PeriodGroupChartWindow(ElementData(), choice_, this);
+    auto* w = new PeriodGroupChartWindow(ElementData(), choice_.Axes, choice_, this);
     w->exec();
 }
 
@@ -536,7 +539,7 @@ void MainWindow::AboutClick()
     windows_.aboutBox()->exec();
 }
 
-void MainWindow::exitClick()
+void MainWindow::Quit()
 {
     QCoreApplication::exit(0);
 }

@@ -124,8 +124,8 @@ public:
     // Shows the hovered element's row in the summary panel: the table is
     // repositioned from its first row on every call.
     void ShowElementSummary();
-    // Shows the property sheet of the sheet element modally.
-    void ShowElementSheet();
+    // Shows the property sheet of the element `z` modally.
+    void ShowElementSheet(int z);
     // Mouse moves over the background and over the panel itself hide it.
     void FormMouseMove();
     void Panel1MouseMove();
@@ -135,10 +135,10 @@ public:
     void GraphLC1Click();
     void Ensemble1Click();
     void AboutClick();
-    void exitClick();
+    void Quit();
     // "Affichage": the heat map of a property chosen in the window's own
     // chooser, and back to the ordinary colours.
-    void CouleursPropriete1Click();
+    void ChooseHeatMap();
     void CouleursNormales1Click();
 
     // Colours every element button by property `property` of the chart

@@ -2,8 +2,8 @@
 #include "app/TableOutput.h"
 
 #include "app/MainWindow.h"
-#include "charts/PrintService.h"
-#include "charts/PrintWait.h"
+#include "ui/PrintService.h"
+#include "ui/PrintWait.h"
 #include "metafile/SaveFile.h"
 #include "platform/SysUtils.h"
 #include "ui/FileNames.h"

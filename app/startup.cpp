@@ -9,32 +9,16 @@
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
 #include "ui/Messages.h"
-#include "ui/OpeningMarks.h"
 #include "ui/Settings.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// For the start-up benchmark (bench/startup_bench): with VANTREL_EXIT_AFTER
-// set to `stage`, writes "vantrel: <stage>" on the standard output and ends
-// the program there, at once.
-void StartupMark(const char* stage)
-{
-    const char* wanted = std::getenv("VANTREL_EXIT_AFTER");
-    if (!wanted || std::strcmp(wanted, stage) != 0) return;
-    std::printf("vantrel: %s\n", stage);
-    std::fflush(stdout);
-    std::_Exit(0);
-}
 
 // Tells the user, once, that the settings file was not read.
 void TellSettingsProblem(QWidget* parent)
@@ -70,7 +54,7 @@ void CreateApplicationWindows(ApplicationWindows& windows)
     windows.CreateOtherWindows();
 }
 
-int RunApplication(ApplicationWindows& windows, const std::function<void()>& afterFirstPaint)
+int RunApplication(ApplicationWindows& windows, const TStartHooks& hooks)
 {
     // The first frame shows no element data: it is read right after it (the
     // first step below), unless a heat map restored now needs it first.
@@ -83,9 +67,8 @@ int RunApplication(ApplicationWindows& windows, const std::function<void()>& aft
     // turn of the event loop; a command that needs one first builds them.
     // Both steps are tied to `main`: they never run once it is destroyed, and
     // `windows` lives until after the loop.
-    AfterFirstPaint(main, [&windows, main, afterFirstPaint] {
-        StartupMark("paint");
-        if (afterFirstPaint) afterFirstPaint();
+    AfterFirstPaint(main, [&windows, main, hooks] {
+        if (hooks.afterFirstPaint) hooks.afterFirstPaint();
         RunWhenIdle(
             main,
             [&windows, main, told = false]() mutable {
@@ -101,7 +84,7 @@ int RunApplication(ApplicationWindows& windows, const std::function<void()>& aft
                 main->HeatChooser();
                 return false;
             },
-            [&windows, main] {
+            [&windows, main, whenIdle = hooks.whenIdle] {
                 // Then the windows that a command shows as they are are drawn
                 // once out of sight, one per turn: their first opening finds
                 // layout, style and text glyphs ready, as the next ones do.
@@ -115,9 +98,8 @@ int RunApplication(ApplicationWindows& windows, const std::function<void()>& aft
                         unseen->pop_back();
                         return !unseen->empty();
                     },
-                    [main] {
-                        StartupMark("idle");
-                        StartOpeningMarks(main, "vantrel");
+                    [main, whenIdle] {
+                        if (whenIdle) whenIdle(main);
                     });
             });
     });

@@ -7,6 +7,16 @@
 #include <functional>
 
 class ApplicationWindows;
+class QWidget;
+
+// What a program built on the application's start runs at two moments of
+// it: right after the main window's first paint, and once every window has
+// been built and drawn out of sight (with the main window). The program
+// itself runs nothing there; the benchmarks time the start with them.
+struct TStartHooks {
+    std::function<void()> afterFirstPaint;
+    std::function<void(QWidget* mainWindow)> whenIdle;
+};
 
 // Creates the main window in `windows`, hidden, reads the element data of
 // the session (TElementData::Load) and tells the user once when the data
@@ -21,14 +31,15 @@ void CreateMainWindow(ApplicationWindows& windows);
 void CreateApplicationWindows(ApplicationWindows& windows);
 
 // Creates and shows the main window in `windows`; right after its first
-// paint runs `afterFirstPaint` (if any), then tells the user once when the
+// paint runs `hooks.afterFirstPaint` (if any), then tells the user once when the
 // settings file was not read (settings::FileProblem), then reads the
 // element data (as
 // CreateMainWindow does; before the first paint only when the heat map left
 // on last time needs it), builds the other windows and
 // the heat map's chooser, one per turn of the loop, and draws those that a
-// command shows as they are once out of sight (PrepareFirstShow); runs the
+// command shows as they are once out of sight (PrepareFirstShow), then runs
+// `hooks.whenIdle` (if any); runs the
 // event loop until "Exit" or the main window is closed, then destroys the
 // windows.
 // Returns the loop's code.
-int RunApplication(ApplicationWindows& windows, const std::function<void()>& afterFirstPaint = {});
+int RunApplication(ApplicationWindows& windows, const TStartHooks& hooks = {});

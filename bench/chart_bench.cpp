@@ -96,7 +96,7 @@ void ChooseAtomicMass()
 std::vector<TChartPoint> WindowPoints()
 {
     ChooseAtomicMass();
-    auto* w = new XyChartWindow(TElementData::Load(), Choice());
+    auto* w = new XyChartWindow(TElementData::Load(), Axes(), Choice());
     w->show();
     std::vector<TChartPoint> points = w->findChild<TChartView*>(QStringLiteral("DBChart1"))->Points();
     Dispose(w);
@@ -155,7 +155,7 @@ double WindowFirstFrameMs()
     ChooseAtomicMass();
     QElapsedTimer timer;
     timer.start();
-    auto* w = new XyChartWindow(TElementData::Load(), Choice());
+    auto* w = new XyChartWindow(TElementData::Load(), Axes(), Choice());
     PaintWatch watch(w->findChild<TChartView*>(QStringLiteral("DBChart1")));
     w->show();
     WaitPainted(watch);
@@ -189,7 +189,7 @@ struct ShownWindow {
     explicit ShownWindow(int page)
     {
         ChooseAtomicMass();
-        w = new XyChartWindow(TElementData::Load(), Choice());
+        w = new XyChartWindow(TElementData::Load(), Axes(), Choice());
         w->show();
         w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
         chart = w->findChild<TChartView*>(QStringLiteral("DBChart%1").arg(page + 1));

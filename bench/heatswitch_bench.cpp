@@ -71,7 +71,7 @@ void HeatSwitch(benchmark::State& state, MainWindow* window, bool values)
     int i = 0;
     for (auto _ : state) {
         const int property = kProperties[i++ % std::size(kProperties)];
-        state.SetIterationTime(TimeSwitch(chooser, property, [&] { window->CouleursPropriete1Click(); }));
+        state.SetIterationTime(TimeSwitch(chooser, property, [&] { window->ChooseHeatMap(); }));
     }
     window->SetValuesOnTiles(false);
     window->ShowNormalColours();

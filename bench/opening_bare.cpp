@@ -2,7 +2,7 @@
 // The floor for the window-opening benchmark: a bare Qt program with the
 // main window's menus and 103 buttons, and plain equivalents of the
 // secondary windows under the same object names, so that the opening steps
-// of ui/OpeningMarks.cpp run on it unchanged:
+// of bench/OpeningMarks.cpp run on it unchanged:
 // - the sheet: a dialog with two pages of 29 and 27 edits with their labels;
 // - the property selector: a dialog with a list of 27 rows and an OK button;
 // - the XY chart: a dialog with five buttons and three QCustomPlot pages
@@ -14,7 +14,7 @@
 // Like the program, it builds the sheet, "Ensembles", the selector and the
 // heat map's chooser one per turn of the event loop after its first paint,
 // and each chart window on its command. Run with VANTREL_EXIT_AFTER=open:<what>.
-#include "ui/OpeningMarks.h"
+#include "OpeningMarks.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 // those windows (bench/opening_bare.cpp).
 //
 // Each start runs one opening twice (VANTREL_EXIT_AFTER=open:<what>, see
-// ui/OpeningMarks.h) once the program has built what it builds after its
+// bench/OpeningMarks.h) once the program has built what it builds after its
 // first paint, and ends. Each window is timed from the command that opens it
 // (the click, the menu command, the OK of the dialog before it) to the end
 // of its last paint before it settles (first paint in brackets). The starts

@@ -3,8 +3,8 @@
 
 #include "charts/ChartExport.h"
 #include "charts/ChartView.h"
-#include "charts/PrintService.h"
-#include "charts/PrintWait.h"
+#include "ui/PrintService.h"
+#include "ui/PrintWait.h"
 #include "platform/SysUtils.h"
 #include "metafile/SaveFile.h"
 #include "ui/Guard.h"

@@ -92,9 +92,9 @@ QString IgnoredCellLine(const QString& symbol, const QString& column)
 
 } // namespace
 
-ChartWindow::ChartWindow(const TChartWindowDef& def, const TElementData& data, TSharedChoice& choice,
-                         QWidget* parent)
-    : QDialog(parent), axes_(choice.Axes), selection_(choice.Selection), requests_(choice.Requests)
+ChartWindow::ChartWindow(const TChartWindowDef& def, const TElementData& data, const TAxisChoice& axes,
+                         TSharedChoice& choice, QWidget* parent)
+    : QDialog(parent), axes_(axes), selection_(choice.Selection), requests_(choice.Requests)
 {
     setObjectName(QString::fromLatin1(def.objectName));
     setWindowTitle(QString::fromUtf8(def.title));

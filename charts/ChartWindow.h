@@ -87,9 +87,10 @@ protected:
     /// Lays out the window as `def` says, opens its element table T1 on the
     /// session's element data `data` (no file is read) and its empty point
     /// set T2 (field lab, then def.pointFields). Deleted when closed. The
-    /// axes are those of `choice.Axes` (copied); the selection drawn and the
-    /// sheet requests are `choice`'s, which outlives the window.
-    ChartWindow(const TChartWindowDef& def, const TElementData& data, TSharedChoice& choice, QWidget* parent);
+    /// window plots `axes` (copied); the selection drawn and the sheet
+    /// requests are `choice`'s, which outlives the window.
+    ChartWindow(const TChartWindowDef& def, const TElementData& data, const TAxisChoice& axes,
+                TSharedChoice& choice, QWidget* parent);
 
     const TAxisChoice& Axes() const;
     /// The charts, in page order.

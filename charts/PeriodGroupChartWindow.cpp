@@ -30,8 +30,9 @@ constexpr int kLeftMinorTicks = 2;
 
 } // namespace
 
-PeriodGroupChartWindow::PeriodGroupChartWindow(const TElementData& data, TSharedChoice& choice, QWidget* parent)
-    : ChartWindow(kWindow, data, choice, parent)
+PeriodGroupChartWindow::PeriodGroupChartWindow(const TElementData& data, const TAxisChoice& axes, TSharedChoice& choice,
+                                               QWidget* parent)
+    : ChartWindow(kWindow, data, axes, choice, parent)
 {
     // Rows and columns are whole numbers: the markers stand whole at the
     // ends of the axes, and the bottom axis is labelled on whole numbers.

@@ -13,7 +13,8 @@
 class PeriodGroupChartWindow : public ChartWindow {
     Q_OBJECT
 public:
-    PeriodGroupChartWindow(const TElementData& data, TSharedChoice& choice, QWidget* parent = nullptr);
+    PeriodGroupChartWindow(const TElementData& data, const TAxisChoice& axes, TSharedChoice& choice,
+                           QWidget* parent = nullptr);
 
 private:
     std::vector<TPointRead> PointReads(TTextTable& table) override;

@@ -50,8 +50,8 @@ PropertySelector::PropertySelector(QWidget* parent) : QDialog(parent)
 
     connect(ListBox2, &QListWidget::itemSelectionChanged, this, GuardedSlot([this] { ListBox2Click(); }));
     connect(ListBox2, &QListWidget::itemClicked, this, GuardedSlot([this] { ListBox2Click(); }));
-    connect(ListBox2, &QListWidget::itemDoubleClicked, this, GuardedSlot([this] { Button2Click(); }));
-    connect(Button2, &QPushButton::clicked, this, GuardedSlot([this] { Button2Click(); }));
+    connect(ListBox2, &QListWidget::itemDoubleClicked, this, GuardedSlot([this] { AcceptPick(); }));
+    connect(Button2, &QPushButton::clicked, this, GuardedSlot([this] { AcceptPick(); }));
 
     FormCreate();
 }
@@ -88,7 +88,7 @@ void PropertySelector::ListBox2Click()
     pick_.field = properties[static_cast<std::size_t>(index)]->field;
 }
 
-void PropertySelector::Button2Click()
+void PropertySelector::AcceptPick()
 {
     chosen_ = true;
     accept();

@@ -28,7 +28,7 @@ public:
     void ListBox2Click();
     // "OK", Enter or a double-click: the pick becomes the chosen property
     // and the dialog closes, accepted.
-    void Button2Click();
+    void AcceptPick();
 
     // Shows the selector modally under the title `title`; returns the
     // property confirmed, or nothing when the dialog was closed without.

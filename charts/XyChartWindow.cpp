@@ -27,8 +27,9 @@ const TChartWindowDef kWindow = {
 
 } // namespace
 
-XyChartWindow::XyChartWindow(const TElementData& data, TSharedChoice& choice, QWidget* parent)
-    : ChartWindow(kWindow, data, choice, parent)
+XyChartWindow::XyChartWindow(const TElementData& data, const TAxisChoice& axes, TSharedChoice& choice,
+                             QWidget* parent)
+    : ChartWindow(kWindow, data, axes, choice, parent)
 {
     T2propX = &PointField("propX");
     T2propY = &PointField("propY");

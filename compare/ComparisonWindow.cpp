@@ -74,11 +74,11 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelec
     auto* panel2 = new QFrame(this);
     panel2->setObjectName(QStringLiteral("Panel2"));
     panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    DBGridEH1 = new TDBGrid(panel2);
-    DBGridEH1->setObjectName(QStringLiteral("DBGridEH1"));
+    grid_ = new TDBGrid(panel2);
+    grid_->setObjectName(QStringLiteral("DBGridEH1"));
     auto* inside = new QVBoxLayout(panel2);
     inside->setContentsMargins(kGridInset, kGridInset, kGridInset, kGridInset);
-    inside->addWidget(DBGridEH1);
+    inside->addWidget(grid_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,11 +93,11 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelec
     DataSource1.SetDataSet(&Table1);
     // A gas's density with its own unit, g/L; its CSV takes the same text.
     // Sorted, every density counts in g/cm3.
-    DBGridEH1->GridModel()->SetTextOf(ShownFieldText);
-    DBGridEH1->GridModel()->SetNumberOf(ShownFieldNumber);
+    grid_->GridModel()->SetTextOf(ShownFieldText);
+    grid_->GridModel()->SetNumberOf(ShownFieldNumber);
     // A click on a title sorts the rows by that column.
-    DBGridEH1->SetSortByTitles(true);
-    DBGridEH1->SetDataSource(&DataSource1);
+    grid_->SetSortByTitles(true);
+    grid_->SetDataSource(&DataSource1);
 
     // The initial columns: number and symbol frozen at the left edge, in
     // bold on the button face, then the centred name.
@@ -116,8 +116,8 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelec
     name.fieldName = "_NOM";
     name.width = 74;
     name.alignment = Qt::AlignHCenter;
-    for (const TDBGridColumn& c : {number, symbol, name}) DBGridEH1->AppendColumn(c);
-    DBGridEH1->SetFrozenCols(2);
+    for (const TDBGridColumn& c : {number, symbol, name}) grid_->AppendColumn(c);
+    grid_->SetFrozenCols(2);
 
     connect(Button1, &QPushButton::clicked, this, GuardedSlot([this] { Button1Click(); }));
     connect(ExportButton, &QPushButton::clicked, this, GuardedSlot([this] { ExportClick(); }));
@@ -129,7 +129,7 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelec
 ComparisonWindow::~ComparisonWindow()
 {
     // The grid holds a link to DataSource1: it goes before it does.
-    delete DBGridEH1;
+    delete grid_;
 }
 
 void ComparisonWindow::AppendColumn(const QString& title, const std::string& fieldName, int width)
@@ -138,7 +138,7 @@ void ComparisonWindow::AppendColumn(const QString& title, const std::string& fie
     column.title = title;
     column.fieldName = fieldName;
     column.width = width;
-    DBGridEH1->AppendColumn(column);
+    grid_->AppendColumn(column);
 }
 
 void ComparisonWindow::FormCreate()
@@ -161,7 +161,7 @@ void ComparisonWindow::ExportClick()
     const QString chosen = askExportFileName_ ? askExportFileName_(this) : AskCsvFileName(this);
     if (chosen.isEmpty()) return;
     // A bare name gets ".csv", as a chart picture gets its type's extension.
-    SaveWholeFile(WithDefaultExtension(chosen, QStringLiteral("csv")), GridToCsv(*DBGridEH1));
+    SaveWholeFile(WithDefaultExtension(chosen, QStringLiteral("csv")), GridToCsv(*grid_));
 }
 
 void ComparisonWindow::SelectionOnlyClick()
@@ -184,8 +184,8 @@ void ComparisonWindow::AddCriteriaColumns()
         const TProperty* p = FindProperty(field);
         if (!p || !p->columnTitle) continue;
         bool shown = false;
-        for (int c = 0; c < DBGridEH1->ColumnCount() && !shown; ++c)
-            shown = AnsiSameText(DBGridEH1->Column(c).fieldName, field);
+        for (int c = 0; c < grid_->ColumnCount() && !shown; ++c)
+            shown = AnsiSameText(grid_->Column(c).fieldName, field);
         if (!shown) AppendColumn(QString::fromUtf8(p->columnTitle), field, p->columnWidth);
     }
 }

@@ -76,7 +76,7 @@ private:
     QPushButton* Button1 = nullptr;
     QPushButton* ExportButton = nullptr;
     QCheckBox* SelectionOnly = nullptr;
-    TDBGrid* DBGridEH1 = nullptr;
+    TDBGrid* grid_ = nullptr;
     QDialog* chooser_ = nullptr;
     TFileNameAsker askExportFileName_;
 };

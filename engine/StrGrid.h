@@ -5,7 +5,9 @@
 
 #include "platform/Classes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +65,10 @@ public:
     // The same, telling whether the file could be opened (false: the grid
     // is untouched).
     bool TryLoadFromFile(const std::string& fileName) noexcept;
+    // Reads the same text from what is left of `in`. False when the stream
+    // is already failed (the grid is untouched) or fails before its end (the
+    // grid is then left empty).
+    bool TryLoadFromStream(std::istream& in) noexcept;
     // Writes the grid as a text table file (to a temporary file beside it,
     // then renamed over it). Raises EInOutError when the file cannot be
     // written, or when a cell cannot be carried by the format (the message
@@ -73,6 +79,11 @@ public:
     void DefineProperties(TFiler& filer);
 
 private:
+    // Reads the grid line by line from `reader`; `size` is the length of the
+    // text when known, else 0.
+    template <class Reader>
+    void ReadLines(Reader& reader, std::size_t size) noexcept;
+
     struct Impl;
     std::unique_ptr<Impl> d_;
     int rowCount_ = 0;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <istream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -44,6 +45,8 @@ public:
         : fd_(fd),
           size_(fileSize > 0 ? std::clamp(fileSize + 1, kMaxLine + 1, kMaxBuffer) : kMaxBuffer),
           buf_(new char[size_]) {}
+    // The same over a stream; `size` is what is left in it, 0 when unknown.
+    LineReader(std::istream& in, std::size_t size) : LineReader(-1, size) { in_ = &in; }
 
     bool Failed() const { return failed_; }
 
@@ -100,7 +103,7 @@ private:
     bool Fill() {
         if (eof_ || failed_) return false;
         for (;;) {
-            const ssize_t n = ::read(fd_, buf_.get(), size_);
+            const ssize_t n = in_ ? ReadStream() : ::read(fd_, buf_.get(), size_);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 failed_ = true;
@@ -120,9 +123,23 @@ private:
         }
     }
 
+    // Reads from the stream as read(2) would: the count, 0 at its end, -1
+    // when it fails (a stream that throws counts as failed).
+    ssize_t ReadStream() {
+        try {
+            in_->read(buf_.get(), static_cast<std::streamsize>(size_));
+            const std::streamsize n = in_->gcount();
+            if (in_->bad()) return -1;
+            return static_cast<ssize_t>(n);
+        } catch (...) {
+            return -1;
+        }
+    }
+
     static constexpr std::size_t kMaxBuffer = std::size_t{1} << 20;
 
     int fd_;
+    std::istream* in_ = nullptr;
     std::size_t size_;
     std::unique_ptr<char[]> buf_;
     std::size_t pos_ = 0, end_ = 0, zpos_ = 0;
@@ -219,16 +236,50 @@ bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     FdCloser closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    const std::size_t fileSize = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
     try {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+        LineReader reader(fd, fileSize);
+        ReadLines(reader, fileSize);
+    } catch (...) {
+        // No room for the read buffer: the grid is as it was.
+    }
+    return true;
+}
+
+bool TStrGrid::TryLoadFromStream(std::istream& in) noexcept {
+    try {
+        if (!in) return false;
+        // What is left of a stream that can tell its size (a string, a
+        // file), else unknown.
+        std::size_t size = 0;
+        const std::istream::pos_type here = in.tellg();
+        if (here != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+            const std::istream::pos_type end = in.tellg();
+            if (end != std::istream::pos_type(-1) && end >= here) size = static_cast<std::size_t>(end - here);
+            in.seekg(here);
+        }
+        in.clear(in.rdstate() & std::ios::badbit);
+        if (!in) return false;
+        LineReader reader(in, size);
+        ReadLines(reader, size);
+        if (!reader.Failed()) return true;
+    } catch (...) {
+    }
+    // The text could not be read to its end: nothing of it is kept.
+    Clear();
+    return false;
+}
+
+template <class Reader>
+void TStrGrid::ReadLines(Reader& reader, std::size_t fileSize) noexcept {
+    try {
         Clear();
         Impl& d = *d_;
-        const std::size_t fileSize = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
         // Cell texts never take more room than the file.
         d.arena.reserve(std::min<std::size_t>(fileSize, std::size_t{1} << 36));
 
-        LineReader reader(fd, fileSize);
         std::vector<char> scratch(kMaxLine + 1);
         char* line = nullptr;
         std::size_t length = 0;
@@ -236,7 +287,7 @@ bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept {
         bool estimated = false;
 
         // The header line: every cell it holds.
-        if (!reader.ReadLine(scratch.data(), line, length)) return true;
+        if (!reader.ReadLine(scratch.data(), line, length)) return;
         if (oem) codepage::OemToAnsiInPlace(line, length);
         {
             Splitter split(line, length, DivChar, SepChar);
@@ -244,7 +295,7 @@ bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept {
             do {
                 if (!split.Next(cell)) {
                     Clear();
-                    return true;
+                    return;
                 }
                 d.items.push_back(d.Store(cell));
             } while (!split.UsedUp());
@@ -296,7 +347,6 @@ bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept {
         } catch (...) {
         }
     }
-    return true;
 }
 
 void TStrGrid::LoadFromFile(const std::string& fileName) noexcept { TryLoadFromFile(fileName); }

@@ -184,8 +184,17 @@ TGetResult TTextTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doChe
 
 void TTextTable::InternalOpen()
 {
-    // 1. Read the file, unless the rows already held are to be used.
-    if (!keepData_ && !fileName_.empty()) {
+    // 1. Read the text given to OpenFrom, or the file, unless the rows
+    // already held are to be used.
+    if (source_) {
+        if (!grid_.TryLoadFromStream(*source_))
+            throw EInOutError(Format("%s: the table text cannot be read", {Name()}));
+        fldNames_.clear();
+        if (grid_.RowCount() >= 1) {
+            for (int c = 0; c < grid_.ColCount(); ++c) fldNames_.emplace_back(std::string(grid_.Cell(c, 0)), 0);
+            grid_.DeleteRow(0);
+        }
+    } else if (!keepData_ && !fileName_.empty()) {
         // The file must be readable: otherwise the grid would keep what it
         // holds (a stored copy without header) and its first data row would
         // be taken for field names. Fail instead, touching nothing.
@@ -251,6 +260,17 @@ void TTextTable::InternalOpen()
 
     // 8. Filter.
     if (Filtered()) SetUpFilter();
+}
+
+void TTextTable::OpenFrom(std::istream& in)
+{
+    if (Active()) throw ETxtTblError(Format("%s: the table is open", {Name()}));
+    struct Reset {
+        std::istream*& source;
+        ~Reset() { source = nullptr; }
+    } reset{source_};
+    source_ = &in;
+    Open();
 }
 
 void TTextTable::InternalInitFieldDefs()

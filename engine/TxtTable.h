@@ -9,6 +9,7 @@
 #include "platform/DataSet.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ public:
     void SetFilterOptions(TFilterOptions value) override;
     bool Locate(std::string_view keyFields, const TVariant& keyValue,
                 TLocateOptions options) override;
+
+    // Opens the closed table on the text left in `in` (read as a file of
+    // the table's DivChar, SepChar and WinText: the field names, then the
+    // rows), whatever its FileName and KeepData. Raises EInOutError when the
+    // stream cannot be read to its end, ETxtTblError while the table is
+    // open, and what Open raises for the text; the table then stays closed.
+    void OpenFrom(std::istream& in);
 
     // Gives the closed table these field names and rows (a copy of the
     // cells of `rows`, one column per name), as stored values would; with
@@ -111,5 +119,6 @@ private:
     bool loaded_ = false;   // an open got past reading; the close has work to do
     bool keepData_ = false;
     std::string fileName_;
+    std::istream* source_ = nullptr;   // the text OpenFrom reads, during that open only
     std::unique_ptr<FilterState> filter_;
 };

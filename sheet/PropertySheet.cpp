@@ -8,7 +8,6 @@
 #include "ui/ElementFamily.h"
 #include "ui/Guard.h"
 #include "ui/PropertyCatalogue.h"
-#include "ui/SharedChoice.h"
 #include "widgets/DBEdit.h"
 
 #include <QApplication>
@@ -52,8 +51,8 @@ constexpr int kLabelDrop = 4;   // a label's text stands this much below its edi
 
 } // namespace
 
-PropertySheet::PropertySheet(const TElementData& data, const TSharedChoice& choice, QWidget* parent)
-    : QDialog(parent), choice_(choice)
+PropertySheet::PropertySheet(const TElementData& data, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Propriétés"));
@@ -144,40 +143,16 @@ TDBEdit* PropertySheet::EditOf(int tab, const char* fieldName) const
     return box->widget()->findChild<TDBEdit*>(QStringLiteral("DBEdit_") + QString::fromLatin1(fieldName));
 }
 
-void PropertySheet::FormActivate()
+void PropertySheet::ShowElement(int z)
 {
+    element_ = z;
     Table1.Open();
     Table1.First();
-    Table1.MoveBy(choice_.SheetElement - 1);
+    Table1.MoveBy(z - 1);
 }
 
 void PropertySheet::setVisible(bool visible)
 {
     if (visible && !isVisible()) CenterOnScreen(this);
     QDialog::setVisible(visible);
-}
-
-bool PropertySheet::event(QEvent* e)
-{
-    const bool result = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate) {
-        // The activation that follows a showing finds the table already
-        // positioned by showEvent(): positioning it again would only fail
-        // again, and tell the user twice, if positioning fails.
-        if (positionedOnShow_)
-            positionedOnShow_ = false;
-        else
-            Guarded([this] { FormActivate(); });
-    }
-    return result;
-}
-
-void PropertySheet::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    // Showing the sheet makes it the active window; where the platform does
-    // not report that activation (no window manager, offscreen), the table is
-    // positioned here as well.
-    positionedOnShow_ = true;
-    Guarded([this] { FormActivate(); });
 }

@@ -12,14 +12,12 @@ class QScrollArea;
 class QTabWidget;
 class TDBEdit;
 class TElementData;
-struct TSharedChoice;
 
 class PropertySheet : public QDialog {
     Q_OBJECT
 public:
-    // Opens the window's table on the session's element data `data`; each
-    // activation shows the element `choice` names as the sheet element.
-    PropertySheet(const TElementData& data, const TSharedChoice& choice, QWidget* parent = nullptr);
+    // Opens the window's table on the session's element data `data`.
+    explicit PropertySheet(const TElementData& data, QWidget* parent = nullptr);
     ~PropertySheet() override;
 
     // The window's own element table, independent of every other window's.
@@ -29,16 +27,16 @@ public:
     // "Micro" tab (tab 1), or null.
     TDBEdit* EditOf(int tab, const char* fieldName) const;
 
-    // Positions the table on the sheet element's row; runs every time the window
-    // becomes the active window.
-    void FormActivate();
+    // Shows the element of atomic number `z`: positions the table on its
+    // row (the row is z; the table's own errors, such as "No Records" when
+    // a move fails, are raised). Called before the sheet is shown, or while
+    // it is shown.
+    void ShowElement(int z);
+    // The element last asked for by ShowElement, 0 before.
+    int Element() const { return element_; }
 
     // Shown centred on the screen.
     void setVisible(bool visible) override;
-
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     TTextTable Table1{"Table1"};
@@ -50,7 +48,6 @@ private:
     QScrollArea* ScrollBox1 = nullptr;
     QScrollArea* ScrollBox2 = nullptr;
 
-    const TSharedChoice& choice_;
-    bool positionedOnShow_ = false;
+    int element_ = 0;
 };
 

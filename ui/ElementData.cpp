@@ -12,14 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
 
-#include <cerrno>
 #include <sstream>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,51 +31,6 @@ std::vector<std::string_view> AllFields()
 {
     return {std::begin(kElementFields), std::end(kElementFields)};
 }
-
-// Text already in memory, offered to the engine (which reads a file by its
-// name) as an anonymous file of its own: the data file is never opened a
-// second time, so it cannot be swapped in between.
-class TMemoryFile {
-public:
-    explicit TMemoryFile(const QByteArray& bytes)
-    {
-        fd_ = ::memfd_create(kDataFileName, MFD_CLOEXEC);
-        if (fd_ >= 0) {
-            qsizetype done = 0;
-            while (done < bytes.size()) {
-                const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                done += n;
-            }
-            if (done == bytes.size()) {
-                name_ = "/proc/self/fd/" + std::to_string(fd_);
-                if (::access(name_.c_str(), R_OK) == 0) return;
-            }
-            ::close(fd_);
-            fd_ = -1;
-            name_.clear();
-        }
-        // No anonymous file here (an old kernel, no /proc): a private
-        // temporary file, removed when done.
-        if (temp_.open() && temp_.write(bytes) == bytes.size() && temp_.flush())
-            name_ = QFile::encodeName(temp_.fileName()).toStdString();
-    }
-    ~TMemoryFile()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TMemoryFile(const TMemoryFile&) = delete;
-    TMemoryFile& operator=(const TMemoryFile&) = delete;
-
-    // The name to open it by, or empty when it could not be made.
-    const std::string& Name() const { return name_; }
-
-private:
-    int fd_ = -1;
-    std::string name_;
-    QTemporaryFile temp_;
-};
 
 QString FolderList(const QStringList& folders)
 {
@@ -188,10 +138,10 @@ TElementData TElementData::Load()
             TTextTable table("Table1");
             ConfigureElementTable(table);
             try {
-                const TMemoryFile file(text.bytes);
-                if (file.Name().empty()) throw EInOutError("no room to read the data file in");
-                table.SetFileName(file.Name());
-                table.Open();
+                // Read from the bytes already checked: the file is never
+                // opened a second time, so it cannot be swapped in between.
+                std::istringstream in(std::string(text.bytes.constData(), static_cast<std::size_t>(text.bytes.size())));
+                table.OpenFrom(in);
                 problem = ElementTableProblem(table, AllFields());
             } catch (const std::exception& e) {
                 // The engine cannot make a table of it (field names, sizes).

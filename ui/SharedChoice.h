@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The choices the windows share: the element under the mouse, the element
-// whose sheet is opened, the chart axis choice, the column chooser's choice
+// The choices the windows share: the element under the mouse, the last
+// chart axis choice, the column chooser's choice
 // and the selection by criteria. The application owns one TSharedChoice and hands it to each window
 // that reads or writes it, in the window's constructor; no window reaches
 // another window's header for them.
@@ -23,7 +23,7 @@ struct TChosenProperty {
 // The chart axis choice: display captions and field names of the abscissa
 // (X) and the ordinate (Y) property; empty when no property is chosen. The
 // chart commands clear and fill it from the property selector's answers, and
-// hand it to the chart window they open.
+// construct the chart window they open with it.
 struct TAxisChoice {
     QString XCaption;
     QString YCaption;
@@ -53,8 +53,8 @@ struct TSharedChoice {
     // The element under the mouse (atomic number = row of the data table),
     // 0 at start.
     std::int32_t HoverElement = 0;
-    // The element whose property sheet is opened, 0 at start.
-    std::int32_t SheetElement = 0;
+    // The last axes chosen for a chart; the period and group chart keeps
+    // the ordinate of the XY chart before it.
     TAxisChoice Axes;
     TColumnChoice Column;
     // The elements selected by criteria: the criteria dialog sets it, the

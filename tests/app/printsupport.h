@@ -6,7 +6,7 @@
 
 #include "testsupport.h"
 
-#include "charts/PrintService.h"
+#include "ui/PrintService.h"
 
 #include <QFile>
 #include <QProcess>

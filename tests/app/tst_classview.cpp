@@ -223,8 +223,7 @@ private slots:
     void sheetLineAndComparisonColumn()
     {
         PropertySheet* sheet = Windows().propertySheet();
-        Windows().sharedChoice().SheetElement = 26;
-        sheet->FormActivate();
+        sheet->ShowElement(26);
         QCOMPARE(sheet->EditOf(1, kFamilyField)->text(), QStringLiteral("métaux de transition"));
         QCOMPARE(sheet->EditOf(1, kBlockField)->text(), QStringLiteral("d"));
 

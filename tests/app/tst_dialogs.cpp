@@ -555,8 +555,7 @@ private slots:
             QVERIFY2(seen[0] == seen[1], qPrintable(prepared.objectName()));
         };
         {
-            const TSharedChoice choice;
-            PropertySheet prepared(data, choice), plain(data, choice);
+            PropertySheet prepared(data), plain(data);
             check(prepared, plain);
         }
         {

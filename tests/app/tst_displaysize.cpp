@@ -176,8 +176,8 @@ int RunFitChild(int argc, char** argv, int percent)
                                    Windows().columnChooser(),
                                    Windows().propertySelector(),
                                    Windows().aboutBox(),
-                                   new XyChartWindow(main->ElementData(), Windows().sharedChoice(), main),
-                                   new PeriodGroupChartWindow(main->ElementData(), Windows().sharedChoice(), main),
+                                   new XyChartWindow(main->ElementData(), axes, Windows().sharedChoice(), main),
+                                   new PeriodGroupChartWindow(main->ElementData(), axes, Windows().sharedChoice(), main),
                                    main->HeatChooser(),
                                    new TCriteriaDialog(main->ElementData(), Windows().sharedChoice().Selection, main)};
     const QRect area = main->screen()->availableGeometry();

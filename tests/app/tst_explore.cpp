@@ -106,7 +106,7 @@ XyChartWindow* ShowMeltingChart()
     Windows().sharedChoice().Axes.XField = "_NO_AT";
     Windows().sharedChoice().Axes.YCaption = QStringLiteral("T fus (K)");
     Windows().sharedChoice().Axes.YField = "_TF";
-    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().sharedChoice(), Windows().mainWindow());
+    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Axes, Windows().sharedChoice(), Windows().mainWindow());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;
@@ -791,7 +791,7 @@ private slots:
 
         DialogScript sheet(Windows().propertySheet());
         int opened = 0;
-        sheet.Then([&opened](QDialog* d) { opened = Windows().sharedChoice().SheetElement; d->reject(); });
+        sheet.Then([&opened](QDialog* d) { opened = Windows().propertySheet()->Element(); d->reject(); });
         QTest::mouseDClick(chart, Qt::LeftButton, {}, moved);
         QTRY_COMPARE(opened, 26);
         QVERIFY(!chart->IsFullView());   // the double-click kept the zoom
@@ -807,7 +807,7 @@ private slots:
         other.Axes = {QStringLiteral("N° At"), QStringLiteral("T fus (K)"), "_NO_AT", "_TF"};
         other.Selection.Set({26}, "", "");
         QSignalSpy asked(&other.Requests, &TElementRequests::sheetRequested);
-        auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), other, Windows().mainWindow());
+        auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), other.Axes, other, Windows().mainWindow());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         auto* chart = w->findChild<TChartView*>("DBChart1");
@@ -818,7 +818,7 @@ private slots:
 
         DialogScript sheet(Windows().propertySheet());
         int opened = 0;
-        sheet.Then([&opened](QDialog* d) { opened = Windows().sharedChoice().SheetElement; d->reject(); });
+        sheet.Then([&opened](QDialog* d) { opened = Windows().propertySheet()->Element(); d->reject(); });
         chart->replot();
         const QPoint iron = PixelOf(chart, 26, 1810);
         QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(iron))].label, QStringLiteral("Fe"));

@@ -75,7 +75,6 @@ private slots:
     {
         Messages().clear();
         Windows().sharedChoice().HoverElement = 0;
-        Windows().sharedChoice().SheetElement = 0;
         CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         Windows().mainWindow()->activateWindow();
@@ -186,7 +185,7 @@ private slots:
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Escape);
         Type(Windows().mainWindow(), "fer");
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Return);
-        QCOMPARE(Windows().sharedChoice().SheetElement, 26);
+        QCOMPARE(Windows().propertySheet()->Element(), 26);
         QCOMPARE(script.titles.size(), 1);
         QVERIFY(!Search()->isVisible());
         // The focus comes back to iron with the window.
@@ -289,7 +288,7 @@ private slots:
         QTest::keyClick(Button("Li"), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("Be"));
         QTest::keyClick(Button("Be"), Qt::Key(key));
-        QCOMPARE(Windows().sharedChoice().SheetElement, 4);
+        QCOMPARE(Windows().propertySheet()->Element(), 4);
         QCOMPARE(script.titles.size(), 1);
     }
 
@@ -320,7 +319,7 @@ private slots:
         QVERIFY(Panel()->isVisible());
         QCOMPARE(Symbol()->text(), QString("Hg"));
         QTest::keyClick(FocusedElement(), Qt::Key(key));
-        QCOMPARE(Windows().sharedChoice().SheetElement, 80);
+        QCOMPARE(Windows().propertySheet()->Element(), 80);
         QCOMPARE(script.titles.size(), 1);
         // Typing again starts a new search.
         Type(Windows().mainWindow(), "fe");

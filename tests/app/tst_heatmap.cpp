@@ -136,7 +136,6 @@ private slots:
     {
         Messages().clear();
         Windows().sharedChoice().HoverElement = 0;
-        Windows().sharedChoice().SheetElement = 0;
         CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         Windows().mainWindow()->activateWindow();
@@ -655,7 +654,7 @@ private slots:
             Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
-        QCOMPARE(Windows().sharedChoice().SheetElement, 103);
+        QCOMPARE(Windows().propertySheet()->Element(), 103);
         QCOMPARE(script.titles.size(), 1);
     }
 };

@@ -8,6 +8,10 @@
 #include "app/MainWindow.h"
 #include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"
+#include "app/AboutBox.h"
+#include "charts/PropertySelector.h"
+#include "compare/ColumnChooser.h"
+#include "compare/ComparisonWindow.h"
 
 #include <QPushButton>
 #include <QLabel>
@@ -44,7 +48,6 @@ private slots:
     {
         Messages().clear();
         Windows().sharedChoice().HoverElement = 0;
-        Windows().sharedChoice().SheetElement = 0;
         CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
@@ -301,6 +304,45 @@ private slots:
         }
     }
 
+    // The dialogs belong to the window they serve: they stay in front of it
+    // and are destroyed with it.
+    void dialogsAreOwnedByTheirWindow()
+    {
+        MainWindow* main = Windows().mainWindow();
+        ComparisonWindow* comparison = Windows().comparisonWindow();
+        const QList<QPointer<QWidget>> mainDialogs = {Windows().aboutBox(), Windows().propertySheet(),
+                                                      Windows().propertySelector()};
+        for (const QPointer<QWidget>& d : mainDialogs) QCOMPARE(d->parentWidget(), static_cast<QWidget*>(main));
+        const QPointer<QWidget> chooser = Windows().columnChooser();
+        QCOMPARE(chooser->parentWidget(), static_cast<QWidget*>(comparison));
+        const QPointer<QWidget> comparisonAlive = comparison;
+        Windows().Destroy();
+        for (const QPointer<QWidget>& d : mainDialogs) QVERIFY(d.isNull());
+        QVERIFY(chooser.isNull());
+        QVERIFY(comparisonAlive.isNull());
+        QVERIFY(!Windows().propertySheet() && !Windows().columnChooser() && !Windows().mainWindow());
+    }
+
+    // A sheet shows the element it is told, before it is shown and while it
+    // is, and keeps it when it is shown or activated again.
+    void sheetShowsTheElementItIsTold()
+    {
+        PropertySheet sheet(Windows().mainWindow()->ElementData(), Windows().mainWindow());
+        QCOMPARE(sheet.Element(), 0);
+        sheet.ShowElement(26);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        for (int tab : {0, 1}) QCOMPARE(sheet.EditOf(tab, "_SYMBOLE")->text(), QString("Fe"));
+        sheet.ShowElement(80);
+        QCOMPARE(sheet.Element(), 80);
+        Windows().mainWindow()->activateWindow();
+        sheet.hide();
+        sheet.show();
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        for (int tab : {0, 1}) QCOMPARE(sheet.EditOf(tab, "_SYMBOLE")->text(), QString("Hg"));
+    }
+
     void clickOpensTheSheetOnTheClickedElement()
     {
         DialogScript script(Windows().propertySheet());
@@ -330,9 +372,9 @@ private slots:
             Windows().propertySheet()->close();
         });
         QTest::mouseClick(Button("Lr"), Qt::LeftButton);
-        QCOMPARE(Windows().sharedChoice().SheetElement, 103);
+        QCOMPARE(Windows().propertySheet()->Element(), 103);
         QTest::mouseClick(Button("H"), Qt::LeftButton);
-        QCOMPARE(Windows().sharedChoice().SheetElement, 1);
+        QCOMPARE(Windows().propertySheet()->Element(), 1);
         QCOMPARE(script.titles, QStringList({"Propriétés", "Propriétés"}));
         QCOMPARE(script.unscripted, 0);
         QVERIFY(!Windows().propertySheet()->isVisible());

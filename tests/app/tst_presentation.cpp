@@ -166,11 +166,11 @@ class PresentationTest : public QObject {
         {
             DialogScript sheet(Windows().propertySheet());
             sheet.Then([&opened](QDialog* d) {
-                opened = Windows().sharedChoice().SheetElement;
+                opened = Windows().propertySheet()->Element();
                 d->reject();
             });
             sheet.Then([&opened](QDialog* d) {
-                opened = Windows().sharedChoice().SheetElement;
+                opened = Windows().propertySheet()->Element();
                 d->reject();
             });
             QTest::mouseClick(view, Qt::LeftButton, {}, TileOf(*view, 80).rect.center().toPoint());

@@ -15,7 +15,7 @@
 #include "app/HeatMap.h"
 #include "app/TableOutput.h"
 #include "app/TemperatureView.h"
-#include "charts/PrintService.h"
+#include "ui/PrintService.h"
 #include "ui/PropertyCatalogue.h"
 #include "ui/Selection.h"
 #include "app/TablePicture.h"

@@ -12,7 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/TableOutput.h"
 #include "app/startup.h"
-#include "charts/PrintService.h"
+#include "ui/PrintService.h"
 
 #include <QAction>
 #include <QProcess>

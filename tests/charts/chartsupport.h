@@ -131,7 +131,7 @@ QPointer<Window> ShowChartWindow()
 {
     const TElementData data = TElementData::Load();
     if (!data.Notice().isEmpty()) ShowAppMessage(nullptr, QMessageBox::Warning, data.Notice());
-    QPointer<Window> w = new Window(data, ChartChoice());
+    QPointer<Window> w = new Window(data, ChosenAxes(), ChartChoice());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) return nullptr;
     return w;

@@ -11,7 +11,7 @@
 #include "printsupport.h"
 
 #include "charts/ChartToolbar.h"
-#include "charts/PrintService.h"
+#include "ui/PrintService.h"
 #include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
 

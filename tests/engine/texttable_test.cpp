@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 
 namespace {
 
@@ -335,6 +338,91 @@ TEST_F(TextTableTest, DamagedStreamsRaiseFilerErrors)
         TTextTable copy("T1");
         EXPECT_THROW(ReadComponent(damaged, copy), EFilerError) << cut;
     }
+}
+
+// Gives its text, then fails as a broken device would.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string text) : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::runtime_error("device gone"); }
+
+private:
+    std::string text_;
+};
+
+TEST_F(TextTableTest, OpenFromAStreamReadsWhatTheSameFileGives)
+{
+    std::string longLine = "a;b\r\n" + std::string(5000, 'x') + ";y\r\n1;2\r\n";
+    std::string big = "n;v\r\n";
+    for (int i = 0; big.size() < (std::size_t{3} << 20); ++i)
+        big += std::to_string(i) + ";\"" + std::string(i % 97, 'q') + ";\"\"\"\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"small", kSmall},
+        {"header only", "a;b\r\n"},
+        {"quoted cells", "a;b\r\n\"x;y\";\"say \"\"hi\"\"\"\r\n"},
+        {"CR and LF line ends, Ctrl-Z", "a;b\r1;2\n3;4\r\n5;6\x1a" "7;8\r\n"},
+        {"a line past the longest kept", longLine},
+        {"over the read buffer", big},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, c.text);
+        table.Open();
+        std::istringstream in(c.text);
+        TTextTable fromText("T2");
+        fromText.SetDivChar(';');
+        fromText.OpenFrom(in);
+        EXPECT_TRUE(fromText.Active());
+        EXPECT_EQ(fromText.FldNames(), table.FldNames());
+        ASSERT_EQ(fromText.Grid().RowCount(), table.Grid().RowCount());
+        ASSERT_EQ(fromText.Grid().ColCount(), table.Grid().ColCount());
+        for (int r = 0; r < table.Grid().RowCount(); ++r)
+            for (int col = 0; col < table.Grid().ColCount(); ++col)
+                ASSERT_EQ(fromText.Grid().Cell(col, r), table.Grid().Cell(col, r)) << r << "," << col;
+        table.Close();
+    }
+
+    // The stream is read whatever file name the table has, and from where
+    // it stands.
+    std::istringstream rest("skipped\r\nz\r\n9\r\n");
+    std::string skipped;
+    std::getline(rest, skipped);
+    table.OpenFrom(rest);
+    EXPECT_EQ(table.FieldCount(), 1);
+    EXPECT_EQ(table.FieldByName("z").AsString(), "9");
+}
+
+TEST_F(TextTableTest, OpenFromAStreamThatFailsLeavesTheTableClosed)
+{
+    // A file that could not be opened, and a device that fails half-way.
+    std::ifstream missing(dir.File("missing.yop"));
+    FailingBuffer broken("_NO_AT;_SYMBOLE\r\n1;H\r\n2;");
+    std::istream brokenIn(&broken);
+    for (std::istream* in : {static_cast<std::istream*>(&missing), &brokenIn}) {
+        EXPECT_EQ(ErrorOf([&] { table.OpenFrom(*in); }), "T1: the table text cannot be read");
+        EXPECT_FALSE(table.Active());
+        EXPECT_EQ(table.FieldCount(), 0);
+        EXPECT_EQ(table.Grid().Count(), 0);
+    }
+
+    // What the file's reading refuses, the stream's refuses the same way.
+    std::istringstream badHeader("a;B;b\r\n1;2;3\r\n");
+    EXPECT_EQ(ErrorOf([&] { table.OpenFrom(badHeader); }), "Duplicate field name 'b'");
+    EXPECT_FALSE(table.Active());
+
+    // Not while open.
+    table.Open();
+    std::istringstream other("a\r\n1\r\n");
+    EXPECT_EQ(ErrorOf([&] { table.OpenFrom(other); }), "T1: the table is open");
+    EXPECT_EQ(table.RecordCount(), 3);
 }
 
 // Counts how often the record set asks to bring the cursor back to a record

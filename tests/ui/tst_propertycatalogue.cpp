@@ -397,8 +397,8 @@ private slots:
         choice.Axes.YCaption = Text(FindProperty("_NO_AT")->axis);
         choice.Axes.YField = "_NO_AT";
         const TElementData& data = window->ElementData();
-        XyChartWindow xy(data, choice);
-        PeriodGroupChartWindow byPlace(data, choice);
+        XyChartWindow xy(data, choice.Axes, choice);
+        PeriodGroupChartWindow byPlace(data, choice.Axes, choice);
         for (QWidget* w : {static_cast<QWidget*>(&xy), static_cast<QWidget*>(&byPlace)}) {
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// For the window-opening benchmark (bench/opening_bench): opens one of the
+// For the window-opening benchmark (bench/opening_bench), linked only by the
+// benchmarks' programs: opens one of the
 // secondary windows twice, the way a user does, and writes how long each
 // window took to be drawn. Qt only, so that the bare program of the
 // benchmark runs the very same steps on its own windows.

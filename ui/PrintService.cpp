@@ -12,7 +12,7 @@
 // functions are looked up once, and it stays loaded. A library that is
 // missing, or lacks one of the functions, is reported as a print service
 // that cannot be reached; it never ends the program.
-#include "charts/PrintService.h"
+#include "ui/PrintService.h"
 
 #include <QFile>
 #include <QPromise>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/OpeningMarks.h"
+#include "OpeningMarks.h"
 
 #include <QAbstractButton>
 #include <QAction>
