@@ -93,7 +93,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     statictext1->setGeometry(96, 136, 134, 17);
     connect(statictext1, &TStaticText::clicked, this, GuardedSlot([this] { statictext1Click(); }));
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(135, 180, 75, 25);
     OKButton->setDefault(true);

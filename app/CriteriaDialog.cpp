@@ -127,7 +127,7 @@ void TCriteriaDialog::AddRow()
     QSizePolicy wrapping = row.error->sizePolicy();   // keeps the height for width of the wrap
     wrapping.setHorizontalPolicy(QSizePolicy::Ignored);
     row.error->setSizePolicy(wrapping);
-    row.remove = new QPushButton(QStringLiteral("Retirer"), row.box);
+    row.remove = new QPushButton(QStringLiteral("&Retirer"), row.box);
     row.remove->setAutoDefault(false);
     auto* fields = new QHBoxLayout;
     fields->addWidget(row.property, 3);

@@ -153,7 +153,7 @@ TDiscoveryDialog::TDiscoveryDialog(QWidget* parent) : QDialog(parent)
     ends->addStretch();
     ends->addWidget(lastText_);
 
-    play_ = new QPushButton(QStringLiteral("Lecture"), this);
+    play_ = new QPushButton(QStringLiteral("&Lecture"), this);
     play_->setObjectName(QStringLiteral("DiscoveryPlay"));
     play_->setAutoDefault(false);
     player_ = new QVariantAnimation(this);
@@ -237,7 +237,7 @@ TDiscoveryDialog::TDiscoveryDialog(QWidget* parent) : QDialog(parent)
     connect(player_, &QVariantAnimation::valueChanged, this,
             GuardedSlot([this](const QVariant& progress) { PlayFrame(progress.toDouble()); }));
     connect(player_, &QVariantAnimation::finished, this, GuardedSlot([this] {
-        play_->setText(QStringLiteral("Lecture"));
+        play_->setText(QStringLiteral("&Lecture"));
     }));
     UpdateTexts();
     slider_->setFocus();
@@ -365,14 +365,14 @@ void TDiscoveryDialog::Play()
     player_->setStartValue(from);
     player_->setEndValue(1.0);
     player_->setDuration(std::max(1, static_cast<int>(std::lround((1.0 - from) * kPlayMilliseconds))));
-    play_->setText(QStringLiteral("Pause"));
+    play_->setText(QStringLiteral("&Pause"));
     player_->start();
 }
 
 void TDiscoveryDialog::Pause()
 {
     player_->stop();
-    play_->setText(QStringLiteral("Lecture"));
+    play_->setText(QStringLiteral("&Lecture"));
 }
 
 void TDiscoveryDialog::PlayFrame(double progress)

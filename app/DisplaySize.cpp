@@ -142,7 +142,7 @@ int DisplaySizeAsked()
 
 void AddDisplaySizeMenu(QMenu* menu, QWidget* parent)
 {
-    QMenu* sizes = menu->addMenu(QStringLiteral("Taille d'affichage"));
+    QMenu* sizes = menu->addMenu(QStringLiteral("T&aille d'affichage"));
     sizes->setObjectName(QStringLiteral("TailleAffichage1"));
     // The screen as the sizes are judged: the area asked at start, else the
     // window's screen now, brought back to 100 %.

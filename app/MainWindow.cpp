@@ -204,17 +204,17 @@ void MainWindow::CreateMainMenu()
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    Graphiques1 = MainMenu1->addMenu(QStringLiteral("Graphiques"));
+    Graphiques1 = MainMenu1->addMenu(QStringLiteral("&Graphiques"));
     Graphiques1->setObjectName(QStringLiteral("Graphiques1"));
-    GraphXY1 = Graphiques1->addAction(QStringLiteral("Graph XY"));
+    GraphXY1 = Graphiques1->addAction(QStringLiteral("Graph &XY"));
     GraphXY1->setObjectName(QStringLiteral("GraphXY1"));
-    GraphLC1 = Graphiques1->addAction(QStringLiteral("Graph L/C"));
+    GraphLC1 = Graphiques1->addAction(QStringLiteral("Graph &L/C"));
     GraphLC1->setObjectName(QStringLiteral("GraphLC1"));
-    Ensemble1 = MainMenu1->addAction(QStringLiteral("Ensembles"));
+    Ensemble1 = MainMenu1->addAction(QStringLiteral("&Ensembles"));
     Ensemble1->setObjectName(QStringLiteral("Ensemble1"));
-    About = MainMenu1->addAction(QStringLiteral("About"));
+    About = MainMenu1->addAction(QStringLiteral("A&bout"));
     About->setObjectName(QStringLiteral("About"));
-    exit = MainMenu1->addAction(QStringLiteral("Exit"));
+    exit = MainMenu1->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("exit"));
 
     connect(GraphXY1, &QAction::triggered, this, GuardedSlot([this] { GraphXY1Click(); }));
@@ -224,17 +224,17 @@ void MainWindow::CreateMainMenu()
     connect(exit, &QAction::triggered, this, GuardedSlot([this] { Quit(); }));
 
     // "Affichage", between "Ensembles" and "About".
-    QMenu* display = new QMenu(QStringLiteral("Affichage"), MainMenu1);
+    QMenu* display = new QMenu(QStringLiteral("&Affichage"), MainMenu1);
     display->setObjectName(QStringLiteral("Affichage1"));
     MainMenu1->insertMenu(About, display);
-    QAction* heat = display->addAction(QStringLiteral("Couleurs selon une propriété..."));
+    QAction* heat = display->addAction(QStringLiteral("Couleurs selon une &propriété..."));
     heat->setObjectName(QStringLiteral("CouleursPropriete1"));
     CreateClassColourActions(display);
-    QAction* normal = display->addAction(QStringLiteral("Couleurs normales"));
+    QAction* normal = display->addAction(QStringLiteral("Couleurs &normales"));
     normal->setObjectName(QStringLiteral("CouleursNormales1"));
     connect(heat, &QAction::triggered, this, GuardedSlot([this] { ChooseHeatMap(); }));
     connect(normal, &QAction::triggered, this, GuardedSlot([this] { CouleursNormales1Click(); }));
-    valuesOnTiles_ = display->addAction(QStringLiteral("Valeurs sur les cases"));
+    valuesOnTiles_ = display->addAction(QStringLiteral("&Valeurs sur les cases"));
     valuesOnTiles_->setObjectName(QStringLiteral("ValeursSurLesCases1"));
     valuesOnTiles_->setCheckable(true);
     valuesOnTiles_->setChecked(settings::ValuesOnTiles());

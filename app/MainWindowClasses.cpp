@@ -13,9 +13,9 @@
 
 void MainWindow::CreateClassColourActions(QMenu* display)
 {
-    QAction* family = display->addAction(QStringLiteral("Couleurs par famille"));
+    QAction* family = display->addAction(QStringLiteral("Couleurs par &famille"));
     family->setObjectName(QStringLiteral("CouleursFamille1"));
-    QAction* block = display->addAction(QStringLiteral("Couleurs par bloc"));
+    QAction* block = display->addAction(QStringLiteral("Couleurs par &bloc"));
     block->setObjectName(QStringLiteral("CouleursBloc1"));
     connect(family, &QAction::triggered, this, GuardedSlot([this] { CouleursFamille1Click(); }));
     connect(block, &QAction::triggered, this, GuardedSlot([this] { CouleursBloc1Click(); }));

@@ -55,7 +55,7 @@ void MainWindow::CreateExploreAids(QMenu* display)
     temperature->setObjectName(QStringLiteral("EtatTemperature1"));
     connect(criteria, &QAction::triggered, this, GuardedSlot([this] { SelectionCriteres1Click(); }));
     connect(temperature, &QAction::triggered, this, GuardedSlot([this] { EtatTemperature1Click(); }));
-    QAction* discovery = display->addAction(QStringLiteral("Chronologie des découvertes..."));
+    QAction* discovery = display->addAction(QStringLiteral("&Chronologie des découvertes..."));
     discovery->setObjectName(QStringLiteral("ChronologieDecouvertes1"));
     connect(discovery, &QAction::triggered, this, GuardedSlot([this] { ChronologieDecouvertes1Click(); }));
 

@@ -195,10 +195,10 @@ void TMolarMassDialog::Copy()
 
 void AddToolsMenu(QMenuBar* bar, QAction* before, MainWindow* window)
 {
-    auto* tools = new QMenu(QStringLiteral("Outils"), bar);
+    auto* tools = new QMenu(QStringLiteral("&Outils"), bar);
     tools->setObjectName(QStringLiteral("Outils1"));
     bar->insertMenu(before, tools);
-    QAction* molar = tools->addAction(QStringLiteral("Masse molaire..."));
+    QAction* molar = tools->addAction(QStringLiteral("&Masse molaire..."));
     molar->setObjectName(QStringLiteral("MasseMolaire1"));
     QObject::connect(molar, &QAction::triggered, window, GuardedSlot([window] {
         auto* dialog = window->findChild<TMolarMassDialog*>(QString(), Qt::FindDirectChildrenOnly);

@@ -389,7 +389,7 @@ TPresentationMode::TPresentationMode(MainWindow* window, QMenu* menu) : QObject(
 {
     setObjectName(QStringLiteral("PresentationMode"));
     menu->addSeparator();
-    QAction* full = menu->addAction(QStringLiteral("Plein écran"));
+    QAction* full = menu->addAction(QStringLiteral("P&lein écran"));
     full->setObjectName(QStringLiteral("PleinEcran1"));
     full->setShortcut(QKeySequence(Qt::Key_F11));
     // F11 reaches the command from the view too (the view is the window's

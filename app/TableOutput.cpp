@@ -39,11 +39,11 @@ std::optional<TTableForm> AskTableForm(QWidget* parent)
                                    "dont les teintes restent distinctes à la photocopie ?"),
                     QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("TableFormQuestion"));
-    QPushButton* picture = box.addButton(QStringLiteral("Image de la fenêtre"), QMessageBox::AcceptRole);
+    QPushButton* picture = box.addButton(QStringLiteral("I&mage de la fenêtre"), QMessageBox::AcceptRole);
     picture->setObjectName(QStringLiteral("TableFormPicture"));
-    QPushButton* handout = box.addButton(QStringLiteral("Polycopié"), QMessageBox::AcceptRole);
+    QPushButton* handout = box.addButton(QStringLiteral("&Polycopié"), QMessageBox::AcceptRole);
     handout->setObjectName(QStringLiteral("TableFormHandout"));
-    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("&Annuler"), QMessageBox::RejectRole);
     box.setDefaultButton(picture);
     box.setEscapeButton(cancel);
     box.exec();
@@ -108,9 +108,9 @@ TTableOutput::TTableOutput(MainWindow* window, QMenu* menu)
 {
     setObjectName(QStringLiteral("TableOutput"));
     menu->addSeparator();
-    printAction_ = menu->addAction(QStringLiteral("Imprimer le tableau..."));
+    printAction_ = menu->addAction(QStringLiteral("&Imprimer le tableau..."));
     printAction_->setObjectName(QStringLiteral("ImprimerTableau1"));
-    QAction* save = menu->addAction(QStringLiteral("Exporter le tableau..."));
+    QAction* save = menu->addAction(QStringLiteral("&Exporter le tableau..."));
     save->setObjectName(QStringLiteral("ExporterTableau1"));
     connect(printAction_, &QAction::triggered, this, GuardedSlot([this] { PrintTable(); }));
     connect(save, &QAction::triggered, this, GuardedSlot([this] { ExportTable(); }));

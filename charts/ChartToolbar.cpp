@@ -36,11 +36,11 @@ struct TButtonDef {
 
 // In tab order: Button1 to Button5. Button4 stands leftmost.
 constexpr std::array<TButtonDef, 5> kButtons = {{
-    {"Button1", "Echelle 100%", 96, 81},
-    {"Button2", "Imprimer ", 184, 75},
-    {"Button3", "sauver ...", 264, 81},
-    {"Button4", "Labels On/Off", 8, 81},
-    {"Button5", "Copier dans le Presse Papier", 360, 169},
+    {"Button1", "&Echelle 100%", 96, 81},
+    {"Button2", "&Imprimer ", 184, 75},
+    {"Button3", "&sauver ...", 264, 81},
+    {"Button4", "&Labels On/Off", 8, 81},
+    {"Button5", "&Copier dans le Presse Papier", 360, 169},
 }};
 constexpr int kButtonTop = 6;
 constexpr int kButtonHeight = 25;

@@ -39,7 +39,7 @@ PropertySelector::PropertySelector(QWidget* parent) : QDialog(parent)
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Button2 = new QPushButton(QStringLiteral("OK"), Panel2);
+    Button2 = new QPushButton(QStringLiteral("&OK"), Panel2);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(64, 8, 75, 25);
     // "OK" is the default button: Enter in the list confirms the

@@ -54,10 +54,10 @@ ColumnChooser::ColumnChooser(ComparisonWindow* target, TSharedChoice& choice, QW
     panel2->setObjectName(QStringLiteral("Panel2"));
     panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel2->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
-    Button1 = new QPushButton(QStringLiteral("Annuler"), panel2);
+    Button1 = new QPushButton(QStringLiteral("&Annuler"), panel2);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(32, 8, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("OK"), panel2);
+    Button2 = new QPushButton(QStringLiteral("&OK"), panel2);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(136, 8, 75, 25);
     // Neither button answers Enter.

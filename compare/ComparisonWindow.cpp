@@ -59,11 +59,11 @@ ComparisonWindow::ComparisonWindow(const TElementData& data, const TElementSelec
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel1->setFixedHeight(kTopPanelHeight);
-    Button1 = new QPushButton(QStringLiteral("Ajouter une Colonne"), panel1);
+    Button1 = new QPushButton(QStringLiteral("&Ajouter une Colonne"), panel1);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(24, 8, 129, 25);
     Button1->setAutoDefault(false);
-    ExportButton = new QPushButton(QStringLiteral("Exporter..."), panel1);
+    ExportButton = new QPushButton(QStringLiteral("&Exporter..."), panel1);
     ExportButton->setObjectName(QStringLiteral("ExportButton"));
     ExportButton->setGeometry(161, 8, 81, 25);
     ExportButton->setAutoDefault(false);

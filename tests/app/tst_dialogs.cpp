@@ -4,6 +4,10 @@
 #include "testsupport.h"
 
 #include "app/AboutBox.h"
+#include "app/CriteriaDialog.h"
+#include "app/DiscoveryView.h"
+#include "app/MolarMassDialog.h"
+#include "app/TemperatureView.h"
 #include "app/HeatMap.h"
 #include "app/startup.h"
 #include "app/MainWindow.h"
@@ -15,11 +19,14 @@
 #include "ui/FirstPaint.h"
 #include "ui/Settings.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolTip>
 #include <QUrl>
@@ -62,6 +69,54 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
+// The letter a caption's single "&" marks, lower-cased; a null character
+// when it marks none ("&&" is an ampersand).
+QChar Mnemonic(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Checks that each of `captions` marks a letter, and no two different
+// captions the same one (the same control repeated on each row of a list,
+// such as "Retirer", shares its letter: the key goes from one to the next);
+// `where` names the menu or the window in the failure.
+void CheckMnemonics(const QStringList& captions, const QString& where)
+{
+    QMap<QChar, QString> taken;
+    for (const QString& caption : captions) {
+        const QChar letter = Mnemonic(caption);
+        QVERIFY2(!letter.isNull(), qPrintable(where + QStringLiteral(": no mnemonic in « %1 »").arg(caption)));
+        QVERIFY2(!taken.contains(letter) || taken.value(letter) == caption, qPrintable(where + QStringLiteral(": « %1 » and « %2 » share « %3 »")
+                                                               .arg(taken.value(letter), caption, QString(letter))));
+        taken.insert(letter, caption);
+    }
+}
+
+QStringList ActionCaptions(const QList<QAction*>& actions)
+{
+    QStringList captions;
+    for (const QAction* a : actions)
+        if (!a->isSeparator() && a->isVisible()) captions << a->text();
+    return captions;
+}
+
+// The captions of the buttons and check boxes of `window`, and of the
+// labels that lead to a field, that a key can reach.
+QStringList ButtonCaptions(const QWidget* window)
+{
+    QStringList captions;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(window) && !b->text().isEmpty() && !b->inherits("ElementButton")) captions << b->text();
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() && l->isVisibleTo(window)) captions << l->text();
+    return captions;
+}
+
 class DialogsTest : public QObject {
     Q_OBJECT
     QTimer chartCloser_;
@@ -88,6 +143,45 @@ private slots:
         chartCloser_.disconnect();
         Windows().Destroy();
         QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
+    }
+
+    // The menus and the windows are reached from the keyboard: every title
+    // of the menu bar and every item of its menus marks a letter, distinct in
+    // its menu, as every button of each dialog does in its dialog; the
+    // captions read as before, without the "&".
+    void mnemonicsAreDistinctInEachMenuAndWindow()
+    {
+        MainWindow* w = Windows().mainWindow();
+        const QList<QAction*> titles = w->menuBar()->actions();
+        CheckMnemonics(ActionCaptions(titles), QStringLiteral("barre de menus"));
+        QStringList read;
+        for (const QAction* a : titles) read << QString(a->text()).remove(QLatin1Char('&'));
+        QCOMPARE(read, QStringList({"Graphiques", "Ensembles", "Affichage", "Outils", "About", "Exit"}));
+        for (const QAction* a : titles)
+            if (a->menu()) CheckMnemonics(ActionCaptions(a->menu()->actions()), a->text());
+
+        // The dialogs, each with what it shows first.
+        std::unique_ptr<QDialog> chooser(CreateHeatPropertyChooser(w));
+        TCriteriaDialog criteria(w->ElementData(), Windows().sharedChoice().Selection, w);
+        w->EtatTemperature1Click();
+        QWidget* temperature = w->TemperatureView();
+        temperature->close();
+        w->ChronologieDecouvertes1Click();
+        QWidget* discovery = w->DiscoveryView();
+        discovery->close();
+        Child<QAction>(w, "MasseMolaire1")->trigger();
+        auto* molar = w->findChild<TMolarMassDialog*>();
+        QVERIFY(molar);
+        molar->close();
+        const QList<QWidget*> windows{Windows().aboutBox(), Windows().propertySelector(), Windows().columnChooser(),
+                                      Windows().comparisonWindow(), chooser.get(), &criteria, temperature,
+                                      discovery, molar};
+        for (QWidget* window : windows) {
+            QVERIFY(window);
+            const QStringList captions = ButtonCaptions(window);
+            QVERIFY2(!captions.isEmpty(), qPrintable(window->objectName()));
+            CheckMnemonics(captions, window->objectName());
+        }
     }
 
     void okTwiceRightAfterStartChartsTheAtomicNumberAgainstItself()

@@ -529,7 +529,7 @@ private slots:
         QSignalSpy finished(Output(), &TTableOutput::printFinished);
         Output()->PrintTable();
         QVERIFY(finished.count() || finished.wait(20000));
-        QCOMPARE(defaultButton, QStringLiteral("Image de la fenêtre"));
+        QCOMPARE(defaultButton, QStringLiteral("I&mage de la fenêtre"));
         QVERIFY(printDialogOpened);
         QVERIFY(finished.first().first().toBool());
         const QString text = Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).value_or(QString());

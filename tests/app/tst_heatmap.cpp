@@ -496,7 +496,7 @@ private slots:
         MainWindow* window = Windows().mainWindow();
         auto* option = window->findChild<QAction*>("ValeursSurLesCases1");
         QVERIFY(option);
-        QCOMPARE(option->text(), QString("Valeurs sur les cases"));
+        QCOMPARE(option->text(), QString("&Valeurs sur les cases"));
         QVERIFY(option->isCheckable() && !option->isChecked());
         QVERIFY(window->findChild<QMenu*>("Affichage1")->actions().contains(option));
 
@@ -610,7 +610,7 @@ private slots:
                     texts << b->text();
                     QVERIFY(b->icon().isNull());
                 }
-                QCOMPARE(texts, QStringList({"OK", "Annuler"}));
+                QCOMPARE(texts, QStringList({"&OK", "&Annuler"}));
                 auto* list = d->findChild<QListWidget*>();
                 QCOMPARE(list->count(), 27);
                 for (int i = 0; i < 27; ++i)

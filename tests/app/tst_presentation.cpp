@@ -93,7 +93,7 @@ class PresentationTest : public QObject {
         const Qt::WindowStates state = main->windowState();
 
         auto* command = Child<QAction>(main, "PleinEcran1");
-        QCOMPARE(command->text(), QStringLiteral("Plein écran"));
+        QCOMPARE(command->text(), QStringLiteral("P&lein écran"));
         QCOMPARE(command->shortcut(), QKeySequence(Qt::Key_F11));
         QVERIFY(Child<QMenu>(main, "Affichage1")->actions().contains(command));
         QTest::keyClick(main, Qt::Key_F11);

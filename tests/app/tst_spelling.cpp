@@ -20,17 +20,24 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
+
+// A caption as it reads: without the "&" that marks its mnemonic.
+QString Read(QString caption)
+{
+    return caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
 
 // Every text a user can read in `window` and its children.
 QStringList TextsOf(QWidget* window)
 {
     QStringList texts{window->windowTitle()};
-    for (const QLabel* l : window->findChildren<QLabel*>()) texts << l->text();
-    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) texts << b->text();
-    for (const QAction* a : window->findChildren<QAction*>()) texts << a->text();
+    for (const QLabel* l : window->findChildren<QLabel*>()) texts << Read(l->text());
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) texts << Read(b->text());
+    for (const QAction* a : window->findChildren<QAction*>()) texts << Read(a->text());
     for (const QTabWidget* t : window->findChildren<QTabWidget*>())
         for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
     for (const QListWidget* list : window->findChildren<QListWidget*>())

@@ -219,8 +219,8 @@ private slots:
         auto* print = Windows().mainWindow()->findChild<QAction*>(QStringLiteral("ImprimerTableau1"));
         auto* save = Windows().mainWindow()->findChild<QAction*>(QStringLiteral("ExporterTableau1"));
         QVERIFY(print && save);
-        QCOMPARE(print->text(), QString("Imprimer le tableau..."));
-        QCOMPARE(save->text(), QString("Exporter le tableau..."));
+        QCOMPARE(print->text(), QString("&Imprimer le tableau..."));
+        QCOMPARE(save->text(), QString("&Exporter le tableau..."));
         auto* display = Windows().mainWindow()->findChild<QMenu*>(QStringLiteral("Affichage1"));
         QVERIFY(display->actions().contains(print) && display->actions().contains(save));
     }

@@ -307,12 +307,12 @@ private slots:
         QCOMPARE(view->Year(), view->LastYear());
         play->click();
         QVERIFY(view->Playing());
-        QCOMPARE(play->text(), QStringLiteral("Pause"));
+        QCOMPARE(play->text(), QStringLiteral("&Pause"));
         QTRY_VERIFY(view->Year() > view->FirstYear());
         play->click();
         QVERIFY(!view->Playing());
         QCOMPARE(player->state(), QAbstractAnimation::Stopped);
-        QCOMPARE(play->text(), QStringLiteral("Lecture"));
+        QCOMPARE(play->text(), QStringLiteral("&Lecture"));
 
         play->click();
         QVERIFY(view->Playing());
@@ -330,7 +330,7 @@ private slots:
         play->click();
         QTRY_VERIFY_WITH_TIMEOUT(!view->Playing(), 60000);
         QCOMPARE(view->Year(), view->LastYear());
-        QCOMPARE(play->text(), QStringLiteral("Lecture"));
+        QCOMPARE(play->text(), QStringLiteral("&Lecture"));
         QVERIFY2(ButtonsDifferAt(view->LastYear()).isEmpty(), qPrintable(ButtonsDifferAt(view->LastYear())));
     }
 

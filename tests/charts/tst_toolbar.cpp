@@ -83,11 +83,11 @@ private slots:
             const char* caption;
             int left;
             int width;
-        } buttons[] = {{"Button1", "Echelle 100%", 96, 81},
-                       {"Button2", "Imprimer ", 184, 75},
-                       {"Button3", "sauver ...", 264, 81},
-                       {"Button4", "Labels On/Off", 8, 81},
-                       {"Button5", "Copier dans le Presse Papier", 360, 169}};
+        } buttons[] = {{"Button1", "&Echelle 100%", 96, 81},
+                       {"Button2", "&Imprimer ", 184, 75},
+                       {"Button3", "&sauver ...", 264, 81},
+                       {"Button4", "&Labels On/Off", 8, 81},
+                       {"Button5", "&Copier dans le Presse Papier", 360, 169}};
         for (const auto& b : buttons) {
             QPushButton* button = Button(w, b.name);
             QVERIFY2(button && button->parentWidget() == panel1, b.name);
