@@ -240,20 +240,45 @@ void TPresentationView::PaintTile(QPainter& p, const TTableBox& box, const TPres
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
 
+    // A heat map's value ("Valeurs sur les cases") takes the tile's lower
+    // part: the symbol, and the name when shown, move up to make room.
+    TPresentationTile bands = tile;
+    if (!box.value.isEmpty()) {
+        const double h = r.height();
+        auto band = [&](double from, double to) { return QRectF(r.left(), r.top() + from * h, r.width(), (to - from) * h); };
+        if (!tile.nameBand.isEmpty()) {
+            bands.numberBand = band(0.03, 0.21);
+            bands.symbolBand = band(0.21, 0.51);
+            bands.nameBand = band(0.51, 0.72);
+            bands.symbolPixels = 0.27 * h;
+            bands.namePixels = 0.13 * h;
+            bands.numberPixels = 0.15 * h;
+        } else {
+            bands.numberBand = band(0.03, 0.27);
+            bands.symbolBand = band(0.27, 0.68);
+            bands.symbolPixels = 0.33 * h;
+            bands.numberPixels = 0.2 * h;
+        }
+    }
     p.setPen(box.text);
-    p.setFont(ScaledFont(SansFont(11), tile.numberPixels));
-    p.drawText(tile.numberBand, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(box.z));
-    p.setFont(ScaledFont(SansFont(11, true), tile.symbolPixels));
-    p.drawText(tile.symbolBand, Qt::AlignHCenter | Qt::AlignVCenter, box.symbol);
-    const QString name = names_.value(box.z - 1);
-    if (!tile.nameBand.isEmpty() && !name.isEmpty()) {
-        // A long name is drawn smaller, whole, within the tile's width.
-        QFont font = ScaledFont(SansFont(11), tile.namePixels);
-        const double room = tile.nameBand.width() * 0.92;
-        const double width = QFontMetricsF(font).horizontalAdvance(name);
-        if (width > room) font = ScaledFont(font, std::floor(tile.namePixels * room / width));
+    p.setFont(ScaledFont(SansFont(11), bands.numberPixels));
+    p.drawText(bands.numberBand, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(box.z));
+    p.setFont(ScaledFont(SansFont(11, true), bands.symbolPixels));
+    p.drawText(bands.symbolBand, Qt::AlignHCenter | Qt::AlignVCenter, box.symbol);
+    // A long text is drawn smaller, whole, within the tile's width.
+    auto fitted = [&p](const QRectF& band, double pixels, const QString& text, bool bold) {
+        QFont font = ScaledFont(SansFont(11, bold), pixels);
+        const double room = band.width() * 0.92;
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        if (width > room) font = ScaledFont(font, std::floor(pixels * room / width));
         p.setFont(font);
-        p.drawText(tile.nameBand, Qt::AlignHCenter | Qt::AlignVCenter, name);
+        p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, text);
+    };
+    const QString name = names_.value(box.z - 1);
+    if (!bands.nameBand.isEmpty() && !name.isEmpty()) fitted(bands.nameBand, bands.namePixels, name, false);
+    if (!box.value.isEmpty()) {
+        const double h = r.height();
+        fitted(QRectF(r.left(), r.top() + 0.72 * h, r.width(), 0.24 * h), 0.17 * h, box.value, true);
     }
     // Outside a selection the tile is veiled, its texts too, as the
     // window's button is.

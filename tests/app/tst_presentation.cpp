@@ -189,6 +189,15 @@ class PresentationTest : public QObject {
         main->ShowHeatMap(MeltingPointHeatMap());
         QVERIFY(view->Picture().legend.has_value());
         QCOMPARE(view->Picture().boxes[25].fill, ButtonOf(26)->Fill());
+        // With "Valeurs sur les cases", each tile writes its value too.
+        const QRect ironTile = TileOf(*view, 26).rect.toAlignedRect();
+        const QImage withoutValues = view->grab(ironTile).toImage();
+        main->SetValuesOnTiles(true);
+        QCOMPARE(view->Picture().boxes[25].value, QStringLiteral("1810,00"));   // as the data file has it
+        QVERIFY(view->grab(ironTile).toImage() != withoutValues);
+        main->SetValuesOnTiles(false);
+        QVERIFY(view->Picture().boxes[25].value.isEmpty());
+        QCOMPARE(view->grab(ironTile).toImage(), withoutValues);
         main->ShowNormalColours();
         QVERIFY(!view->Picture().legend.has_value());
 
