@@ -56,8 +56,23 @@ install(TARGETS vantrel RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${VANTREL_DATA_FILE}" DESTINATION "${VANTREL_INSTALL_DATA_FOLDER}")
 # The user's guide (the sources' README.md is the developers'), and the
 # data's notes under their own name.
-install(FILES "${CMAKE_SOURCE_DIR}/packaging/LISEZMOI.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}"
-        RENAME README.md)
+# Its pictures, taken from docs/, go beside it in captures/: the installed
+# copy links there instead of into the sources.
+set(VANTREL_GUIDE "${CMAKE_SOURCE_DIR}/packaging/LISEZMOI.md")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VANTREL_GUIDE}")
+file(READ "${VANTREL_GUIDE}" guide_text)
+# (Only the paths are matched: a "]" in a list item would join the items.)
+string(REGEX MATCHALL "\\.\\./docs/[A-Za-z0-9_.-]+\\.png" guide_links "${guide_text}")
+set(guide_pictures "")
+foreach(link IN LISTS guide_links)
+  string(REPLACE "../docs/" "${CMAKE_SOURCE_DIR}/docs/" picture "${link}")
+  list(APPEND guide_pictures "${picture}")
+endforeach()
+list(REMOVE_DUPLICATES guide_pictures)
+string(REPLACE "](../docs/" "](captures/" guide_text "${guide_text}")
+file(WRITE "${CMAKE_BINARY_DIR}/packaging/README.md" "${guide_text}")
+install(FILES "${CMAKE_BINARY_DIR}/packaging/README.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}")
+install(FILES ${guide_pictures} DESTINATION "${VANTREL_INSTALL_DOCDIR}/captures")
 install(FILES "${CMAKE_SOURCE_DIR}/data/README.md" DESTINATION "${VANTREL_INSTALL_DOCDIR}/data")
 
 # ---- the Debian package

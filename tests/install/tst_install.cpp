@@ -157,9 +157,19 @@ private slots:
         const QString guide = QString::fromUtf8(ReadFile(Installed("share/doc/vantrel/README.md")));
         QVERIFY(guide.contains(QStringLiteral("Travailler sur ses propres données")));
         QVERIFY(guide.contains(QStringLiteral("prop.yop")));
-        // No link into the sources: every /usr/share/doc/vantrel/ path it
-        // names is installed.
-        QVERIFY(!guide.contains(QStringLiteral("](")));
+        // No link into the sources: every picture it shows is installed
+        // beside it, and every /usr/share/doc/vantrel/ path it names is
+        // installed.
+        const QRegularExpression link(QStringLiteral("\\]\\(([^)]*)\\)"));
+        int pictures = 0;
+        for (auto it = link.globalMatch(guide); it.hasNext(); ++pictures) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(target.startsWith(QStringLiteral("captures/")) && !target.contains(QStringLiteral("..")),
+                     qPrintable(target));
+            QImageReader picture(Installed("share/doc/vantrel/" + target));
+            QVERIFY2(picture.canRead(), qPrintable(target));
+        }
+        QVERIFY(pictures > 0);
         const QRegularExpression docPath(QStringLiteral("/usr/share/doc/vantrel/([\\w./-]+\\w)"));
         for (auto it = docPath.globalMatch(guide); it.hasNext();) {
             const QString file = it.next().captured(1);
