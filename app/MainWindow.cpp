@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
-#include "app/ElementButton.h"
+#include "explore/ElementButton.h"
 
-#include "app/ElementSearch.h"
+#include "explore/ElementSearch.h"
 #include "app/DisplaySize.h"
-#include "app/HeatMap.h"
+#include "explore/HeatMap.h"
 #include "app/MolarMassDialog.h"
 #include "app/TableOutput.h"
 #include "app/PresentationView.h"

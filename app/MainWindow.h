@@ -4,7 +4,7 @@
 // menu that opens the other windows.
 #pragma once
 
-#include "app/ClassView.h"
+#include "explore/ClassView.h"
 #include "engine/TxtTable.h"
 #include "platform/DataSet.h"
 #include "ui/ElementData.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic-table window coloured by family or by block: the menu
 // commands, the legend and the staircase line over the buttons.
-#include "app/ClassView.h"
-#include "app/HeatMap.h"
+#include "explore/ClassView.h"
+#include "explore/HeatMap.h"
 #include "app/MainWindow.h"
 #include "ui/Guard.h"
 #include "ui/Settings.h"

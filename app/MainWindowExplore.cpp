@@ -2,14 +2,14 @@
 // The periodic-table window's exploration aids: the selection by criteria
 // (the dialog, the dimmed buttons and the line that states the criteria) and
 // the state of matter at a temperature, the discoveries year by year.
-#include "app/CriteriaDialog.h"
-#include "app/DiscoveryView.h"
-#include "app/HeatMap.h"
-#include "app/TemperatureView.h"
-#include "app/ElementButton.h"
+#include "explore/CriteriaDialog.h"
+#include "explore/DiscoveryView.h"
+#include "explore/HeatMap.h"
+#include "explore/TemperatureView.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
-#include "app/Placement.h"
-#include "app/WordElidedLabel.h"
+#include "explore/Placement.h"
+#include "explore/WordElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"

@@ -4,7 +4,7 @@
 // their units on the right, white on the table's navy.
 #include "app/MainWindow.h"
 
-#include "app/HeatMap.h"
+#include "explore/HeatMap.h"
 
 #include "ui/Fonts.h"
 #include "ui/Density.h"

@@ -2,7 +2,7 @@
 #include "app/MolarMassDialog.h"
 
 #include "app/MainWindow.h"
-#include "app/Placement.h"
+#include "explore/Placement.h"
 #include "ui/Guard.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PresentationView.h"
 
-#include "app/ElementButton.h"
-#include "app/ElementSearch.h"
-#include "app/HeatMap.h"
+#include "explore/ElementButton.h"
+#include "explore/ElementSearch.h"
+#include "explore/HeatMap.h"
 #include "app/MainWindow.h"
 #include "engine/TxtTable.h"
 #include "ui/ElementTable.h"

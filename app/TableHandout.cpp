@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TableHandout.h"
 
-#include "app/ElementButton.h"
-#include "app/HeatMap.h"
+#include "explore/ElementButton.h"
+#include "explore/HeatMap.h"
 #include "app/MainWindow.h"
-#include "app/TemperatureView.h"
+#include "explore/TemperatureView.h"
 #include "metafile/SaveFile.h"
 #include "ui/Fonts.h"
 #include "ui/Selection.h"

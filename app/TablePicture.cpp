@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TablePicture.h"
 
-#include "app/ClassView.h"
-#include "app/DiscoveryView.h"
-#include "app/HeatMap.h"
-#include "app/ElementButton.h"
+#include "explore/ClassView.h"
+#include "explore/DiscoveryView.h"
+#include "explore/HeatMap.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
-#include "app/TemperatureView.h"
+#include "explore/TemperatureView.h"
 #include "metafile/SaveFile.h"
 #include "ui/Fonts.h"
 #include "ui/PropertyCatalogue.h"

@@ -2,7 +2,7 @@
 // The heat map's property chooser drawn, offscreen, beside a plain list
 // dialog with the same rows count (bench/opening_bare.cpp's): the list of
 // 27 properties laid out and painted as a showing of the dialog does.
-#include "app/HeatMap.h"
+#include "explore/HeatMap.h"
 
 #include <benchmark/benchmark.h>
 

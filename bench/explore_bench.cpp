@@ -7,8 +7,8 @@
 //    recoloured and repainted (target: under 2 ms);
 //  - TooltipLookup: the point under the mouse on a 103-point chart and its
 //    tooltip text (target: under 0.2 ms).
-#include "app/Criteria.h"
-#include "app/TemperatureView.h"
+#include "explore/Criteria.h"
+#include "explore/TemperatureView.h"
 #include "app/ApplicationWindows.h"
 #include "app/startup.h"
 #include "app/MainWindow.h"

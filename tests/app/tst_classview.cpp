@@ -4,12 +4,12 @@
 // exports the view, and the ordinary colours given back.
 #include "testsupport.h"
 
-#include "app/ClassView.h"
-#include "app/CriteriaDialog.h"
-#include "app/ElementButton.h"
+#include "explore/ClassView.h"
+#include "explore/CriteriaDialog.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "app/TablePicture.h"
-#include "app/TemperatureView.h"
+#include "explore/TemperatureView.h"
 #include "app/startup.h"
 #include "compare/ColumnChooser.h"
 #include "compare/ComparisonWindow.h"

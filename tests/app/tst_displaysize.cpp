@@ -10,7 +10,7 @@
 // wholly on the screen, and the menu says so when it is not the one asked.
 #include "testsupport.h"
 
-#include "app/CriteriaDialog.h"
+#include "explore/CriteriaDialog.h"
 #include "app/DisplaySize.h"
 #include "app/application.h"
 #include "app/startup.h"

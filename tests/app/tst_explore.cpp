@@ -6,11 +6,11 @@
 // a temperature.
 #include "testsupport.h"
 
-#include "app/CriteriaDialog.h"
-#include "app/HeatMap.h"
-#include "app/TemperatureView.h"
+#include "explore/CriteriaDialog.h"
+#include "explore/HeatMap.h"
+#include "explore/TemperatureView.h"
 #include "app/startup.h"
-#include "app/ElementButton.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartView.h"

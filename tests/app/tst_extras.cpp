@@ -5,9 +5,9 @@
 // names a screen reader reads.
 #include "testsupport.h"
 
-#include "app/ElementSearch.h"
+#include "explore/ElementSearch.h"
 #include "app/startup.h"
-#include "app/ElementButton.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"

@@ -5,9 +5,9 @@
 // alone.
 #include "testsupport.h"
 
-#include "app/HeatMap.h"
+#include "explore/HeatMap.h"
 #include "app/startup.h"
-#include "app/ElementButton.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"
 #include "ui/Fonts.h"

@@ -4,7 +4,7 @@
 #include "testsupport.h"
 
 #include "app/startup.h"
-#include "app/ElementButton.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"

@@ -7,7 +7,7 @@
 // gives the window back as it was.
 #include "testsupport.h"
 
-#include "app/ElementButton.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "app/PresentationView.h"
 #include "sheet/PropertySheet.h"

@@ -6,7 +6,7 @@
 #include "testsupport.h"
 
 #include "app/AboutBox.h"
-#include "app/CriteriaDialog.h"
+#include "explore/CriteriaDialog.h"
 #include "app/startup.h"
 #include "app/MainWindow.h"
 #include "charts/PropertySelector.h"

@@ -11,16 +11,16 @@
 #include "testsupport.h"
 #include "smalldisk.h"
 
-#include "app/CriteriaDialog.h"
-#include "app/HeatMap.h"
+#include "explore/CriteriaDialog.h"
+#include "explore/HeatMap.h"
 #include "app/TableOutput.h"
-#include "app/TemperatureView.h"
+#include "explore/TemperatureView.h"
 #include "ui/PrintService.h"
 #include "ui/PropertyCatalogue.h"
 #include "ui/Selection.h"
 #include "app/TablePicture.h"
 #include "app/startup.h"
-#include "app/ElementButton.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 
 #include <QPushButton>

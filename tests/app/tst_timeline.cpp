@@ -6,11 +6,11 @@
 // given back on closing; the table's picture while the window is open.
 #include "testsupport.h"
 
-#include "app/DiscoveryView.h"
-#include "app/ElementButton.h"
+#include "explore/DiscoveryView.h"
+#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "app/TablePicture.h"
-#include "app/TemperatureView.h"
+#include "explore/TemperatureView.h"
 #include "ui/SharedChoice.h"
 
 #include <QAbstractAnimation>

@@ -8,7 +8,7 @@
 // field of the edit a label stands beside, the cells a heat map shows.
 #include "testsupport.h"
 
-#include "app/CriteriaDialog.h"
+#include "explore/CriteriaDialog.h"
 #include "app/MainWindow.h"
 #include "app/startup.h"
 #include "charts/ChartView.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CriteriaDialog.h"
+#include "explore/CriteriaDialog.h"
 #include "ui/ElementData.h"
 #include "ui/ElementFamily.h"
 

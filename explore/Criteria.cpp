@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Criteria.h"
+#include "explore/Criteria.h"
 
-#include "app/QuotedValue.h"
+#include "explore/QuotedValue.h"
 
 #include "engine/TxtTable.h"
 #include "platform/CodePage.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/QuotedValue.h"
+#include "explore/QuotedValue.h"
 
 #include <QList>
 

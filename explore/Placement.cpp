@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Placement.h"
+#include "explore/Placement.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TemperatureView.h"
+#include "explore/TemperatureView.h"
 
-#include "app/HeatMap.h"
-#include "app/ElementButton.h"
-#include "app/QuotedValue.h"
+#include "explore/HeatMap.h"
+#include "explore/ElementButton.h"
+#include "explore/QuotedValue.h"
 #include "platform/SysUtils.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DiscoveryView.h"
+#include "explore/DiscoveryView.h"
 
-#include "app/ElementButton.h"
-#include "app/HeatMap.h"
+#include "explore/ElementButton.h"
+#include "explore/HeatMap.h"
 #include "ui/ElementTable.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/WordElidedLabel.h"
+#include "explore/WordElidedLabel.h"
 
 #include <QEvent>
 #include <QFontMetrics>

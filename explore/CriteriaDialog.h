@@ -4,7 +4,7 @@
 // words (read-only) and the live count of the elements that match.
 #pragma once
 
-#include "app/Criteria.h"
+#include "explore/Criteria.h"
 #include "engine/TxtTable.h"
 
 #include <QDialog>

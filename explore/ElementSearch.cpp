@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ElementSearch.h"
+#include "explore/ElementSearch.h"
 
-#include "app/ElementButton.h"
+#include "explore/ElementButton.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
