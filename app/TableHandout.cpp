@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TableHandout.h"
+#include "ui/ElementFamily.h"
 
 #include "explore/ElementButton.h"
 #include "explore/HeatMap.h"
@@ -16,6 +17,7 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <array>
@@ -197,7 +199,21 @@ void Hatch(QPainter& p, const QRectF& r, const QColor& colour = kHatch)
 void PaintSwatch(QPainter& p, const QRectF& r, const TLook& look)
 {
     p.fillRect(r, look.fill);
-    if (look.hatched) Hatch(p, r, look.hatch);
+    if (look.hatched && look.hatch == kClassHatch) {
+        // A class's dark hatching fills the top right corner only, clear of
+        // the symbol, the name and the mass, which stay easy to read.
+        p.save();
+        QPainterPath corner;
+        corner.moveTo(r.right() - 0.45 * r.width(), r.top());
+        corner.lineTo(r.right(), r.top());
+        corner.lineTo(r.right(), r.top() + 0.45 * r.height());
+        corner.closeSubpath();
+        p.setClipPath(corner, Qt::IntersectClip);
+        Hatch(p, r, look.hatch);
+        p.restore();
+    } else if (look.hatched) {
+        Hatch(p, r, look.hatch);
+    }
     const double edge = look.selected ? Pt(1.6) : Pt(0.5);
     p.setPen(QPen(look.dimmed ? kDimmedEdge : kEdge, edge));
     p.setBrush(Qt::NoBrush);
@@ -518,6 +534,21 @@ void PaintTableHandout(QPainter& p, const TTableHandout& handout, const QRectF& 
         PaintTile(p, TileRect(tile.row, tile.col), LookOf(handout, tile), QString::number(tile.z), tile.symbol,
                   tile.name, tile.mass, tile.value);
     PaintLegend(p, handout);
+    if (!handout.picture.staircase.empty()) {
+        // The staircase between the metals and the non-metals, as the view
+        // draws it: along the left and lower edges of its cells, in the
+        // middle of the gaps, black and thick enough for any copy.
+        std::vector<QLineF> lines;
+        for (const THandoutTile& tile : handout.tiles) {
+            if (!IsStaircaseCell(tile.row, tile.col)) continue;
+            const QRectF r = TileRect(tile.row, tile.col).adjusted(-kTileGap / 2, -kTileGap / 2, kTileGap / 2,
+                                                                    kTileGap / 2);
+            lines.emplace_back(r.topLeft(), r.bottomLeft());
+            lines.emplace_back(r.bottomLeft(), r.bottomRight());
+        }
+        p.setPen(QPen(kText, Pt(1.8), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
     p.restore();
 }
 

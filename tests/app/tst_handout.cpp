@@ -409,6 +409,20 @@ private slots:
                          qPrintable(QStringLiteral("%1 to %2").arg(scale.front().second).arg(scale.back().second)));
             }
         }
+        if (view & (Families | Blocks)) {
+            // The staircase between metals and non-metals: a dark line in
+            // the gap left of boron and under astatine.
+            auto darkestIn = [&page](const QRect& r) {
+                int darkest = 255;
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) darkest = std::min(darkest, qGray(page.pixel(x, y)));
+                return darkest;
+            };
+            const QRect boron = tiles[4];
+            const QRect astatine = tiles[84];
+            QVERIFY(darkestIn(QRect(boron.left() - 3, boron.center().y(), 3, 1)) < 80);
+            QVERIFY(darkestIn(QRect(astatine.center().x(), astatine.bottom() + 1, 1, 3)) < 80);
+        }
         if (view & kClassViews) {
             // Each class one grey; two classes with the same hatching at
             // least 9 grey levels apart (flat) or 6 (hatched: the lines
