@@ -2,6 +2,7 @@
 #include "app/TableHandout.h"
 #include "ui/ElementFamily.h"
 
+#include "explore/DiscoveryView.h"
 #include "explore/ElementButton.h"
 #include "explore/HeatMap.h"
 #include "app/MainWindow.h"
@@ -147,7 +148,8 @@ TClassFill ClassFillOf(const TTableHandout& handout, int index)
 {
     const std::vector<TLegendSample>& samples = handout.picture.legend->samples;
     const double hue = samples[static_cast<std::size_t>(index)].fill.toHsv().hueF() * 360;
-    return ClassFill(index, static_cast<int>(samples.size()),
+    const int count = handout.classCount > 0 ? handout.classCount : static_cast<int>(samples.size());
+    return ClassFill(index, count,
                      handout.colours == TTableHandout::TColours::OrderedClasses, std::max(0.0, hue));
 }
 
@@ -289,6 +291,12 @@ TLook SampleLook(const TTableHandout& handout, std::size_t index, const TLegendS
     if ((handout.colours == TTableHandout::TColours::Classes ||
          handout.colours == TTableHandout::TColours::OrderedClasses) &&
         !sample.hatched) {
+        if (handout.classCount > 0 && static_cast<int>(index) >= handout.classCount) {
+            // Past the classes: the elements the view dims ("pas encore
+            // découvert"), white with grey text as on the tiles.
+            look.dimmed = true;
+            return look;
+        }
         const TClassFill f = ClassFillOf(handout, static_cast<int>(index));
         look.fill = f.fill;
         look.hatched = f.hatched;
@@ -501,6 +509,9 @@ TTableHandout TableHandoutOf(MainWindow& window, TTablePicture picture)
                                   ? TTableHandout::TColours::OrderedClasses
                                   : TTableHandout::TColours::Classes;
             tile.sample = SampleOfBox(handout.picture, e.z);
+            // The discoveries' legend lists the centuries first, then the
+            // elements not yet discovered (dimmed) and those without a date.
+            if (view.colours == TTableView::TColours::Discovery) handout.classCount = static_cast<int>(kEras.size());
             break;
         case TTableView::TColours::Normal: break;
         }

@@ -57,6 +57,9 @@ struct TTableHandout {
     enum class TColours { Normal, HeatMap, States, Classes, OrderedClasses };
     TColours colours = TColours::Normal;
     bool selection = false;    // a selection by criteria is in force
+    // For a view of classes: how many of the legend's samples are classes
+    // (the others stand for dimmed tiles or for no value); 0 for all.
+    int classCount = 0;
     TTablePicture picture;     // the title, the date and the legend's texts
     std::vector<THandoutTile> tiles;   // in atomic number order
 };
