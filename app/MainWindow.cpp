@@ -13,13 +13,11 @@
 #include "app/ApplicationWindows.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
-#include "ui/Density.h"
 #include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
 #include "ui/PropertyCatalogue.h"
 #include "compare/ComparisonWindow.h"
-#include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"
 #include "platform/SysUtils.h"
@@ -267,10 +265,10 @@ void MainWindow::BuildElementSearch()
     search_->setGeometry(136, 291, 150, 24);
 
     QStringList symbols, names;
-    const std::vector<std::string> cells = ColumnCells("_NOM");
+    const TElementModel& model = ElementData().Model();
     for (int z = 1; z <= kElementCount; ++z) {
         QAbstractButton* button = ElementButtons->button(z);
-        const QString name = AnsiToQString(cells[static_cast<std::size_t>(z - 1)]);
+        const QString name = model.Text(z, "_NOM");
         symbols << button->text();
         names << name;
         button->setAccessibleName(QStringLiteral("%1, numéro %2").arg(name.isEmpty() ? button->text() : name).arg(z));
@@ -377,9 +375,8 @@ void MainWindow::ShowHeatMap(int property)
     CloseTemperatureView();
     CloseDiscoveryView();
     HideClassColours();
-    // Through the state column, so that a gas's density is on the others' scale.
-    heatLegend_->SetValues(QString::fromUtf8(p.axis),
-                           ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)),
+    // The shown values: a gas's density on the others' scale, with its unit.
+    heatLegend_->SetValues(QString::fromUtf8(p.axis), ElementData().Model().Column(p.field),
                            p.note ? QString::fromUtf8(p.note) : QString());
     heatLegend_->ColourButtons(*ElementButtons, ValuesOnTiles());
     heatLegend_->show();
