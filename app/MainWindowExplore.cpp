@@ -135,7 +135,7 @@ void MainWindow::EtatTemperature1Click()
     CloseDiscoveryView();
     if (!temperature_) {
         temperature_ = new TTemperatureDialog(this);
-        temperature_->SetPoints(ColumnCells("_TF"), ColumnCells("_TEB"));
+        temperature_->SetPoints(ElementData().Model());
         connect(temperature_, &TTemperatureDialog::temperatureChanged, this,
                 GuardedSlot([this] {
                     temperature_->ColourButtons(*ElementButtons);
