@@ -46,6 +46,7 @@ TElementModel::TElementModel(std::vector<std::string> fieldNames, const std::vec
     : fieldNames_(std::move(fieldNames))
 {
     const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(kElements));
+    count_ = static_cast<int>(count);
     columns_.assign(fieldNames_.size(), std::vector<TCell>(kElements));
     for (std::size_t row = 0; row < count; ++row) {
         for (std::size_t c = 0; c < fieldNames_.size() && c < rows[row].size(); ++c) {

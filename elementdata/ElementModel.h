@@ -58,6 +58,8 @@ public:
     /// cells are empty; rows past the 103rd are not kept.
     TElementModel(std::vector<std::string> fieldNames, const std::vector<std::vector<std::string>>& rows);
 
+    /// How many elements the rows give (the first Count() of 1..103).
+    int Count() const { return count_; }
     /// The table has a column named `field` (letter case ignored).
     bool HasField(std::string_view field) const;
     /// The cell of element `z` in column `field`, without the blanks around
@@ -89,4 +91,5 @@ private:
     std::vector<std::string> fieldNames_;
     std::vector<std::vector<TCell>> columns_;   // columns_[field][z - 1]
     int stateColumn_ = -1;
+    int count_ = 0;
 };

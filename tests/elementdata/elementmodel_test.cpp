@@ -76,6 +76,7 @@ TEST(ElementModel, GasDensityComparedInGramsPerCm3AndShownWithItsUnit)
 TEST(ElementModel, ColumnGivesEveryElementsShownValue)
 {
     const TElementModel model = Fixture();
+    EXPECT_EQ(model.Count(), 4);
     const std::vector<TShownValue> density = model.Column("_M__VOL");
     ASSERT_EQ(density.size(), 103u);
     EXPECT_DOUBLE_EQ(*density[0].number, 0.00008);
