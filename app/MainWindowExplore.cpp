@@ -204,7 +204,7 @@ void MainWindow::ChronologieDecouvertes1Click()
     CloseTemperatureView();
     if (!discovery_) {
         discovery_ = new TDiscoveryDialog(this);
-        discovery_->SetDiscoveries(ColumnCells("_7DECOUVER"));
+        discovery_->SetDiscoveries(ElementData().Model());
         connect(discovery_, &TDiscoveryDialog::yearChanged, this, GuardedSlot([this] {
             discovery_->ColourButtons(*ElementButtons);
             ShowSelection();
