@@ -320,26 +320,6 @@ TTextTable& MainWindow::Table()
     return Table1;
 }
 
-std::vector<std::string> MainWindow::ColumnCells(std::string_view field)
-{
-    LoadElementData();
-    // Read from the table's cells, not through its cursor: the summary
-    // panel keeps its row and the data are left as they are. While the
-    // table is open its grid holds the data rows only, row z - 1 being
-    // element z; this table is never filtered.
-    std::vector<std::string> cells(kElementCount);
-    if (!Table1.Active() || Table1.Filtered()) return cells;
-    const TStrGrid& grid = Table1.Grid();
-    const auto& fields = Table1.FldNames();
-    for (std::size_t c = 0; c < fields.size(); ++c) {
-        if (!AnsiSameText(fields[c].first, field)) continue;
-        for (int row = 0; row < std::min(grid.RowCount(), kElementCount); ++row)
-            cells[static_cast<std::size_t>(row)] = std::string(grid.Cell(static_cast<int>(c), row));
-        break;
-    }
-    return cells;
-}
-
 QDialog* MainWindow::HeatChooser()
 {
     if (!heatChooser_) heatChooser_ = CreateHeatPropertyChooser(this);
