@@ -13,13 +13,11 @@
 #include "app/ApplicationWindows.h"
 #include "ui/Fonts.h"
 #include "ui/ElementTable.h"
-#include "ui/Density.h"
 #include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
 #include "ui/PropertyCatalogue.h"
 #include "compare/ComparisonWindow.h"
-#include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"
 #include "platform/SysUtils.h"
@@ -267,10 +265,10 @@ void MainWindow::BuildElementSearch()
     search_->setGeometry(136, 291, 150, 24);
 
     QStringList symbols, names;
-    const std::vector<std::string> cells = ColumnCells("_NOM");
+    const TElementModel& model = ElementData().Model();
     for (int z = 1; z <= kElementCount; ++z) {
         QAbstractButton* button = ElementButtons->button(z);
-        const QString name = AnsiToQString(cells[static_cast<std::size_t>(z - 1)]);
+        const QString name = model.Text(z, "_NOM");
         symbols << button->text();
         names << name;
         button->setAccessibleName(QStringLiteral("%1, numéro %2").arg(name.isEmpty() ? button->text() : name).arg(z));
@@ -322,26 +320,6 @@ TTextTable& MainWindow::Table()
     return Table1;
 }
 
-std::vector<std::string> MainWindow::ColumnCells(std::string_view field)
-{
-    LoadElementData();
-    // Read from the table's cells, not through its cursor: the summary
-    // panel keeps its row and the data are left as they are. While the
-    // table is open its grid holds the data rows only, row z - 1 being
-    // element z; this table is never filtered.
-    std::vector<std::string> cells(kElementCount);
-    if (!Table1.Active() || Table1.Filtered()) return cells;
-    const TStrGrid& grid = Table1.Grid();
-    const auto& fields = Table1.FldNames();
-    for (std::size_t c = 0; c < fields.size(); ++c) {
-        if (!AnsiSameText(fields[c].first, field)) continue;
-        for (int row = 0; row < std::min(grid.RowCount(), kElementCount); ++row)
-            cells[static_cast<std::size_t>(row)] = std::string(grid.Cell(static_cast<int>(c), row));
-        break;
-    }
-    return cells;
-}
-
 QDialog* MainWindow::HeatChooser()
 {
     if (!heatChooser_) heatChooser_ = CreateHeatPropertyChooser(this);
@@ -377,9 +355,8 @@ void MainWindow::ShowHeatMap(int property)
     CloseTemperatureView();
     CloseDiscoveryView();
     HideClassColours();
-    // Through the state column, so that a gas's density is on the others' scale.
-    heatLegend_->SetValues(QString::fromUtf8(p.axis),
-                           ShownValues(p.field, ColumnCells(p.field), ColumnCells(kStateField)),
+    // The shown values: a gas's density on the others' scale, with its unit.
+    heatLegend_->SetValues(QString::fromUtf8(p.axis), ElementData().Model().Column(p.field),
                            p.note ? QString::fromUtf8(p.note) : QString());
     heatLegend_->ColourButtons(*ElementButtons, ValuesOnTiles());
     heatLegend_->show();

@@ -97,9 +97,6 @@ public:
 
     // The window's own element table: the summary panel shows its current row.
     TTextTable& Table();
-    // The cells of column `field` for elements 1 to 103, as stored (read
-    // from the table's cells, its cursor left where it is).
-    std::vector<std::string> ColumnCells(std::string_view field);
     // The 103 element buttons, in one group whose ids are the atomic numbers
     // (the table picture reads their places and colours).
     const QButtonGroup& ElementButtonGroup() const { return *ElementButtons; }

@@ -55,7 +55,7 @@ void MainWindow::ShowClassColours(TClassKind kind)
         staircase_->setObjectName(QStringLiteral("Staircase"));
     }
     // The classes follow the data, derived anew each time (103 rows).
-    classLegend_->SetClasses(kind, ClassifyElements(Table()));
+    classLegend_->SetClasses(kind, ClassifyElements(ElementData()));
     ClearTileValues();   // the heat map's values go with its colours
     classLegend_->ColourButtons(*ElementButtons);
     classLegend_->show();

@@ -135,7 +135,7 @@ void MainWindow::EtatTemperature1Click()
     CloseDiscoveryView();
     if (!temperature_) {
         temperature_ = new TTemperatureDialog(this);
-        temperature_->SetPoints(ColumnCells("_TF"), ColumnCells("_TEB"));
+        temperature_->SetPoints(ElementData().Model());
         connect(temperature_, &TTemperatureDialog::temperatureChanged, this,
                 GuardedSlot([this] {
                     temperature_->ColourButtons(*ElementButtons);
@@ -204,7 +204,7 @@ void MainWindow::ChronologieDecouvertes1Click()
     CloseTemperatureView();
     if (!discovery_) {
         discovery_ = new TDiscoveryDialog(this);
-        discovery_->SetDiscoveries(ColumnCells("_7DECOUVER"));
+        discovery_->SetDiscoveries(ElementData().Model());
         connect(discovery_, &TDiscoveryDialog::yearChanged, this, GuardedSlot([this] {
             discovery_->ColourButtons(*ElementButtons);
             ShowSelection();

@@ -9,7 +9,6 @@
 #include "ui/ElementTable.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
-#include "widgets/AnsiText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -156,10 +155,10 @@ TPresentationView::TPresentationView(MainWindow& window) : QWidget(&window, Qt::
     // are the ones the view scales.
     window.BuildSummaryPanel();
     window.BuildElementSearch();
-    const std::vector<std::string> cells = window.ColumnCells("_NOM");
+    const TElementModel& model = window.ElementData().Model();
     QStringList symbols;
     for (int z = 1; z <= kElementCount; ++z) {
-        names_ << AnsiToQString(cells[static_cast<std::size_t>(z - 1)]);
+        names_ << model.Text(z, "_NOM");
         const QAbstractButton* button = window.ElementButtonGroup().button(z);
         symbols << (button ? button->text() : QString());
     }

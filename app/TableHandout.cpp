@@ -482,17 +482,15 @@ TTableHandout TableHandoutOf(MainWindow& window, TTablePicture picture)
     handout.picture = std::move(picture);
     const TTableView view = window.ShownView();
     handout.selection = view.selection && view.selection->Active();
-    const std::vector<std::string> names = window.ColumnCells("_NOM");
-    const std::vector<std::string> masses = window.ColumnCells("_M__AT");
+    const TElementModel& model = window.ElementData().Model();
     for (const TPlace& e : kPlaces) {
         THandoutTile tile;
         tile.z = e.z;
         tile.row = e.row;
         tile.col = e.col;
         tile.symbol = QString::fromLatin1(e.symbol);
-        const auto i = static_cast<std::size_t>(e.z - 1);
-        if (i < names.size()) tile.name = AnsiToQString(names[i]).trimmed();
-        if (i < masses.size()) tile.mass = AnsiToQString(masses[i]).trimmed();
+        tile.name = model.Text(e.z, "_NOM");
+        tile.mass = model.Text(e.z, "_M__AT");
         switch (view.colours) {
         case TTableView::TColours::HeatMap:
             handout.colours = TTableHandout::TColours::HeatMap;

@@ -2,9 +2,7 @@
 #include "charts/ChartPointPicker.h"
 
 #include "charts/ChartView.h"
-#include "engine/TxtTable.h"
-#include "widgets/AnsiText.h"
-#include "ui/ElementTable.h"
+#include "elementdata/ElementModel.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"
 
@@ -91,16 +89,16 @@ void TChartPointPicker::Hovered(int index, QPoint pos)
         QToolTip::showText(chart_->mapToGlobal(pos), ToolTipText(index), chart_);
 }
 
-void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts, TElementRequests& requests)
+QHash<QString, TPointElement> PointElements(const TElementModel& model)
 {
     QHash<QString, TPointElement> elements;
-    if (table.Active() && !table.Filtered()) {
-        TField& symbol = table.FieldByName("_SYMBOLE");
-        TField& name = table.FieldByName("_NOM");
-        table.First();
-        for (int z = 1; z <= kElementCount && !table.Eof(); ++z, table.Next())
-            elements.insert(AnsiToQString(symbol.AsString()), {z, AnsiToQString(name.AsString())});
-    }
+    for (int z = 1; z <= model.Count(); ++z) elements.insert(model.Text(z, "_SYMBOLE"), {z, model.Text(z, "_NOM")});
+    return elements;
+}
+
+void LinkCharts(const QHash<QString, TPointElement>& elements, const std::vector<TChartView*>& charts,
+                TElementRequests& requests)
+{
     for (TChartView* chart : charts) {
         auto* picker = new TChartPointPicker(chart, elements);
         QObject::connect(picker, &TChartPointPicker::sheetRequested, &requests, &TElementRequests::sheetRequested);

@@ -11,7 +11,7 @@
 
 class TChartView;
 class TElementRequests;
-class TTextTable;
+class TElementModel;
 
 /// What a chart's point labels (element symbols) stand for.
 struct TPointElement {
@@ -44,9 +44,13 @@ private:
     int shown_ = -1;
 };
 
-/// Links `charts` to `table` (row z: element z): tooltips on hover and, on a
+/// The elements of `model` by symbol.
+QHash<QString, TPointElement> PointElements(const TElementModel& model);
+
+/// Links `charts` to `elements` (by symbol): tooltips on hover and, on a
 /// double-click, a request for the element's property sheet to `requests`.
-void LinkChartsToTable(TTextTable& table, const std::vector<TChartView*>& charts, TElementRequests& requests);
+void LinkCharts(const QHash<QString, TPointElement>& elements, const std::vector<TChartView*>& charts,
+                TElementRequests& requests);
 
 /// A value as the charts' tooltips write it: "1810", "7,87", "-0,5".
 QString ChartValueText(double value);

@@ -104,6 +104,7 @@ ChartWindow::ChartWindow(const TChartWindowDef& def, const TElementData& data, c
     KeepOnScreen(this);   // enlarged for a projector, it may not fit there
 
     data.OpenTable(T1);
+    pointElements_ = PointElements(data.Model());
 
     T2lab = &T2.AddField("lab", TFieldType::ftString, 5);
     for (const TPointFieldDef& field : def.pointFields) T2.AddField(field.name, field.type);
@@ -215,7 +216,7 @@ void ChartWindow::FormActivate()
     activated_ = true;
     BuildPointSet();
     ShowSelectionInCharts(selection_, T1, charts_);
-    LinkChartsToTable(T1, charts_, requests_);
+    LinkCharts(pointElements_, charts_, requests_);
 }
 
 bool ChartWindow::event(QEvent* e)

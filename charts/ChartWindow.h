@@ -7,6 +7,7 @@
 // hooks PointReads, PlotRecord and TitleAxes).
 #pragma once
 
+#include "charts/ChartPointPicker.h"
 #include "charts/SeriesKind.h"
 #include "engine/TxtTable.h"
 #include "platform/MemData.h"
@@ -126,6 +127,7 @@ private:
     TField* T2lab = nullptr;
     std::vector<std::pair<const TField*, QString>> shownTexts_;   // of the record being committed
     std::vector<TChartView*> charts_;
+    QHash<QString, TPointElement> pointElements_;   // what the points' labels stand for
     bool activated_ = false;
     TAxisChoice axes_;
     const TElementSelection& selection_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "explore/DiscoveryView.h"
 
+#include "elementdata/ElementModel.h"
 #include "explore/ElementButton.h"
 #include "explore/HeatMap.h"
 #include "ui/ElementTable.h"
@@ -56,22 +57,28 @@ QPixmap Swatch(const QColor& fill, bool hatched)
 
 } // namespace
 
-TDiscovery TDiscovery::Read(std::string_view cell)
+TDiscovery TDiscovery::Read(const QString& cell)
 {
-    cell = Trimmed(cell);
-    if (cell.empty()) return {};
+    const std::string text = cell.toStdString();
+    const std::string_view trimmed = Trimmed(text);
+    if (trimmed.empty()) return {};
     // A whole number, with a sign or not; nothing may follow it.
-    std::string_view digits = cell;
+    std::string_view digits = trimmed;
     if (digits.front() == '+') digits.remove_prefix(1);
     int year = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), year);
     if (error == std::errc() && end == digits.data() + digits.size() && std::abs(year) <= kYearLimit)
         return {TKind::Dated, year};
-    const QString word = AnsiToQString(cell);
+    const QString word = QString::fromStdString(std::string(trimmed));
     if (word.compare(QStringLiteral("Préhistoire"), Qt::CaseInsensitive) == 0 ||
         word.compare(QStringLiteral("Antiquité"), Qt::CaseInsensitive) == 0)
         return {TKind::Prehistoric, 0};
     return {};
+}
+
+TDiscovery TDiscovery::Read(std::string_view cell)
+{
+    return Read(AnsiToQString(cell));
 }
 
 TEra EraOf(const TDiscovery& discovery)
@@ -245,10 +252,24 @@ TDiscoveryDialog::TDiscoveryDialog(QWidget* parent) : QDialog(parent)
 
 void TDiscoveryDialog::SetDiscoveries(const std::vector<std::string>& cells)
 {
+    std::vector<TDiscovery> discoveries(kElementCount);
+    for (std::size_t i = 0; i < cells.size() && i < discoveries.size(); ++i)
+        discoveries[i] = TDiscovery::Read(cells[i]);
+    ShowDiscoveries(std::move(discoveries));
+}
+
+void TDiscoveryDialog::SetDiscoveries(const TElementModel& model)
+{
+    std::vector<TDiscovery> discoveries(kElementCount);
+    for (int z = 1; z <= kElementCount; ++z)
+        discoveries[static_cast<std::size_t>(z - 1)] = TDiscovery::Read(model.Text(z, "_7DECOUVER"));
+    ShowDiscoveries(std::move(discoveries));
+}
+
+void TDiscoveryDialog::ShowDiscoveries(std::vector<TDiscovery> discoveries)
+{
     Pause();
-    discoveries_.assign(kElementCount, TDiscovery{});
-    for (std::size_t i = 0; i < cells.size() && i < discoveries_.size(); ++i)
-        discoveries_[i] = TDiscovery::Read(cells[i]);
+    discoveries_ = std::move(discoveries);
     bool any = false;
     for (const TDiscovery& d : discoveries_) {
         if (d.kind != TDiscovery::TKind::Dated) continue;

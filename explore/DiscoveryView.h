@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QVariantAnimation;
+class TElementModel;
 
 /// A discovery year as the data file gives it (`_7DECOUVER`, as stored).
 /// A whole number is a year, negative before the Common Era ("-2500").
@@ -29,6 +30,9 @@ struct TDiscovery {
     TKind kind = TKind::Undated;
     int year = 0;   // for Dated
 
+    /// Reads a cell as decoded (blanks around it allowed).
+    static TDiscovery Read(const QString& cell);
+    /// Reads a cell as stored (Windows-1252).
     static TDiscovery Read(std::string_view cell);
 };
 
@@ -75,6 +79,8 @@ public:
     /// slider spans the dated years; the year shown is kept within them,
     /// the latest at first.
     void SetDiscoveries(const std::vector<std::string>& cells);
+    /// The same, read from the discovery column of `model`.
+    void SetDiscoveries(const TElementModel& model);
     int FirstYear() const { return first_; }
     int LastYear() const { return last_; }
     int Year() const { return year_; }
@@ -112,6 +118,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowDiscoveries(std::vector<TDiscovery> discoveries);
     // The slider's positions: its place from 0 to 1 (Progress) in steps.
     static constexpr int kSliderSteps = 1000;
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "explore/TemperatureView.h"
 
+#include "elementdata/ElementModel.h"
 #include "explore/HeatMap.h"
 #include "explore/ElementButton.h"
 #include "explore/QuotedValue.h"
-#include "platform/SysUtils.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"
 
@@ -28,15 +28,6 @@
 #include <string_view>
 
 namespace {
-
-std::optional<double> ReadPoint(std::string_view cell)
-{
-    while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
-    while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t')) cell.remove_suffix(1);
-    double v = 0;
-    if (!TryStrToFloat(cell, v, ',') || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
 
 QPixmap Swatch(TPhase phase)
 {
@@ -229,18 +220,17 @@ TTemperatureDialog::TTemperatureDialog(QWidget* parent) : QDialog(parent)
     slider_->setFocus();
 }
 
-void TTemperatureDialog::SetPoints(const std::vector<std::string>& melting, const std::vector<std::string>& boiling)
+void TTemperatureDialog::SetPoints(const TElementModel& model)
 {
-    melting_.clear();
-    boiling_.clear();
-    for (const std::string& cell : melting) melting_.push_back(ReadPoint(cell));
-    for (const std::string& cell : boiling) boiling_.push_back(ReadPoint(cell));
-    melting_.resize(kElementCount);
-    boiling_.resize(kElementCount);
+    melting_.assign(kElementCount, std::nullopt);
+    boiling_.assign(kElementCount, std::nullopt);
     phases_.assign(kElementCount, TPhase::Unknown);
-    for (int z = 1; z <= kElementCount; ++z)
-        phases_[static_cast<std::size_t>(z - 1)] = PhaseAt(kelvin_, melting_[static_cast<std::size_t>(z - 1)],
-                                                           boiling_[static_cast<std::size_t>(z - 1)]);
+    for (int z = 1; z <= kElementCount; ++z) {
+        const auto i = static_cast<std::size_t>(z - 1);
+        melting_[i] = model.Number(z, "_TF");
+        boiling_[i] = model.Number(z, "_TEB");
+        phases_[i] = PhaseAt(kelvin_, melting_[i], boiling_[i]);
+    }
     UpdateTexts();
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class TElementModel;
+
 class QButtonGroup;
 class QLabel;
 class QSlider;
@@ -48,9 +50,9 @@ public:
 
     explicit TTemperatureDialog(QWidget* parent = nullptr);
 
-    /// The melting and boiling points as stored (cell z - 1 is element z's,
-    /// decimal comma; empty or not a number: not given).
-    void SetPoints(const std::vector<std::string>& melting, const std::vector<std::string>& boiling);
+    /// The melting and boiling points of every element, read from `model`
+    /// (a cell that holds no number: not given).
+    void SetPoints(const TElementModel& model);
     /// The temperature shown, rounded to the nearest kelvin.
     int Kelvin() const { return static_cast<int>(std::lround(kelvin_)); }
     /// The temperature shown, with the decimals the user typed.

@@ -20,23 +20,6 @@ std::string_view Trimmed(std::string_view text)
 
 } // namespace
 
-bool IsDensityField(std::string_view field)
-{
-    return AnsiSameText(field, kDensityField);
-}
-
-bool IsGasState(std::string_view stateCell)
-{
-    // The word as the data file writes it, as the selection by criteria's
-    // filter compares it too.
-    return stateCell == kGasState;
-}
-
-double DensityInGramsPerCm3(double stored, std::string_view stateCell)
-{
-    return IsGasState(stateCell) ? stored / kGasDensityScale : stored;
-}
-
 QString DensityText(std::string_view densityCell, std::string_view stateCell)
 {
     const QString text = AnsiToQString(densityCell);

@@ -88,6 +88,11 @@ void TElementData::Keep(const TTextTable& table)
     auto rows = std::make_shared<TRows>();
     for (const auto& field : table.FldNames()) rows->fieldNames.push_back(field.first);
     rows->cells.AssignCells(table.Grid());
+    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(rows->cells.RowCount()));
+    for (std::size_t row = 0; row < cells.size(); ++row)
+        for (int c = 0; c < rows->cells.ColCount(); ++c)
+            cells[row].emplace_back(rows->cells.Cell(c, static_cast<int>(row)));
+    model_ = std::make_shared<const TElementModel>(rows->fieldNames, cells);
     rows_ = std::move(rows);
 }
 
@@ -118,6 +123,7 @@ TElementData TElementData::Empty()
     rows->fieldNames.assign(std::begin(kElementFields), std::end(kElementFields));
     rows->cells.SetColCount(static_cast<int>(rows->fieldNames.size()));
     TElementData data;
+    data.model_ = std::make_shared<const TElementModel>(rows->fieldNames, std::vector<std::vector<std::string>>());
     data.rows_ = std::move(rows);
     return data;
 }

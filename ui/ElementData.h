@@ -5,6 +5,8 @@
 // windows show the same data and none of them reads the file again.
 #pragma once
 
+#include "elementdata/ElementModel.h"
+
 #include <QString>
 
 #include <memory>
@@ -42,6 +44,9 @@ public:
     // so it never writes anything; it has its own cursor.
     void OpenTable(TTextTable& table) const;
 
+    // The same rows as typed values, decoded once.
+    const TElementModel& Model() const { return *model_; }
+
     // What the user is to be told once at start-up (the stored copy is used
     // instead of the file, or rows past the 103 elements were ignored), or
     // an empty text.
@@ -56,6 +61,7 @@ private:
 
     struct TRows;
     std::shared_ptr<const TRows> rows_;   // shared by the copies, never changed
+    std::shared_ptr<const TElementModel> model_;   // made of rows_, shared likewise
     QString filePath_;
     QString notice_;
 };

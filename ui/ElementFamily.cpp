@@ -194,9 +194,16 @@ std::vector<TElementClass> ClassifyElements(const TTextTable& table)
 
 std::vector<TElementClass> ClassifyElements(const TElementData& data)
 {
-    TTextTable table("ClassTable");
-    data.OpenTable(table);
-    return ClassifyElements(table);
+    const TElementModel& model = data.Model();
+    std::vector<TElementClass> classes;
+    for (int z = 1; z <= model.Count(); ++z) {
+        const auto number = [&](std::string_view field) { return Number(model.Text(z, field).toStdString()); };
+        // The configuration's bytes as stored, which ClassifyElement reads.
+        const std::string configuration = Utf8ToCp1252(model.Text(z, "_2CONFIG__").toStdString());
+        classes.push_back(ClassifyElement(number("_NO_AT").value_or(z), number("LIGNE").value_or(0),
+                                          number("COLONNE").value_or(0), configuration));
+    }
+    return classes;
 }
 
 QString ClassText(const TElementClass& c, std::string_view field)

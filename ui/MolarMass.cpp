@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MolarMass.h"
 
-#include "engine/TxtTable.h"
-#include "platform/SysUtils.h"
 #include "ui/ElementData.h"
-#include "widgets/AnsiText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,30 +22,16 @@ const TElementMass* TElementMasses::Find(QStringView symbol) const
 
 TElementMasses ReadElementMasses(const TElementData& data)
 {
-    TTextTable table("MolarMassTable");
-    data.OpenTable(table);
-    // The cells are read from the grid, one row per element.
-    const auto column = [&](std::string_view field) -> int {
-        const auto& fields = table.FldNames();
-        for (std::size_t c = 0; c < fields.size(); ++c)
-            if (AnsiSameText(fields[c].first, field)) return static_cast<int>(c);
-        return -1;
-    };
-    const int symbolColumn = column("_SYMBOLE");
-    const int nameColumn = column("_NOM");
-    const int massColumn = column("_M__AT");
+    const TElementModel& model = data.Model();
     std::vector<TElementMass> elements;
-    if (symbolColumn < 0 || nameColumn < 0 || massColumn < 0) return TElementMasses(std::move(elements));
-    const TStrGrid& grid = table.Grid();
-    for (int row = 0; row < grid.RowCount(); ++row) {
+    if (!model.HasField("_SYMBOLE") || !model.HasField("_NOM") || !model.HasField("_M__AT"))
+        return TElementMasses(std::move(elements));
+    for (int z = 1; z <= TElementModel::kElements; ++z) {
         TElementMass e;
-        e.symbol = AnsiToQString(grid.Cell(symbolColumn, row)).trimmed();
-        e.name = AnsiToQString(grid.Cell(nameColumn, row)).trimmed();
-        std::string_view cell = grid.Cell(massColumn, row);
-        while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
-        while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t')) cell.remove_suffix(1);
-        double mass = 0;
-        if (TryStrToFloat(cell, mass, ',') && std::isfinite(mass) && mass > 0) e.mass = mass;
+        e.symbol = model.Text(z, "_SYMBOLE");
+        e.name = model.Text(z, "_NOM");
+        const std::optional<double> mass = model.Number(z, "_M__AT");
+        if (mass && *mass > 0) e.mass = *mass;
         if (!e.symbol.isEmpty()) elements.push_back(std::move(e));
     }
     return TElementMasses(std::move(elements));
