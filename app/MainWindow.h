@@ -239,6 +239,11 @@ private:
     void HideClassColours();
     // Takes the heat map's values off the tiles (a view without them).
     void ClearTileValues();
+    // A window that colours the table over the view chosen (the states at a
+    // temperature, the discoveries) hides that view's legend, staircase
+    // and values while it is open, and gives the view back when it closes.
+    void HideColoursUnder();
+    void RestoreColours();
     void NameSummaryEdit(TDBEdit* edit, const QLabel* label, const QLabel* unit = nullptr);
     // The summary panel's line of the heat map's value for the hovered
     // element, shown (the panel a line taller) while a heat map is.

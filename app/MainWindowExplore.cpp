@@ -141,27 +141,35 @@ void MainWindow::EtatTemperature1Click()
                     temperature_->ColourButtons(*ElementButtons);
                     emit viewChanged();
                 }));
-        connect(temperature_, &TTemperatureDialog::closed, this, GuardedSlot([this] {
-            if (classKind_)
-                ShowClassColours(*classKind_);
-            else if (heatProperty_ >= 0)
-                ShowHeatMap(heatProperty_);
-            else
-                ShowNormalColours();
-        }));
+        connect(temperature_, &TTemperatureDialog::closed, this, GuardedSlot([this] { RestoreColours(); }));
     }
-    heatLegend_->hide();
-    if (classLegend_) classLegend_->hide();
-    if (staircase_) staircase_->hide();
     // The states' colours carry no values; the heat map gives them back
     // when the window closes.
-    ClearTileValues();
+    HideColoursUnder();
     temperature_->ColourButtons(*ElementButtons);
     if (!temperature_->isVisible()) PlaceBesideTable(temperature_, this, *ElementButtons);
     temperature_->show();
     emit viewChanged();
     temperature_->raise();
     temperature_->activateWindow();
+}
+
+void MainWindow::HideColoursUnder()
+{
+    heatLegend_->hide();
+    if (classLegend_) classLegend_->hide();
+    if (staircase_) staircase_->hide();
+    ClearTileValues();
+}
+
+void MainWindow::RestoreColours()
+{
+    if (classKind_)
+        ShowClassColours(*classKind_);
+    else if (heatProperty_ >= 0)
+        ShowHeatMap(heatProperty_);
+    else
+        ShowNormalColours();
 }
 
 void MainWindow::ClearTileValues()
@@ -210,20 +218,12 @@ void MainWindow::ChronologieDecouvertes1Click()
             ShowSelection();
         }));
         connect(discovery_, &TDiscoveryDialog::closed, this, GuardedSlot([this] {
-            if (classKind_)
-                ShowClassColours(*classKind_);
-            else if (heatProperty_ >= 0)
-                ShowHeatMap(heatProperty_);
-            else
-                ShowNormalColours();
+            RestoreColours();
             ShowSelection();
         }));
     }
-    heatLegend_->hide();
-    if (classLegend_) classLegend_->hide();
-    if (staircase_) staircase_->hide();
     // Nor do the discoveries' colours.
-    ClearTileValues();
+    HideColoursUnder();
     discovery_->ColourButtons(*ElementButtons);
     if (!discovery_->isVisible()) PlaceBesideTable(discovery_, this, *ElementButtons);
     discovery_->show();
