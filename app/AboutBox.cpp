@@ -35,8 +35,8 @@ void TBevelPanel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QPalette& pal = palette();
     const QRect outer = rect();
-    qDrawShadeRect(&painter, outer, pal, true, 1);                           // lowered outer bevel
-    qDrawShadeRect(&painter, outer.adjusted(1, 1, -1, -1), pal, false, 1);   // raised inner bevel
+    qDrawShadeRect(&painter, outer, pal, true, 1);                         // lowered outer bevel
+    qDrawShadeRect(&painter, outer.adjusted(1, 1, -1, -1), pal, false, 1); // raised inner bevel
 }
 
 QString AboutBox::ContactAddress()
@@ -50,8 +50,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About"));
     setFont(SansFont(11));
     // A fixed dialog frame: no resizing, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(353, 212);
 
     Panel1 = new TBevelPanel(this);
@@ -63,8 +63,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     ProductName->setFont(SansFont(11, true));
     ProductName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProductName->setText(QString(16, QLatin1Char(' ')) + QStringLiteral("VANTREL\n\n") +
-                         QStringLiteral("Tableau périodique des éléments\n") +
-                         QString(3, QLatin1Char(' ')) + QStringLiteral("Propriétés des corps simples"));
+                         QStringLiteral("Tableau périodique des éléments\n") + QString(3, QLatin1Char(' ')) +
+                         QStringLiteral("Propriétés des corps simples"));
     ProductName->setGeometry(72, 16, 188, 52);
 
     auto* notice1 = new QLabel(QStringLiteral("DE L'HYDROGÈNE AU LAWRENCIUM"), Panel1);

@@ -58,4 +58,3 @@ private:
     TStaticText* statictext1 = nullptr;
     QPushButton* OKButton = nullptr;
 };
-

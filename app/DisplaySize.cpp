@@ -153,11 +153,11 @@ void AddDisplaySizeMenu(QMenu* menu, QWidget* parent)
     const QString screenText = QStringLiteral("%1 × %2").arg(area.width()).arg(area.height());
     // Said once, at the top of the menu, when the size asked was too large.
     if (sizeInEffect != sizeAsked) {
-        QAction* note = sizes->addAction(
-            QStringLiteral("Taille utilisée : %1 % (%2 % ne tient pas sur l'écran de %3 pixels)")
-                .arg(sizeInEffect)
-                .arg(sizeAsked)
-                .arg(screenText));
+        QAction* note =
+            sizes->addAction(QStringLiteral("Taille utilisée : %1 % (%2 % ne tient pas sur l'écran de %3 pixels)")
+                                 .arg(sizeInEffect)
+                                 .arg(sizeAsked)
+                                 .arg(screenText));
         note->setObjectName(QStringLiteral("TailleUtilisee"));
         note->setEnabled(false);
         sizes->addSeparator();
@@ -170,7 +170,9 @@ void AddDisplaySizeMenu(QMenu* menu, QWidget* parent)
         action->setCheckable(true);
         action->setChecked(percent == saved);
         group->addAction(action);
-        QObject::connect(action, &QAction::triggered, parent, GuardedSlot([parent, percent, area, screenText] {
+        QObject::connect(action, &QAction::triggered, parent,
+                         GuardedSlot(
+                             [parent, percent, area, screenText] {
             if (!settings::SetDisplaySize(percent))
                 ShowAppMessage(parent, QMessageBox::Warning,
                                QStringLiteral("La taille d'affichage n'a pas pu être enregistrée dans « %1 ».")
@@ -185,7 +187,8 @@ void AddDisplaySizeMenu(QMenu* menu, QWidget* parent)
             } else if (percent != DisplaySizeInEffect())
                 ShowAppMessage(parent, QMessageBox::Information,
                                QStringLiteral("La taille d'affichage %1 % s'appliquera au prochain démarrage de "
-                                              "Vantrel.").arg(percent));
-        }));
+                                              "Vantrel.")
+                                   .arg(percent));
+                         }));
     }
 }

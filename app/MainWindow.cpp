@@ -3,28 +3,28 @@
 
 #include "explore/ElementButton.h"
 
-#include "explore/ElementSearch.h"
-#include "app/DisplaySize.h"
-#include "explore/HeatMap.h"
-#include "app/MolarMassDialog.h"
-#include "app/TableOutput.h"
-#include "app/PresentationView.h"
 #include "app/AboutBox.h"
 #include "app/ApplicationWindows.h"
-#include "ui/Fonts.h"
-#include "ui/ElementTable.h"
-#include "charts/XyChartWindow.h"
+#include "app/DisplaySize.h"
+#include "app/MolarMassDialog.h"
+#include "app/PresentationView.h"
+#include "app/TableOutput.h"
 #include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
-#include "ui/PropertyCatalogue.h"
+#include "charts/XyChartWindow.h"
 #include "compare/ComparisonWindow.h"
-#include "widgets/DBEdit.h"
-#include "sheet/PropertySheet.h"
+#include "explore/ElementSearch.h"
+#include "explore/HeatMap.h"
 #include "platform/SysUtils.h"
+#include "sheet/PropertySheet.h"
+#include "ui/ElementTable.h"
+#include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
+#include "ui/PropertyCatalogue.h"
 #include "ui/Screen.h"
 #include "ui/Settings.h"
+#include "widgets/DBEdit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -100,7 +100,7 @@ MainWindow::MainWindow(std::function<TElementData()> data, ApplicationWindows& w
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(kLeft, kTop);
-    KeepOnScreen(this);   // enlarged for a projector, it may not fit there
+    KeepOnScreen(this); // enlarged for a projector, it may not fit there
 
     // The window's table opens on the session's data once it is read; the
     // summary panel's edits are linked to it when the panel is built.
@@ -147,8 +147,8 @@ void MainWindow::CreateElementButtons()
 
     QAbstractButton* hydrogen = ElementButtons->button(1);
     hydrogen->setPalette(redCaption);
-    ElementButtons->button(20)->resize(29, 30);   // Ca
-    ElementButtons->button(40)->resize(29, 30);   // Zr
+    ElementButtons->button(20)->resize(29, 30); // Ca
+    ElementButtons->button(40)->resize(29, 30); // Zr
     // H_b is the only keyboard tab stop, first in the tab order.
     hydrogen->setFocusPolicy(Qt::StrongFocus);
 }
@@ -184,8 +184,7 @@ void MainWindow::CreateTableLabels()
 
     const char* rowNames[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
     for (int period = 1; period <= 7; ++period)
-        label(QString::fromLatin1(rowNames[period - 1]), 12,
-              96 + 32 * (period - 1) + (period == 1 ? 8 : 7));
+        label(QString::fromLatin1(rowNames[period - 1]), 12, 96 + 32 * (period - 1) + (period == 1 ? 8 : 7));
     label(QStringLiteral("VIII"), 84, 335);
     label(QStringLiteral("IX"), 92, 367);
 
@@ -237,9 +236,9 @@ void MainWindow::CreateMainMenu()
     valuesOnTiles_->setCheckable(true);
     valuesOnTiles_->setChecked(settings::ValuesOnTiles());
     connect(valuesOnTiles_, &QAction::triggered, this, GuardedSlot([this](bool on) {
-        SetValuesOnTiles(on);
-        settings::SetLater([on] { settings::SetValuesOnTiles(on); });
-    }));
+                SetValuesOnTiles(on);
+                settings::SetLater([on] { settings::SetValuesOnTiles(on); });
+            }));
     CreateExploreAids(display);
     new TTableOutput(this, display);
     new TPresentationMode(this, display);
@@ -276,11 +275,11 @@ void MainWindow::BuildElementSearch()
     search_->SetElements(symbols, names);
     search_->SetButtons(ElementButtons);
     connect(search_, &TElementSearch::matchChanged, this, GuardedSlot([this](int z) {
-        if (z)
-            HighlightElement(z);
-        else
-            RemoveHighlight();
-    }));
+                if (z)
+                    HighlightElement(z);
+                else
+                    RemoveHighlight();
+            }));
     connect(search_, &TElementSearch::cleared, this, GuardedSlot([this] { RemoveHighlight(); }));
     connect(search_, &TElementSearch::reached, this, GuardedSlot([this](int z) { HighlightElement(z); }));
     connect(search_, &TElementSearch::openRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));

@@ -4,8 +4,8 @@
 // menu that opens the other windows.
 #pragma once
 
-#include "explore/ClassView.h"
 #include "engine/TxtTable.h"
+#include "explore/ClassView.h"
 #include "platform/DataSet.h"
 #include "ui/ElementData.h"
 #include "ui/SharedChoice.h"
@@ -276,4 +276,3 @@ private:
     // the mouse: clearing the search hides it again.
     bool keyboardShowsPanel_ = false;
 };
-

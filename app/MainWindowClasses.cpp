@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic-table window coloured by family or by block: the menu
 // commands, the legend and the staircase line over the buttons.
+#include "app/MainWindow.h"
 #include "explore/ClassView.h"
 #include "explore/HeatMap.h"
-#include "app/MainWindow.h"
 #include "ui/Guard.h"
 #include "ui/Settings.h"
 
@@ -56,7 +56,7 @@ void MainWindow::ShowClassColours(TClassKind kind)
     }
     // The classes follow the data, derived anew each time (103 rows).
     classLegend_->SetClasses(kind, ClassifyElements(ElementData()));
-    ClearTileValues();   // the heat map's values go with its colours
+    ClearTileValues(); // the heat map's values go with its colours
     classLegend_->ColourButtons(*ElementButtons);
     classLegend_->show();
     staircase_->setGeometry(client_->rect());

@@ -2,13 +2,13 @@
 // The periodic-table window's exploration aids: the selection by criteria
 // (the dialog, the dimmed buttons and the line that states the criteria) and
 // the state of matter at a temperature, the discoveries year by year.
+#include "app/MainWindow.h"
 #include "explore/CriteriaDialog.h"
 #include "explore/DiscoveryView.h"
-#include "explore/HeatMap.h"
-#include "explore/TemperatureView.h"
 #include "explore/ElementButton.h"
-#include "app/MainWindow.h"
+#include "explore/HeatMap.h"
 #include "explore/Placement.h"
+#include "explore/TemperatureView.h"
 #include "explore/WordElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
@@ -86,7 +86,8 @@ void MainWindow::CreateExploreAids(QMenu* display)
     connect(&choice_.Selection, &TElementSelection::changed, this, GuardedSlot([this] { ShowSelection(); }));
     // A double-click on a chart's point opens that element's sheet, as a
     // click on its button does.
-    connect(&choice_.Requests, &TElementRequests::sheetRequested, this, GuardedSlot([this](int z) { ElementClick(z); }));
+    connect(&choice_.Requests, &TElementRequests::sheetRequested, this,
+            GuardedSlot([this](int z) { ElementClick(z); }));
     ShowSelection();
 }
 
@@ -107,10 +108,10 @@ void MainWindow::ShowSelection()
         auto* button = static_cast<ElementButton*>(b);
         const int z = ElementButtons->id(b);
         const bool outside = !selection.Contains(z);
-        const bool notYet = discovery && !discovery->Known(z) &&
-                            discovery->Discovery(z).kind != TDiscovery::TKind::Undated;
+        const bool notYet =
+            discovery && !discovery->Known(z) && discovery->Discovery(z).kind != TDiscovery::TKind::Undated;
         button->SetDimmed(outside || notYet);
-        button->setWhatsThis(outside ? QStringLiteral("hors de la sélection")
+        button->setWhatsThis(outside  ? QStringLiteral("hors de la sélection")
                              : notYet ? QStringLiteral("pas encore découvert")
                                       : QString());
     }
@@ -136,8 +137,7 @@ void MainWindow::EtatTemperature1Click()
     if (!temperature_) {
         temperature_ = new TTemperatureDialog(this);
         temperature_->SetPoints(ElementData().Model());
-        connect(temperature_, &TTemperatureDialog::temperatureChanged, this,
-                GuardedSlot([this] {
+        connect(temperature_, &TTemperatureDialog::temperatureChanged, this, GuardedSlot([this] {
                     temperature_->ColourButtons(*ElementButtons);
                     emit viewChanged();
                 }));
@@ -214,13 +214,13 @@ void MainWindow::ChronologieDecouvertes1Click()
         discovery_ = new TDiscoveryDialog(this);
         discovery_->SetDiscoveries(ElementData().Model());
         connect(discovery_, &TDiscoveryDialog::yearChanged, this, GuardedSlot([this] {
-            discovery_->ColourButtons(*ElementButtons);
-            ShowSelection();
-        }));
+                    discovery_->ColourButtons(*ElementButtons);
+                    ShowSelection();
+                }));
         connect(discovery_, &TDiscoveryDialog::closed, this, GuardedSlot([this] {
-            RestoreColours();
-            ShowSelection();
-        }));
+                    RestoreColours();
+                    ShowSelection();
+                }));
     }
     // Nor do the discoveries' colours.
     HideColoursUnder();

@@ -6,8 +6,8 @@
 
 #include "explore/HeatMap.h"
 
-#include "ui/Fonts.h"
 #include "ui/Density.h"
+#include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/PropertyCatalogue.h"
 #include "widgets/DBEdit.h"
@@ -41,10 +41,8 @@ void PlaceInPanel(QWidget* w, int left, int top, int width = -1, int height = -1
 // `pal` with the table's navy `navy` behind white text.
 QPalette WhiteOnNavy(QPalette pal, const QColor& navy)
 {
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        pal.setColor(role, navy);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(role, Qt::white);
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, navy);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, Qt::white);
     return pal;
 }
 
@@ -55,8 +53,9 @@ QPalette WhiteOnNavy(QPalette pal, const QColor& navy)
 class TDensityUnit : public QObject {
 public:
     TDensityUnit(QLabel* unit, TDBEdit* edit, QString name, TDataSource* source)
-        : QObject(unit), unit_(unit), edit_(edit), name_(std::move(name)), usual_(unit->text()),
-          link_([this] { Update(); })
+        : QObject(unit), unit_(unit), edit_(edit), name_(std::move(name)), usual_(unit->text()), link_([this] {
+              Update();
+          })
     {
         link_.SetFieldName(kDensityField);
         link_.SetDataSource(source);
@@ -87,8 +86,8 @@ private:
 
     QLabel* unit_;
     TDBEdit* edit_;
-    QString name_;    // the edit's name without its unit
-    QString usual_;   // the catalogue's unit
+    QString name_;  // the edit's name without its unit
+    QString usual_; // the catalogue's unit
     TFieldDataLink link_;
 };
 
@@ -154,7 +153,7 @@ void MainWindow::CreateSummaryPanel()
         TSummaryFont font = kPlain;
         QPoint label = {};
         bool boldLabel = true;
-        QSize drawnLabel = {};   // the label's drawn size, if it has one
+        QSize drawnLabel = {}; // the label's drawn size, if it has one
         QPoint unit = {};
     };
     static const TSummaryPlace kPlaces[] = {
@@ -202,8 +201,8 @@ void MainWindow::CreateSummaryPanel()
         const QFont font = place.font == kNumber   ? SansFont(17, true)
                            : place.font == kSymbol ? SerifFont(37, true)
                                                    : SansFont(11);
-        TDBEdit* e = edit(place.name, p.field, place.edit.x(), place.edit.y(), place.edit.width(),
-                          place.edit.height(), font);
+        TDBEdit* e =
+            edit(place.name, p.field, place.edit.x(), place.edit.y(), place.edit.width(), place.edit.height(), font);
         QLabel* unit =
             p.summaryUnit ? label(QString::fromUtf8(p.summaryUnit), place.unit.x(), place.unit.y(), false) : nullptr;
         if (caption)
@@ -226,8 +225,7 @@ void MainWindow::CreateSummaryPanel()
 
     // Only the panel itself hides the panel: a move over one of its
     // controls must not reach it.
-    for (QWidget* child : Panel1->findChildren<QWidget*>())
-        child->setAttribute(Qt::WA_NoMousePropagation);
+    for (QWidget* child : Panel1->findChildren<QWidget*>()) child->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 void MainWindow::UpdateHeatValueLine()

@@ -42,10 +42,9 @@ const QStringList& ColumnTitles()
     return titles;
 }
 
-}   // namespace
+} // namespace
 
-TMolarMassDialog::TMolarMassDialog(TElementMasses masses, QWidget* parent)
-    : QDialog(parent), masses_(std::move(masses))
+TMolarMassDialog::TMolarMassDialog(TElementMasses masses, QWidget* parent) : QDialog(parent), masses_(std::move(masses))
 {
     setObjectName(QStringLiteral("MolarMassDialog"));
     setWindowTitle(QStringLiteral("Masse molaire"));
@@ -201,19 +200,19 @@ void AddToolsMenu(QMenuBar* bar, QAction* before, MainWindow* window)
     QAction* molar = tools->addAction(QStringLiteral("&Masse molaire..."));
     molar->setObjectName(QStringLiteral("MasseMolaire1"));
     QObject::connect(molar, &QAction::triggered, window, GuardedSlot([window] {
-        auto* dialog = window->findChild<TMolarMassDialog*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!dialog) {
-            dialog = new TMolarMassDialog(ReadElementMasses(window->ElementData()), window);
-            // Beside the main window, the table left in view where the
-            // screen leaves room.
-            if (const QScreen* screen = window->screen()) {
-                const QRect outer = window->frameGeometry();
-                const QSize frame = dialog->size() + (outer.size() - window->size());
-                dialog->move(PlaceClearOf(frame, outer, QRegion(outer), screen->availableGeometry()));
-            }
-        }
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    }));
+                         auto* dialog = window->findChild<TMolarMassDialog*>(QString(), Qt::FindDirectChildrenOnly);
+                         if (!dialog) {
+                             dialog = new TMolarMassDialog(ReadElementMasses(window->ElementData()), window);
+                             // Beside the main window, the table left in view where the
+                             // screen leaves room.
+                             if (const QScreen* screen = window->screen()) {
+                                 const QRect outer = window->frameGeometry();
+                                 const QSize frame = dialog->size() + (outer.size() - window->size());
+                                 dialog->move(PlaceClearOf(frame, outer, QRegion(outer), screen->availableGeometry()));
+                             }
+                         }
+                         dialog->show();
+                         dialog->raise();
+                         dialog->activateWindow();
+                     }));
 }

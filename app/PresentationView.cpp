@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PresentationView.h"
 
+#include "app/MainWindow.h"
+#include "engine/TxtTable.h"
 #include "explore/ElementButton.h"
 #include "explore/ElementSearch.h"
 #include "explore/HeatMap.h"
-#include "app/MainWindow.h"
-#include "engine/TxtTable.h"
 #include "ui/ElementTable.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
@@ -61,7 +61,7 @@ int NeighbourBox(const std::vector<TTableBox>& boxes, std::size_t from, int key)
     const int sign = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
     const QRect origin = boxes[from].rect.toRect();
     int best = -1;
-    std::tuple<int, int, int> bestScore;   // row distance, column distance, tie
+    std::tuple<int, int, int> bestScore; // row distance, column distance, tie
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const QRect r = boxes[i].rect.toRect();
         const int dx = r.x() - origin.x();
@@ -123,7 +123,9 @@ TPresentationLayout LayOutPresentation(const TTablePicture& picture, const QRect
         const double h = r.height();
         // The bands, as fractions of the tile's height: the number on top,
         // the symbol in the middle, the name at the bottom when it is shown.
-        auto band = [&](double from, double to) { return QRectF(r.left(), r.top() + from * h, r.width(), (to - from) * h); };
+        auto band = [&](double from, double to) {
+            return QRectF(r.left(), r.top() + from * h, r.width(), (to - from) * h);
+        };
         if (layout.showNames) {
             tile.numberBand = band(0.04, 0.26);
             tile.symbolBand = band(0.26, 0.68);
@@ -244,7 +246,9 @@ void TPresentationView::PaintTile(QPainter& p, const TTableBox& box, const TPres
     TPresentationTile bands = tile;
     if (!box.value.isEmpty()) {
         const double h = r.height();
-        auto band = [&](double from, double to) { return QRectF(r.left(), r.top() + from * h, r.width(), (to - from) * h); };
+        auto band = [&](double from, double to) {
+            return QRectF(r.left(), r.top() + from * h, r.width(), (to - from) * h);
+        };
         if (!tile.nameBand.isEmpty()) {
             bands.numberBand = band(0.03, 0.21);
             bands.symbolBand = band(0.21, 0.51);
@@ -419,11 +423,11 @@ TPresentationMode::TPresentationMode(MainWindow* window, QMenu* menu) : QObject(
     // F11 reaches the command from the view too (the view is the window's
     // own): there it leaves.
     connect(full, &QAction::triggered, this, GuardedSlot([this] {
-        if (view_)
-            Leave();
-        else
-            Enter();
-    }));
+                if (view_)
+                    Leave();
+                else
+                    Enter();
+            }));
 }
 
 void TPresentationMode::Enter()

@@ -32,22 +32,22 @@ struct TPresentationTile {
     QRectF rect;
     QRectF numberBand;
     QRectF symbolBand;
-    QRectF nameBand;     // empty when the names are not shown
+    QRectF nameBand; // empty when the names are not shown
     double numberPixels = 0;
     double symbolPixels = 0;
-    double namePixels = 0;   // the most a name may take; a long one is drawn smaller
+    double namePixels = 0; // the most a name may take; a long one is drawn smaller
 };
 
 /// Where everything stands on a screen: the title line, the table's tiles,
 /// labels and legend, and the summary panel's place, all in the screen's
 /// pixels.
 struct TPresentationLayout {
-    double scale = 0;   // screen pixels per pixel of the window's table
-    QPointF origin;     // where the table's corner (0, 0) lands
+    double scale = 0; // screen pixels per pixel of the window's table
+    QPointF origin;   // where the table's corner (0, 0) lands
     QRectF title;
     QRectF panel;
     bool showNames = false;
-    std::vector<TPresentationTile> tiles;   // in the order of picture.boxes
+    std::vector<TPresentationTile> tiles; // in the order of picture.boxes
 
     /// `r`, in the table's pixels, on the screen.
     QRectF Map(const QRectF& r) const;
@@ -106,7 +106,7 @@ private:
     // The window's places, in the table's pixels.
     QRectF panelPlace_;
     QRectF searchPlace_;
-    QStringList names_;   // element z's name at z - 1
+    QStringList names_; // element z's name at z - 1
     TElementSearch* search_ = nullptr;
     int summary_ = 0;
     int focus_ = 0;
@@ -129,6 +129,6 @@ public:
 private:
     MainWindow* window_;
     QPointer<TPresentationView> view_;
-    QPointer<QWidget> focus_;   // the window's focus when the view opened
+    QPointer<QWidget> focus_; // the window's focus when the view opened
     std::optional<int> summaryRow_;
 };

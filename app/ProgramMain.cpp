@@ -62,8 +62,9 @@ std::optional<int> ReadCommandLine(int argc, char** argv, std::optional<int>& si
         return 2;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "vantrel : argument inattendu « %s ».\nEssayez « vantrel --help » pour la liste "
-                             "des options.\n",
+        std::fprintf(stderr,
+                     "vantrel : argument inattendu « %s ».\nEssayez « vantrel --help » pour la liste "
+                     "des options.\n",
                      qPrintable(parser.positionalArguments().first()));
         return 2;
     }

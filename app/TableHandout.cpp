@@ -2,10 +2,10 @@
 #include "app/TableHandout.h"
 #include "ui/ElementFamily.h"
 
+#include "app/MainWindow.h"
 #include "explore/DiscoveryView.h"
 #include "explore/ElementButton.h"
 #include "explore/HeatMap.h"
-#include "app/MainWindow.h"
 #include "explore/TemperatureView.h"
 #include "metafile/SaveFile.h"
 #include "ui/Fonts.h"
@@ -29,8 +29,11 @@ namespace {
 // The handout is laid out on a canvas of quarter points: a landscape A4
 // page less its 10 mm margins (277 x 190 mm), so that every font has a whole
 // pixel size and scales with the page.
-constexpr double kUnit = 4;   // canvas units per point
-constexpr double Pt(double points) { return points * kUnit; }
+constexpr double kUnit = 4; // canvas units per point
+constexpr double Pt(double points)
+{
+    return points * kUnit;
+}
 constexpr double kCanvasWidth = Pt(277 / 25.4 * 72);
 constexpr double kCanvasHeight = Pt(190 / 25.4 * 72);
 
@@ -46,10 +49,10 @@ constexpr double kRowsGap = 0.4;
 constexpr int kColumns = 18;
 
 const QColor kText(Qt::black);
-const QColor kDimmedText(0x8C, 0x8C, 0x8C);   // still legible, clearly behind
+const QColor kDimmedText(0x8C, 0x8C, 0x8C); // still legible, clearly behind
 const QColor kDimmedEdge(0xB4, 0xB4, 0xB4);
 const QColor kEdge(0x40, 0x40, 0x40);
-const QColor kHatch(0x9A, 0x9A, 0x9A);   // light, so that the texts over it read
+const QColor kHatch(0x9A, 0x9A, 0x9A); // light, so that the texts over it read
 const QColor kClassHatch(0x50, 0x50, 0x50);
 
 struct TPlace {
@@ -61,8 +64,14 @@ constexpr TPlace kPlaces[] = {
 #include "app/elements.def"
 };
 
-double ColumnPitch() { return (kCanvasWidth - kPeriodBand) / kColumns; }
-double RowPitch() { return (kCanvasHeight - kTitleBand - kLabelBand) / (9 + kRowsGap); }
+double ColumnPitch()
+{
+    return (kCanvasWidth - kPeriodBand) / kColumns;
+}
+double RowPitch()
+{
+    return (kCanvasHeight - kTitleBand - kLabelBand) / (9 + kRowsGap);
+}
 
 // The tile at table row `row` and column `col`, on the canvas.
 QRectF TileRect(int row, int col)
@@ -140,7 +149,7 @@ struct TLook {
     // over a tint and must survive the copy as well as the tint.
     QColor hatch = kHatch;
     bool dimmed = false;
-    bool selected = false;   // inside a selection in force: a heavier edge
+    bool selected = false; // inside a selection in force: a heavier edge
 };
 
 // The handout's fill of sample `index` of the picture's legend.
@@ -149,8 +158,7 @@ TClassFill ClassFillOf(const TTableHandout& handout, int index)
     const std::vector<TLegendSample>& samples = handout.picture.legend->samples;
     const double hue = samples[static_cast<std::size_t>(index)].fill.toHsv().hueF() * 360;
     const int count = handout.classCount > 0 ? handout.classCount : static_cast<int>(samples.size());
-    return ClassFill(index, count,
-                     handout.colours == TTableHandout::TColours::OrderedClasses, std::max(0.0, hue));
+    return ClassFill(index, count, handout.colours == TTableHandout::TColours::OrderedClasses, std::max(0.0, hue));
 }
 
 TLook LookOf(const TTableHandout& handout, const THandoutTile& tile)
@@ -158,7 +166,7 @@ TLook LookOf(const TTableHandout& handout, const THandoutTile& tile)
     TLook look;
     look.dimmed = tile.dimmed;
     look.selected = handout.selection && !tile.dimmed;
-    if (tile.dimmed) return look;   // white, its text grey
+    if (tile.dimmed) return look; // white, its text grey
     switch (handout.colours) {
     case TTableHandout::TColours::HeatMap:
         if (tile.place)
@@ -178,7 +186,7 @@ TLook LookOf(const TTableHandout& handout, const THandoutTile& tile)
             look.hatched = f.hatched;
             look.hatch = kClassHatch;
         } else {
-            look.hatched = true;   // a class the legend does not name: no value
+            look.hatched = true; // a class the legend does not name: no value
         }
         break;
     case TTableHandout::TColours::Normal: break;
@@ -319,8 +327,7 @@ void PaintLegend(QPainter& p, const TTableHandout& handout)
                       TileRect(4, 3).top() - kLabelBand - Pt(4) - first.top());
 
     const QRectF key(area.left(), area.top(), first.width(), first.height());
-    PaintTile(p, key, TLook{}, QStringLiteral("Z"), QStringLiteral("X"), QStringLiteral("Nom"),
-              QStringLiteral("M"));
+    PaintTile(p, key, TLook{}, QStringLiteral("Z"), QStringLiteral("X"), QStringLiteral("Nom"), QStringLiteral("M"));
     const QFont small = SansFont(static_cast<int>(Pt(7)));
     p.setPen(kText);
     const double h = key.height();
@@ -503,9 +510,8 @@ TTableHandout TableHandoutOf(MainWindow& window, TTablePicture picture)
         case TTableView::TColours::Discovery:
         case TTableView::TColours::Family:
         case TTableView::TColours::Block:
-            handout.colours = view.colours == TTableView::TColours::Discovery
-                                  ? TTableHandout::TColours::OrderedClasses
-                                  : TTableHandout::TColours::Classes;
+            handout.colours = view.colours == TTableView::TColours::Discovery ? TTableHandout::TColours::OrderedClasses
+                                                                              : TTableHandout::TColours::Classes;
             tile.sample = SampleOfBox(handout.picture, e.z);
             // The discoveries' legend lists the centuries first, then the
             // elements not yet discovered (dimmed) and those without a date.
@@ -550,8 +556,8 @@ void PaintTableHandout(QPainter& p, const TTableHandout& handout, const QRectF& 
         std::vector<QLineF> lines;
         for (const THandoutTile& tile : handout.tiles) {
             if (!IsStaircaseCell(tile.row, tile.col)) continue;
-            const QRectF r = TileRect(tile.row, tile.col).adjusted(-kTileGap / 2, -kTileGap / 2, kTileGap / 2,
-                                                                    kTileGap / 2);
+            const QRectF r =
+                TileRect(tile.row, tile.col).adjusted(-kTileGap / 2, -kTileGap / 2, kTileGap / 2, kTileGap / 2);
             lines.emplace_back(r.topLeft(), r.bottomLeft());
             lines.emplace_back(r.bottomLeft(), r.bottomRight());
         }

@@ -33,11 +33,11 @@ enum class TTableForm { Picture, Handout };
 /// One tile of the handout.
 struct THandoutTile {
     int z = 0;
-    int row = 0;   // 1 to 7 the periods, 8 and 9 the two rows below
-    int col = 0;   // 1 to 18
+    int row = 0; // 1 to 7 the periods, 8 and 9 the two rows below
+    int col = 0; // 1 to 18
     QString symbol;
-    QString name;   // as stored (_NOM)
-    QString mass;   // as stored, with its decimal comma (_M__AT)
+    QString name; // as stored (_NOM)
+    QString mass; // as stored, with its decimal comma (_M__AT)
     // What the view's colour stands for: the place on the heat map's scale
     // (0 to 1; nothing without a value or outside a heat map), the state at
     // the temperature shown (nothing outside that view).
@@ -46,8 +46,8 @@ struct THandoutTile {
     // For a view of classes (families, blocks, centuries of discovery): the
     // index of the tile's class among the legend's samples.
     std::optional<int> sample;
-    QString value;   // the heat map's value written on the tile, or nothing
-    bool dimmed = false;   // outside the selection by criteria
+    QString value;       // the heat map's value written on the tile, or nothing
+    bool dimmed = false; // outside the selection by criteria
 };
 
 struct TTableHandout {
@@ -56,12 +56,12 @@ struct TTableHandout {
     // lightness, the first the darkest.
     enum class TColours { Normal, HeatMap, States, Classes, OrderedClasses };
     TColours colours = TColours::Normal;
-    bool selection = false;    // a selection by criteria is in force
+    bool selection = false; // a selection by criteria is in force
     // For a view of classes: how many of the legend's samples are classes
     // (the others stand for dimmed tiles or for no value); 0 for all.
     int classCount = 0;
-    TTablePicture picture;     // the title, the date and the legend's texts
-    std::vector<THandoutTile> tiles;   // in atomic number order
+    TTablePicture picture;           // the title, the date and the legend's texts
+    std::vector<THandoutTile> tiles; // in atomic number order
 };
 
 /// The handout of the table `window` shows, from `picture`, the picture of

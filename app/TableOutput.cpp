@@ -2,13 +2,13 @@
 #include "app/TableOutput.h"
 
 #include "app/MainWindow.h"
-#include "ui/PrintService.h"
-#include "ui/PrintWait.h"
 #include "metafile/SaveFile.h"
 #include "platform/SysUtils.h"
 #include "ui/FileNames.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
+#include "ui/PrintService.h"
+#include "ui/PrintWait.h"
 #include "ui/SaveDialog.h"
 
 #include <QAction>
@@ -16,11 +16,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -103,8 +103,7 @@ TTableExportChoice TTableDialogs::ChooseExport(QWidget* parent)
 }
 
 TTableOutput::TTableOutput(MainWindow* window, QMenu* menu)
-    : QObject(window), window_(window), dialogs_(std::make_unique<TTableDialogs>()),
-      printTimeout_(kPrintServiceTimeout)
+    : QObject(window), window_(window), dialogs_(std::make_unique<TTableDialogs>()), printTimeout_(kPrintServiceTimeout)
 {
     setObjectName(QStringLiteral("TableOutput"));
     menu->addSeparator();
@@ -198,7 +197,8 @@ bool TTableOutput::SubmitJob(const TTablePrintChoice& choice)
     // temporary folder when TMPDIR names a missing one.)
     const QString folder = QDir::tempPath();
     if (folder.isEmpty())
-        throw Exception(PrintPageNotWrittenText(TPrinted::Table, printerName_, qEnvironmentVariable("TMPDIR")).toStdString());
+        throw Exception(
+            PrintPageNotWrittenText(TPrinted::Table, printerName_, qEnvironmentVariable("TMPDIR")).toStdString());
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("vantrel-XXXXXX.pdf")));
     file.setAutoRemove(false);
     if (!file.open())

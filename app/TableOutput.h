@@ -37,8 +37,8 @@ struct TPrinterAnswer;
 
 /// What the user chose in the print dialog: a printer, or a PDF file.
 struct TTablePrintChoice {
-    QString printer;    ///< the printer's name; empty for a file
-    QString fileName;   ///< the PDF file, when printing to a file
+    QString printer;  ///< the printer's name; empty for a file
+    QString fileName; ///< the PDF file, when printing to a file
     QPageLayout layout = TablePageLayout();
     int copies = 1;
     TTableForm form = TTableForm::Picture;
@@ -47,7 +47,7 @@ struct TTablePrintChoice {
 /// What the user chose in the export dialog: the file, with its extension,
 /// and what goes into it.
 struct TTableExportChoice {
-    QString path;   ///< empty when cancelled
+    QString path; ///< empty when cancelled
     TTableForm form = TTableForm::Picture;
 };
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TablePicture.h"
 
+#include "app/MainWindow.h"
 #include "explore/ClassView.h"
 #include "explore/DiscoveryView.h"
-#include "explore/HeatMap.h"
 #include "explore/ElementButton.h"
-#include "app/MainWindow.h"
+#include "explore/HeatMap.h"
 #include "explore/TemperatureView.h"
 #include "metafile/SaveFile.h"
 #include "ui/Fonts.h"
@@ -37,7 +37,7 @@ constexpr double kTitleHeight = 30;
 constexpr double kTableBorder = 10;
 // The legend's places inside its rectangle, as the window draws it.
 constexpr double kLegendLine = 14;
-const QMarginsF kPageMargins(10, 10, 10, 10);   // millimetres
+const QMarginsF kPageMargins(10, 10, 10, 10); // millimetres
 
 QPageLayout LandscapeA4()
 {
@@ -54,8 +54,7 @@ void PaintTableLegend(QPainter& p, const TTableLegend& legend)
     p.drawText(QRectF(r.left(), r.top(), r.width(), kLegendLine), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(legend.caption, Qt::ElideRight, static_cast<int>(r.width())));
     p.setFont(SansFont(11));
-    p.drawText(QRectF(r.left(), r.top() + 15, r.width(), kLegendLine), Qt::AlignLeft | Qt::AlignVCenter,
-               legend.scale);
+    p.drawText(QRectF(r.left(), r.top() + 15, r.width(), kLegendLine), Qt::AlignLeft | Qt::AlignVCenter, legend.scale);
     double top = r.top() + 31;
     if (!legend.bottom.isEmpty()) {
         const QRectF bar(r.left(), top, r.width(), 12);
@@ -87,8 +86,8 @@ void PaintTableLegend(QPainter& p, const TTableLegend& legend)
     // The samples fill the columns one after the other. A legend that
     // places its columns itself gives their left edges; otherwise a column
     // is as wide as its longest text and the last one takes what is left.
-    const int columns = legend.columnLefts.empty() ? std::max(1, legend.columns)
-                                                   : static_cast<int>(legend.columnLefts.size());
+    const int columns =
+        legend.columnLefts.empty() ? std::max(1, legend.columns) : static_cast<int>(legend.columnLefts.size());
     const int rows = std::max(1, (static_cast<int>(legend.samples.size()) + columns - 1) / columns);
     std::vector<double> lefts(static_cast<std::size_t>(columns) + 1, r.left());
     if (!legend.columnLefts.empty()) {
@@ -130,8 +129,8 @@ constexpr double kDateRoom = 150;
 double TitleHeight(const TTablePicture& picture)
 {
     const double width = std::max(1.0, picture.tableSize.width() - kDateRoom);
-    const QRectF needed = QFontMetricsF(TitleFont()).boundingRect(QRectF(0, 0, width, 1e6),
-                                                                  Qt::AlignLeft | Qt::TextWordWrap, picture.title);
+    const QRectF needed = QFontMetricsF(TitleFont())
+                              .boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignLeft | Qt::TextWordWrap, picture.title);
     return std::max(kTitleHeight, std::ceil(needed.height()) + 8);
 }
 
@@ -145,8 +144,8 @@ TTableLegend HeatLegend(const THeatMap& heat, int property)
     legend.top = heat.TopText();
     legend.ticks = heat.Ticks();
     legend.scale = legend.bottom.isEmpty() ? QStringLiteral("aucune valeur")
-                   : heat.Logarithmic()   ? QStringLiteral("échelle logarithmique")
-                                          : QStringLiteral("échelle linéaire");
+                   : heat.Logarithmic()    ? QStringLiteral("échelle logarithmique")
+                                           : QStringLiteral("échelle linéaire");
     legend.samples.push_back({NoValueFill(), true, QStringLiteral("sans valeur")});
     legend.rect = QRectF(heat.geometry());
     return legend;

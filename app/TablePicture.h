@@ -35,7 +35,7 @@ struct TTableBox {
     QColor fill;
     QColor text;
     bool hatched = false;
-    bool dimmed = false;   // outside the selection by criteria
+    bool dimmed = false; // outside the selection by criteria
     // The heat map's value written under the symbol ("1811,00",
     // "0,08 g/L"), when the window writes values on its tiles; empty when
     // it does not, and for an element without a value.
@@ -62,26 +62,26 @@ struct TLegendSample {
 /// centuries with its count, those not yet discovered and without a date).
 struct TTableLegend {
     QString caption;
-    QString scale;     // "échelle linéaire", "= 226,85 °C"
-    QString bottom;    // the texts of the colour bar's ends, as stored;
-    QString top;       // no bar when empty
+    QString scale;  // "échelle linéaire", "= 226,85 °C"
+    QString bottom; // the texts of the colour bar's ends, as stored;
+    QString top;    // no bar when empty
     // The ticks under the colour bar: place on the bar (0 = bottom, 1 =
     // top) and value; when there are ticks they are written instead of
     // the ends above.
     std::vector<std::pair<double, QString>> ticks;
     std::vector<TLegendSample> samples;
-    int columns = 1;   // the samples fill the columns one after the other
+    int columns = 1; // the samples fill the columns one after the other
     // The left edge of each column from the legend's left, when the legend
     // places its columns itself; else each is as wide as its longest text.
     std::vector<double> columnLefts;
-    QRectF rect;       // its place in the window's table
+    QRectF rect; // its place in the window's table
 };
 
 struct TTablePicture {
-    QString title;     // the view shown, then the criteria of a selection
+    QString title; // the view shown, then the criteria of a selection
     QDate date;
     QColor background;
-    QSizeF tableSize;  // the window's table area, in its pixels
+    QSizeF tableSize; // the window's table area, in its pixels
     std::vector<TTableBox> boxes;
     std::vector<TTableLabel> labels;
     std::optional<TTableLegend> legend;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 
-#include "ui/Messages.h"
 #include "platform/SysUtils.h"
+#include "ui/Messages.h"
 #include "widgets/AnsiText.h"
 
 #include <QLibraryInfo>
@@ -16,15 +16,13 @@ TVantrelApplication::TVantrelApplication(int& argc, char** argv)
     setApplicationName(QStringLiteral("vantrel"));
 
     // Qt's own dialogs and buttons speak French, whatever the system locale.
-    if (qtTranslator_->load(QStringLiteral("qtbase_fr"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator_->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtTranslator_);
 
     // The record sets hand their exceptions (and the windows those of their
     // handlers) to this display.
-    SetApplicationExceptionHandler([](const std::exception& e) {
-        ShowAppMessage(activeWindow(), QMessageBox::Critical, ExceptionText(e));
-    });
+    SetApplicationExceptionHandler(
+        [](const std::exception& e) { ShowAppMessage(activeWindow(), QMessageBox::Critical, ExceptionText(e)); });
 }
 
 TVantrelApplication::~TVantrelApplication()

@@ -72,36 +72,35 @@ int RunApplication(ApplicationWindows& windows, const TStartHooks& hooks)
         RunWhenIdle(
             main,
             [&windows, main, told = false]() mutable {
-                // First what the start has to say of the settings.
-                if (!told) {
-                    told = true;
-                    TellSettingsProblem(main);
-                    return true;
-                }
-                if (windows.CreateNextWindow()) return true;
-                // Last, the heat map's chooser (else built by its first use),
-                // so that its first opening is as quick as the others'.
-                main->HeatChooser();
-                return false;
+            // First what the start has to say of the settings.
+            if (!told) {
+                told = true;
+                TellSettingsProblem(main);
+                return true;
+            }
+            if (windows.CreateNextWindow()) return true;
+            // Last, the heat map's chooser (else built by its first use),
+            // so that its first opening is as quick as the others'.
+            main->HeatChooser();
+            return false;
             },
             [&windows, main, whenIdle = hooks.whenIdle] {
-                // Then the windows that a command shows as they are are drawn
-                // once out of sight, one per turn: their first opening finds
-                // layout, style and text glyphs ready, as the next ones do.
-                auto unseen = std::make_shared<std::vector<QPointer<QWidget>>>(std::vector<QPointer<QWidget>>{
-                    windows.propertySheet(), windows.comparisonWindow(), windows.propertySelector(),
-                    main->HeatChooser()});
-                RunWhenIdle(
-                    main,
-                    [unseen] {
-                        PrepareFirstShow(unseen->back());
-                        unseen->pop_back();
-                        return !unseen->empty();
-                    },
-                    [main, whenIdle] {
-                        if (whenIdle) whenIdle(main);
-                    });
+            // Then the windows that a command shows as they are are drawn
+            // once out of sight, one per turn: their first opening finds
+            // layout, style and text glyphs ready, as the next ones do.
+            auto unseen = std::make_shared<std::vector<QPointer<QWidget>>>(std::vector<QPointer<QWidget>>{
+                windows.propertySheet(), windows.comparisonWindow(), windows.propertySelector(), main->HeatChooser()});
+            RunWhenIdle(
+                main,
+                [unseen] {
+                PrepareFirstShow(unseen->back());
+                unseen->pop_back();
+                return !unseen->empty();
+                },
+                [main, whenIdle] {
+                if (whenIdle) whenIdle(main);
             });
+        });
     });
     const int code = QApplication::exec();
     windows.Destroy();

@@ -22,19 +22,19 @@
 namespace {
 
 enum class TKind {
-    Trigger,   // a menu action or a button of the main window, by name
-    Await,     // the window named drawn and settled (or one widget of it)
-    Choose,    // a row of the list named, then the button named (or accept)
-    Close,     // the window named is closed
+    Trigger, // a menu action or a button of the main window, by name
+    Await,   // the window named drawn and settled (or one widget of it)
+    Choose,  // a row of the list named, then the button named (or accept)
+    Close,   // the window named is closed
 };
 
 struct TStep {
     TKind kind;
     const char* name;
-    const char* label = nullptr;   // Await: mark written (none: waits only)
-    int row = 0;                   // Choose
-    const char* button = nullptr;  // Choose: the button that confirms
-    const char* widget = nullptr;  // Await: times this widget's paints only
+    const char* label = nullptr;  // Await: mark written (none: waits only)
+    int row = 0;                  // Choose
+    const char* button = nullptr; // Choose: the button that confirms
+    const char* widget = nullptr; // Await: times this widget's paints only
 };
 
 struct TScript {

@@ -258,9 +258,9 @@ int Report()
         const char* name;
         double limit;
     };
-    for (const Target& t : {Target{"first frame", 100.0}, Target{"replot, points", 5.0}, Target{"replot, bars", 5.0},
-                            Target{"replot, line", 5.0}, Target{"metafile, wmf", 20.0},
-                            Target{"metafile, emf", 20.0}}) {
+    for (const Target& t :
+         {Target{"first frame", 100.0}, Target{"replot, points", 5.0}, Target{"replot, bars", 5.0},
+          Target{"replot, line", 5.0}, Target{"metafile, wmf", 20.0}, Target{"metafile, emf", 20.0}}) {
         if (!g_figures.count(t.name)) continue;
         const std::string target = "(target < " + std::to_string(static_cast<int>(t.limit)) + " ms)";
         line(t.name, g_figures[t.name], "ms", target.c_str(), g_figures[t.name] < t.limit);

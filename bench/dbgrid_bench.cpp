@@ -222,26 +222,24 @@ int main(int argc, char** argv)
         warmUp.repaint();
         QApplication::processEvents();
     }
-    const Maker makers[2] = {
-        [&](QWidget& window) {
-            auto* view = new TDBGrid(&window);
-            view->SetDataSource(&source);
-            for (const TDBGridColumn& c : columns) view->AppendColumn(c);
-            view->SetFrozenCols(2);
-            return static_cast<QTableView*>(view);
-        },
-        [&](QWidget& window) {
-            auto* view = new QTableView(&window);
-            view->setModel(plainModel.get());
-            view->verticalHeader()->hide();
-            view->verticalHeader()->setMinimumSectionSize(1);
-            view->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
-            view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-            view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-            for (std::size_t c = 0; c < columns.size(); ++c)
-                view->setColumnWidth(static_cast<int>(c), columns[c].width);
-            return view;
-        }};
+    const Maker makers[2] = {[&](QWidget& window) {
+        auto* view = new TDBGrid(&window);
+        view->SetDataSource(&source);
+        for (const TDBGridColumn& c : columns) view->AppendColumn(c);
+        view->SetFrozenCols(2);
+        return static_cast<QTableView*>(view);
+                             },
+                             [&](QWidget& window) {
+        auto* view = new QTableView(&window);
+        view->setModel(plainModel.get());
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setMinimumSectionSize(1);
+        view->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+        view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        for (std::size_t c = 0; c < columns.size(); ++c) view->setColumnWidth(static_cast<int>(c), columns[c].width);
+        return view;
+    }};
     Samples samples[2];
     Measure(makers, samples);
     const Measures grid = samples[0].Summary();

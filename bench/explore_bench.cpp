@@ -7,14 +7,14 @@
 //    recoloured and repainted (target: under 2 ms);
 //  - TooltipLookup: the point under the mouse on a 103-point chart and its
 //    tooltip text (target: under 0.2 ms).
-#include "explore/Criteria.h"
-#include "explore/TemperatureView.h"
 #include "app/ApplicationWindows.h"
-#include "app/startup.h"
 #include "app/MainWindow.h"
+#include "app/startup.h"
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartView.h"
 #include "engine/TxtTable.h"
+#include "explore/Criteria.h"
+#include "explore/TemperatureView.h"
 #include "ui/Messages.h"
 #include "ui/Selection.h"
 
@@ -51,7 +51,7 @@ void TemperatureStep(benchmark::State& state, MainWindow* window)
     int k = 300;
     for (auto _ : state) {
         k = k >= 5999 ? 0 : k + 1;
-        slider->setValue(k);   // as one arrow key press does
+        slider->setValue(k); // as one arrow key press does
         client->repaint();
     }
     view->reject();

@@ -26,9 +26,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -156,7 +156,8 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The settings the command writes go to a folder of the benchmark's own.
-    QTemporaryDir config(qEnvironmentVariable("BENCH_CONFIG_DIR", QDir::tempPath()) + QStringLiteral("/heatswitch-XXXXXX"));
+    QTemporaryDir config(qEnvironmentVariable("BENCH_CONFIG_DIR", QDir::tempPath()) +
+                         QStringLiteral("/heatswitch-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     SetMessageSink([](QWidget*, QMessageBox::Icon, const QString&, const QString&) {});
@@ -170,7 +171,9 @@ int main(int argc, char** argv)
     bare->window.show();
     QCoreApplication::processEvents();
 
-    benchmark::RegisterBenchmark("HeatSwitch", HeatSwitch, window, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("HeatSwitch", HeatSwitch, window, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("HeatSwitchValues", HeatSwitch, window, true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -50,8 +50,9 @@ int main(int argc, char** argv)
     dialog.show();
     QApplication::processEvents();
     benchmark::RegisterBenchmark("ReadFormula100", [&](benchmark::State& s) { ReadFormula(s, masses); });
-    benchmark::RegisterBenchmark("TypeInWindow100", [&](benchmark::State& s) { TypeInWindow(s, dialog); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TypeInWindow100", [&](benchmark::State& s) {
+        TypeInWindow(s, dialog);
+    })->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -319,8 +319,8 @@ protected:
             qApp->removeEventFilter(this);
             TBareWindow* window = window_;
             QTimer::singleShot(0, window, [window] {
-                EachTurn(window, [window] { return window->CreateNext(); },
-                         [window] { StartOpeningMarks(window, "bare"); });
+                EachTurn(
+                    window, [window] { return window->CreateNext(); }, [window] { StartOpeningMarks(window, "bare"); });
             });
         }
         return false;

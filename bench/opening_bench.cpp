@@ -45,10 +45,7 @@ struct TProgram {
 struct TKey {
     std::string what, mark;
     int round;
-    bool operator<(const TKey& o) const
-    {
-        return std::tie(what, round, mark) < std::tie(o.what, o.round, o.mark);
-    }
+    bool operator<(const TKey& o) const { return std::tie(what, round, mark) < std::tie(o.what, o.round, o.mark); }
 };
 struct TTimes {
     std::vector<double> first, last;
@@ -131,7 +128,8 @@ int main(int argc, char** argv)
 
     std::printf("%-22s %-6s", "window (from command)", "round");
     for (const TProgram& p : programs) std::printf(" %20s", (p.label + " ms").c_str());
-    for (std::size_t p = 1; p < programs.size(); ++p) std::printf(" %9s", (programs[p].label.substr(0, 7) + " x").c_str());
+    for (std::size_t p = 1; p < programs.size(); ++p)
+        std::printf(" %9s", (programs[p].label.substr(0, 7) + " x").c_str());
     std::printf("\n");
     for (const auto& [key, bare] : times[0]) {
         std::printf("%-22s %-6s", (key.what + " " + key.mark).c_str(), key.round == 1 ? "first" : "again");

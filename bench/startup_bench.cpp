@@ -31,7 +31,7 @@ namespace {
 struct TProgram {
     std::string label;
     std::string path;
-    std::string stage;   // value of VANTREL_EXIT_AFTER
+    std::string stage; // value of VANTREL_EXIT_AFTER
     std::vector<double> drawn, cpu, rss;
     int failures = 0;
 };
@@ -120,9 +120,8 @@ int main(int argc, char** argv)
                 "RSS MiB", "x floor");
     for (const TProgram& p : programs) {
         std::string label = p.label + (p.stage == "idle" ? " (idle)" : "");
-        std::printf("%-28s %9.1f %7.1f-%-7.1f %9.1f %9.1f %8.2f", label.c_str(), Median(p.drawn),
-                    Quartile(p.drawn, 1), Quartile(p.drawn, 3), Median(p.cpu), Median(p.rss),
-                    floor > 0 ? Median(p.drawn) / floor : 0.0);
+        std::printf("%-28s %9.1f %7.1f-%-7.1f %9.1f %9.1f %8.2f", label.c_str(), Median(p.drawn), Quartile(p.drawn, 1),
+                    Quartile(p.drawn, 3), Median(p.cpu), Median(p.rss), floor > 0 ? Median(p.drawn) / floor : 0.0);
         if (p.failures) std::printf("  (%d runs failed)", p.failures);
         std::printf("\n");
     }

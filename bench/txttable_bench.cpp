@@ -36,8 +36,8 @@ constexpr int kCols = 10;
 // accented letters, empty cells, and now and then a quoted cell.
 void Generate(const std::string& path, int rows)
 {
-    static const char* const names[] = {"Hydrog\xE8ne", "H\xE9lium", "Lithium", "B\xE9ryllium", "Bore",
-                                        "Carbone", "Azote", "Oxyg\xE8ne", "Fluor", "N\xE9on"};
+    static const char* const names[] = {"Hydrog\xE8ne", "H\xE9lium", "Lithium",    "B\xE9ryllium", "Bore",
+                                        "Carbone",      "Azote",     "Oxyg\xE8ne", "Fluor",        "N\xE9on"};
     static const char* const states[] = {"Gaz", "Solide", "Liquide"};
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     std::string line;
@@ -155,7 +155,7 @@ long long ChildPeak(F work)
         _exit(0);
     }
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage { };
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
@@ -177,8 +177,7 @@ double BestLoadSeconds(int runs)
 // Runs the Python comparison; returns its seconds, or a negative value.
 double PythonSeconds(long long& peakBytes)
 {
-    const std::string command =
-        std::string(VANTREL_PYTHON) + " '" + VANTREL_COMPARE_CSV + "' '" + g_file + "' ';'";
+    const std::string command = std::string(VANTREL_PYTHON) + " '" + VANTREL_COMPARE_CSV + "' '" + g_file + "' ';'";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return -1;
     char buf[256] = {};
@@ -234,7 +233,8 @@ int main(int argc, char** argv)
     bool ok = true;
     const double load = BestLoadSeconds(3);
     std::printf("\nLoad (string grid): %.3f s, %.0f MB/s\n", load, mb / load);
-    std::printf("Peak memory, load: %.1f MB = %.2f x the file\n", loadPeak / 1e6, loadPeak / static_cast<double>(g_size));
+    std::printf("Peak memory, load: %.1f MB = %.2f x the file\n", loadPeak / 1e6,
+                loadPeak / static_cast<double>(g_size));
     std::printf("Peak memory, open and walk: %.1f MB = %.2f x the file\n", walkPeak / 1e6,
                 walkPeak / static_cast<double>(g_size));
     if (loadPeak < 0 || loadPeak > 3 * static_cast<long long>(g_size)) {

@@ -7,10 +7,7 @@ namespace {
 
 class TChartBorder : public QCPLayerable {
 public:
-    TChartBorder(QCustomPlot* plot, const QString& layerName) : QCPLayerable(plot, layerName)
-    {
-        setAntialiased(false);
-    }
+    TChartBorder(QCustomPlot* plot, const QString& layerName) : QCPLayerable(plot, layerName) { setAntialiased(false); }
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override

@@ -80,8 +80,8 @@ void WriteChartPdf(TChartView& chart, const QString& fileName)
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("Vantrel"));
         pdf.setResolution(72);
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         DrawVectors(chart, pdf, w, h);
     }
     chart.ReplotAfterExport();

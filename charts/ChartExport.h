@@ -16,9 +16,9 @@ class TChartView;
 /// The picture formats a chart is saved in, in the order of the save
 /// dialog's file types.
 enum class TChartSaveType {
-    BMP,   ///< bitmap
-    WMF,   ///< Windows metafile
-    EMF,   ///< enhanced metafile
+    BMP, ///< bitmap
+    WMF, ///< Windows metafile
+    EMF, ///< enhanced metafile
     PNG,
     SVG,
     PDF

@@ -39,8 +39,7 @@ protected:
             const QPointF at(style_.keyAxis->coordToPixel(point.x), style_.valueAxis->coordToPixel(point.y));
             // Only the points shown have their label drawn.
             if (!area.contains(at) || point.dimmed) continue;
-            painter->drawText(ChartLabelRect(style_, point, metrics), Qt::AlignCenter | Qt::TextDontClip,
-                              point.label);
+            painter->drawText(ChartLabelRect(style_, point, metrics), Qt::AlignCenter | Qt::TextDontClip, point.label);
         }
     }
 

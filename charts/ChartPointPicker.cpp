@@ -52,10 +52,11 @@ TChartPointPicker::TChartPointPicker(TChartView* chart, QHash<QString, TPointEle
     : QObject(chart), chart_(chart), elements_(std::move(elements))
 {
     chart->setMouseTracking(true);
-    connect(chart, &TChartView::pointHovered, this, GuardedSlot([this](int index, QPoint pos) { Hovered(index, pos); }));
+    connect(chart, &TChartView::pointHovered, this,
+            GuardedSlot([this](int index, QPoint pos) { Hovered(index, pos); }));
     connect(chart, &TChartView::pointDoubleClicked, this, GuardedSlot([this](int index) {
-        if (const int z = ElementOf(index)) emit sheetRequested(z);
-    }));
+                if (const int z = ElementOf(index)) emit sheetRequested(z);
+            }));
 }
 
 int TChartPointPicker::ElementOf(int index) const

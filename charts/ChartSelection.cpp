@@ -3,9 +3,9 @@
 
 #include "charts/ChartView.h"
 #include "engine/TxtTable.h"
-#include "widgets/AnsiText.h"
 #include "ui/ElementTable.h"
 #include "ui/Selection.h"
+#include "widgets/AnsiText.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ void TChartView::SetHighlight(const std::optional<QSet<QString>>& labels)
             graph->setPen(QPen(kGrey, 1));
             graph->setAdaptiveSampling(false);
             graph->setLineStyle(kind_ == TSeriesKind::Line ? QCPGraph::lsLine : QCPGraph::lsNone);
-            graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssPlus, QPen(kGrey, 1), QBrush(Qt::white), kMarkerSize));
+            graph->setScatterStyle(
+                QCPScatterStyle(QCPScatterStyle::ssPlus, QPen(kGrey, 1), QBrush(Qt::white), kMarkerSize));
             others_ = graph;
         }
         others_->setLayer(QStringLiteral("dimmed"));

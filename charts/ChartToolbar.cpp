@@ -3,12 +3,12 @@
 
 #include "charts/ChartExport.h"
 #include "charts/ChartView.h"
-#include "ui/PrintService.h"
-#include "ui/PrintWait.h"
-#include "platform/SysUtils.h"
 #include "metafile/SaveFile.h"
+#include "platform/SysUtils.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
+#include "ui/PrintService.h"
+#include "ui/PrintWait.h"
 #include "ui/SaveDialog.h"
 #include "ui/Settings.h"
 

@@ -558,13 +558,12 @@ void TChartView::Print(QPagedPaintDevice& page)
             page.setPageMargins(QMarginsF(0, 0, 0, 0));
         }
         QCPPainter painter;
-        if (!painter.begin(&page))
-            PrintFailed(page);
+        if (!painter.begin(&page)) PrintFailed(page);
         // The page less 15 % on each side, the chart keeping its proportions
         // and centred in it.
         const QRect sheet = painter.viewport();
-        const QRectF area = QRectF(sheet).adjusted(sheet.width() * 0.15, sheet.height() * 0.15,
-                                                   -sheet.width() * 0.15, -sheet.height() * 0.15);
+        const QRectF area = QRectF(sheet).adjusted(sheet.width() * 0.15, sheet.height() * 0.15, -sheet.width() * 0.15,
+                                                   -sheet.height() * 0.15);
         const double scale = std::min(area.width() / w, area.height() / h);
         const QSizeF size(w * scale, h * scale);
         const QRectF target(area.center() - QPointF(size.width() / 2, size.height() / 2), size);

@@ -5,7 +5,6 @@
 #include "charts/ChartSelection.h"
 #include "charts/ChartToolbar.h"
 #include "charts/ChartView.h"
-#include "widgets/AnsiText.h"
 #include "ui/Density.h"
 #include "ui/ElementData.h"
 #include "ui/ElementTable.h"
@@ -13,6 +12,7 @@
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 #include "ui/Screen.h"
+#include "widgets/AnsiText.h"
 
 #include <QEvent>
 #include <QStringList>
@@ -29,8 +29,8 @@ std::vector<TChartView*> LayOut(QDialog& window, const std::vector<TChartPageDef
                                 int clientHeight)
 {
     window.setFont(SansFont(11));
-    window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint);
     window.setSizeGripEnabled(false);
     window.resize(clientWidth, clientHeight);
 
@@ -101,7 +101,7 @@ ChartWindow::ChartWindow(const TChartWindowDef& def, const TElementData& data, c
     setAttribute(Qt::WA_DeleteOnClose);
     charts_ = LayOut(*this, def.pages, def.clientWidth, def.clientHeight);
     move(def.position);
-    KeepOnScreen(this);   // enlarged for a projector, it may not fit there
+    KeepOnScreen(this); // enlarged for a projector, it may not fit there
 
     data.OpenTable(T1);
     pointElements_ = PointElements(data.Model());

@@ -26,10 +26,10 @@ class TElementData;
 
 /// One page of a chart window.
 struct TChartPageDef {
-    const char* sheetName;    ///< object name of the page (TabSheetN)
-    const char* caption;      ///< tab caption
-    const char* chartName;    ///< object name of the chart (DBChartN)
-    const char* seriesName;   ///< object name of the chart's series
+    const char* sheetName;  ///< object name of the page (TabSheetN)
+    const char* caption;    ///< tab caption
+    const char* chartName;  ///< object name of the chart (DBChartN)
+    const char* seriesName; ///< object name of the chart's series
     TSeriesKind kind;
     int zoomSteps;
 };
@@ -43,9 +43,9 @@ struct TPointFieldDef {
 
 /// What a chart window is made of.
 struct TChartWindowDef {
-    const char* objectName;   ///< Form5, Form6
+    const char* objectName; ///< Form5, Form6
     const char* title;
-    int clientWidth;          ///< client area, in pixels
+    int clientWidth; ///< client area, in pixels
     int clientHeight;
     QPoint position;
     std::vector<TChartPageDef> pages;
@@ -90,8 +90,8 @@ protected:
     /// set T2 (field lab, then def.pointFields). Deleted when closed. The
     /// window plots `axes` (copied); the selection drawn and the sheet
     /// requests are `choice`'s, which outlives the window.
-    ChartWindow(const TChartWindowDef& def, const TElementData& data, const TAxisChoice& axes,
-                TSharedChoice& choice, QWidget* parent);
+    ChartWindow(const TChartWindowDef& def, const TElementData& data, const TAxisChoice& axes, TSharedChoice& choice,
+                QWidget* parent);
 
     const TAxisChoice& Axes() const;
     /// The charts, in page order.
@@ -125,9 +125,9 @@ private:
     TTextTable T1{"T1"};
     TMemoryData T2{"T2"};
     TField* T2lab = nullptr;
-    std::vector<std::pair<const TField*, QString>> shownTexts_;   // of the record being committed
+    std::vector<std::pair<const TField*, QString>> shownTexts_; // of the record being committed
     std::vector<TChartView*> charts_;
-    QHash<QString, TPointElement> pointElements_;   // what the points' labels stand for
+    QHash<QString, TPointElement> pointElements_; // what the points' labels stand for
     bool activated_ = false;
     TAxisChoice axes_;
     const TElementSelection& selection_;

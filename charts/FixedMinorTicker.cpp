@@ -10,7 +10,7 @@ namespace {
 
 class TFixedMinorTicker : public QCPAxisTicker {
 public:
-    TFixedMinorTicker(int count, bool wholeSteps) : count_(std::max(0, count)), wholeSteps_(wholeSteps) {}
+    TFixedMinorTicker(int count, bool wholeSteps) : count_(std::max(0, count)), wholeSteps_(wholeSteps) { }
 
 protected:
     double getTickStep(const QCPRange& range) override

@@ -21,9 +21,7 @@ const TChartWindowDef kWindow = {
         {"TabSheet1", "Lignes", "DBChart1", "Series1", TKind::Point, 7},
         {"TabSheet2", "Colonnes", "DBChart2", "PointSeries1", TKind::Point, 7},
     },
-    {{"propY", TFieldType::ftFloat},
-     {"prop ligne", TFieldType::ftInteger},
-     {"prop colonne", TFieldType::ftInteger}},
+    {{"propY", TFieldType::ftFloat}, {"prop ligne", TFieldType::ftInteger}, {"prop colonne", TFieldType::ftInteger}},
 };
 
 constexpr int kLeftMinorTicks = 2;

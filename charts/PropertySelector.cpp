@@ -24,8 +24,7 @@ PropertySelector::PropertySelector(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Formgr"));
     setWindowTitle(QStringLiteral("select"));
     setFont(SansFont(11));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(kClientWidth, kClientHeight);
 
     ListBox2 = new QListWidget(this);

@@ -50,4 +50,3 @@ private:
     TChosenProperty pick_;
     bool chosen_ = false;
 };
-

@@ -4,7 +4,7 @@
 #pragma once
 
 enum class TSeriesKind {
-    Point,   ///< a cross at each point
-    Bar,     ///< a vertical bar from 0 to the point's Y at each X
-    Line     ///< a line through the points with a cross at each
+    Point, ///< a cross at each point
+    Bar,   ///< a vertical bar from 0 to the point's Y at each X
+    Line   ///< a line through the points with a cross at each
 };

@@ -27,8 +27,7 @@ const TChartWindowDef kWindow = {
 
 } // namespace
 
-XyChartWindow::XyChartWindow(const TElementData& data, const TAxisChoice& axes, TSharedChoice& choice,
-                             QWidget* parent)
+XyChartWindow::XyChartWindow(const TElementData& data, const TAxisChoice& axes, TSharedChoice& choice, QWidget* parent)
     : ChartWindow(kWindow, data, axes, choice, parent)
 {
     T2propX = &PointField("propX");

@@ -13,8 +13,7 @@
 class XyChartWindow : public ChartWindow {
     Q_OBJECT
 public:
-    XyChartWindow(const TElementData& data, const TAxisChoice& axes, TSharedChoice& choice,
-                  QWidget* parent = nullptr);
+    XyChartWindow(const TElementData& data, const TAxisChoice& axes, TSharedChoice& choice, QWidget* parent = nullptr);
 
 private:
     std::vector<TPointRead> PointReads(TTextTable& table) override;

@@ -26,11 +26,11 @@ ColumnChooser::ColumnChooser(ComparisonWindow* target, TSharedChoice& choice, QW
     setWindowTitle(QStringLiteral("Ajouter un Ensemble"));
     setFont(SansFont(11));
     // A fixed frame with a title bar, at a fixed place on the screen.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     move(330, 117);
-    KeepOnScreen(this);   // enlarged for a projector, it may not fit there
+    KeepOnScreen(this); // enlarged for a projector, it may not fit there
 
     // Panel1 fills the client area above Panel2; the list fills it inside
     // its 1-px border.

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compare/ComparisonWindow.h"
 
-#include "compare/CsvExport.h"
 #include "compare/ColumnChooser.h"
-#include "widgets/DBGrid.h"
+#include "compare/CsvExport.h"
 #include "metafile/SaveFile.h"
+#include "platform/SysUtils.h"
 #include "ui/Density.h"
 #include "ui/ElementData.h"
 #include "ui/ElementFamily.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/PropertyCatalogue.h"
-#include "platform/SysUtils.h"
 #include "ui/SaveDialog.h"
 #include "ui/Screen.h"
 #include "ui/Selection.h"
+#include "widgets/DBGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +43,7 @@ namespace {
 constexpr int kClientWidth = 419;
 constexpr int kClientHeight = 482;
 constexpr int kTopPanelHeight = 41;
-constexpr int kGridInset = 6;   // inside the lowered panel: 4-px border and bevel
+constexpr int kGridInset = 6; // inside the lowered panel: 4-px border and bevel
 
 } // namespace
 

@@ -80,4 +80,3 @@ private:
     QDialog* chooser_ = nullptr;
     TFileNameAsker askExportFileName_;
 };
-

@@ -42,8 +42,8 @@ double DensityInGramsPerCm3(double stored, std::string_view stateCell);
 
 /// One value of a property, as compared and as shown.
 struct TShownValue {
-    std::optional<double> number;   ///< nothing for an empty cell or one that is no number
-    QString text;                   ///< the cell as the windows show it
+    std::optional<double> number; ///< nothing for an empty cell or one that is no number
+    QString text;                 ///< the cell as the windows show it
 };
 
 class TElementModel {
@@ -89,7 +89,7 @@ private:
     bool IsGas(int z) const;
 
     std::vector<std::string> fieldNames_;
-    std::vector<std::vector<TCell>> columns_;   // columns_[field][z - 1]
+    std::vector<std::vector<TCell>> columns_; // columns_[field][z - 1]
     int stateColumn_ = -1;
     int count_ = 0;
 };

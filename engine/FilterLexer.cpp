@@ -7,16 +7,25 @@ namespace {
 
 constexpr std::size_t kMaxLiteral = 256;
 
-[[noreturn]] void Fail(const std::string& message) { throw EDatabaseError(message); }
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw EDatabaseError(message);
+}
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
-Token FilterLexer::Next() {
-    while (p_ < s_.size() && static_cast<unsigned char>(s_[p_]) >= 1 && static_cast<unsigned char>(s_[p_]) <= 32)
-        ++p_;
+Token FilterLexer::Next()
+{
+    while (p_ < s_.size() && static_cast<unsigned char>(s_[p_]) >= 1 && static_cast<unsigned char>(s_[p_]) <= 32) ++p_;
     Token t;
     if (p_ >= s_.size()) return t;
     const unsigned char c = static_cast<unsigned char>(s_[p_]);

@@ -16,7 +16,7 @@ struct Token {
 
 class FilterLexer {
 public:
-    explicit FilterLexer(std::string_view text) : s_(text) {}
+    explicit FilterLexer(std::string_view text) : s_(text) { }
 
     /// The next token, Tok::End at the end of the text. A string constant
     /// keeps at most 256 characters (the rest is skipped). Throws

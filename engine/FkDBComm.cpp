@@ -21,13 +21,18 @@ namespace {
 
 constexpr int kMaxNesting = 1000;
 
-[[noreturn]] void Fail(const std::string& message) { throw EDatabaseError(message); }
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw EDatabaseError(message);
+}
 
-bool IsKeyword(const Token& t, std::string_view word) {
+bool IsKeyword(const Token& t, std::string_view word)
+{
     return t.kind == Tok::Symbol && AnsiSameText(t.text, word);
 }
 
-TExprOperator Mirror(TExprOperator op) {
+TExprOperator Mirror(TExprOperator op)
+{
     switch (op) {
     case TExprOperator::coGT: return TExprOperator::coLT;
     case TExprOperator::coLT: return TExprOperator::coGT;
@@ -37,7 +42,8 @@ TExprOperator Mirror(TExprOperator op) {
     }
 }
 
-bool IsNullConst(const TExprNode* n) {
+bool IsNullConst(const TExprNode* n)
+{
     return n && n->Kind == TExprNodeKind::enConst && n->Data.IsNull();
 }
 
@@ -46,13 +52,13 @@ bool IsNullConst(const TExprNode* n) {
 // ---------------------------------------------------------------------------
 // TFakeFilterExpr
 
-TFakeFilterExpr::TFakeFilterExpr(TDataSet& dataSet, TFilterOptions options)
-    : dataSet_(dataSet), options_(options) {}
+TFakeFilterExpr::TFakeFilterExpr(TDataSet& dataSet, TFilterOptions options) : dataSet_(dataSet), options_(options) { }
 
 TFakeFilterExpr::~TFakeFilterExpr() = default;
 
 TExprNode* TFakeFilterExpr::NewNode(TExprNodeKind kind, TExprOperator op, TVariant data, TExprNode* left,
-                                    TExprNode* right) {
+                                    TExprNode* right)
+{
     auto node = std::make_unique<TExprNode>();
     node->Kind = kind;
     node->Operator = op;
@@ -63,7 +69,8 @@ TExprNode* TFakeFilterExpr::NewNode(TExprNodeKind kind, TExprOperator op, TVaria
     return nodes_.back().get();
 }
 
-void TFakeFilterExpr::Validate(TExprNode* root) {
+void TFakeFilterExpr::Validate(TExprNode* root)
+{
     if (!root) Fail("Incorrectly formed filter expression");
 
     const auto checkField = [this](TExprNode* n) {
@@ -80,8 +87,7 @@ void TFakeFilterExpr::Validate(TExprNode* root) {
     while (!todo.empty()) {
         TExprNode* n = todo.back();
         todo.pop_back();
-        if (n->Kind == TExprNodeKind::enField)
-            Fail(Format("Field '%s' is not of type Boolean", {n->Data.AsString()}));
+        if (n->Kind == TExprNodeKind::enField) Fail(Format("Field '%s' is not of type Boolean", {n->Data.AsString()}));
         if (n->Kind == TExprNodeKind::enConst || !n->Left) Fail("Incorrectly formed filter expression");
         switch (n->Operator) {
         case TExprOperator::coAND:
@@ -90,9 +96,7 @@ void TFakeFilterExpr::Validate(TExprNode* root) {
             todo.push_back(n->Right);
             todo.push_back(n->Left);
             break;
-        case TExprOperator::coNOT:
-            todo.push_back(n->Left);
-            break;
+        case TExprOperator::coNOT: todo.push_back(n->Left); break;
         default: {
             if (!n->Right) Fail("Incorrectly formed filter expression");
             if (n->Right->Kind == TExprNodeKind::enField && n->Left->Kind != TExprNodeKind::enField) {
@@ -121,7 +125,9 @@ void TFakeFilterExpr::Validate(TExprNode* root) {
 
 struct TFakeExprParser::Impl {
     Impl(TDataSet& dataSet, const std::string& text, TFilterOptions options)
-        : Text(text), Expr(dataSet, options), lexer(Text) {}
+        : Text(text), Expr(dataSet, options), lexer(Text)
+    {
+    }
 
     std::string Text;
     TFakeFilterExpr Expr;
@@ -135,19 +141,19 @@ struct TFakeExprParser::Impl {
         const TExprNode* n;
         int stage;
     };
-    mutable std::vector<Frame> frames;  // the row test's walk, kept between rows
+    mutable std::vector<Frame> frames; // the row test's walk, kept between rows
 
     void Advance() { token = lexer.Next(); }
 
-    std::string Found() const {
-        return token.kind == Tok::End ? std::string("nothing") : "'" + token.text + "'";
-    }
+    std::string Found() const { return token.kind == Tok::End ? std::string("nothing") : "'" + token.text + "'"; }
 
-    TExprNode* Op(TExprOperator op, TExprNode* left, TExprNode* right) {
+    TExprNode* Op(TExprOperator op, TExprNode* left, TExprNode* right)
+    {
         return Expr.NewNode(TExprNodeKind::enOperator, op, TVariant(), left, right);
     }
 
-    TExprNode* ParseExpression() {
+    TExprNode* ParseExpression()
+    {
         // The whole text is one expression; only the parentheses around
         // inner ones count as levels.
         if (++depth > kMaxNesting + 1)
@@ -162,7 +168,8 @@ struct TFakeExprParser::Impl {
         return left;
     }
 
-    TExprNode* ParseConjunction() {
+    TExprNode* ParseConjunction()
+    {
         TExprNode* left = ParseNegation();
         while (IsKeyword(token, "AND")) {
             Advance();
@@ -171,7 +178,8 @@ struct TFakeExprParser::Impl {
         return left;
     }
 
-    TExprNode* ParseNegation() {
+    TExprNode* ParseNegation()
+    {
         if (IsKeyword(token, "NOT")) {
             Advance();
             return Op(TExprOperator::coNOT, ParseComparison(), nullptr);
@@ -179,7 +187,8 @@ struct TFakeExprParser::Impl {
         return ParseComparison();
     }
 
-    TExprNode* ParseComparison() {
+    TExprNode* ParseComparison()
+    {
         TExprNode* left = ParsePrimary();
         TExprOperator op;
         switch (token.kind) {
@@ -195,7 +204,8 @@ struct TFakeExprParser::Impl {
         return Op(op, left, ParsePrimary());
     }
 
-    TExprNode* ParsePrimary() {
+    TExprNode* ParsePrimary()
+    {
         TExprNode* node = nullptr;
         switch (token.kind) {
         case Tok::Symbol:
@@ -210,8 +220,8 @@ struct TFakeExprParser::Impl {
             else if (IsKeyword(token, "AND") || IsKeyword(token, "OR") || IsKeyword(token, "NOT"))
                 Fail(Format("Expression expected but %s found", {Found()}));
             else
-                node = Expr.NewNode(TExprNodeKind::enField, TExprOperator::coNone, TVariant(token.text), nullptr,
-                                    nullptr);
+                node =
+                    Expr.NewNode(TExprNodeKind::enField, TExprOperator::coNone, TVariant(token.text), nullptr, nullptr);
             break;
         case Tok::Name:
             node = Expr.NewNode(TExprNodeKind::enField, TExprOperator::coNone, TVariant(token.text), nullptr, nullptr);
@@ -225,8 +235,7 @@ struct TFakeExprParser::Impl {
             node = ParseExpression();
             if (token.kind != Tok::RParen) Fail(Format("')' expected but %s found", {Found()}));
             break;
-        default:
-            Fail(Format("Expression expected but %s found", {Found()}));
+        default: Fail(Format("Expression expected but %s found", {Found()}));
         }
         // A constant keeps its text as written, for the messages that name it.
         if (node->Kind == TExprNodeKind::enConst && node->Text.empty() && token.kind != Tok::RParen)
@@ -237,7 +246,8 @@ struct TFakeExprParser::Impl {
 };
 
 TFakeExprParser::TFakeExprParser(TDataSet& dataSet, const std::string& text, TFilterOptions options)
-    : d_(std::make_unique<Impl>(dataSet, text, options)) {
+    : d_(std::make_unique<Impl>(dataSet, text, options))
+{
     d_->Advance();
     TExprNode* root = d_->ParseExpression();
     if (d_->token.kind != Tok::End) Fail("Filter expression incorrectly terminated");
@@ -256,7 +266,8 @@ struct Value {
     std::int32_t integer = 0;
 };
 
-Value ValueOf(const TExprNode* n, const std::function<std::string_view(int)>& cell) {
+Value ValueOf(const TExprNode* n, const std::function<std::string_view(int)>& cell)
+{
     if (n->Kind == TExprNodeKind::enField) return {Value::Text, cell(n->Column)};
     if (n->Kind == TExprNodeKind::enConst) {
         if (n->Data.IsNull()) return {Value::Null, {}};
@@ -266,7 +277,8 @@ Value ValueOf(const TExprNode* n, const std::function<std::string_view(int)>& ce
     return {Value::Expression, {}};
 }
 
-double AsNumber(const Value& v) {
+double AsNumber(const Value& v)
+{
     if (v.kind == Value::Integer) return v.integer;
     double d = 0;
     if (!TryStrToFloat(v.text, d, ','))
@@ -276,14 +288,16 @@ double AsNumber(const Value& v) {
 
 // Texts compare by unsigned character codes; a text that begins with the whole
 // of another is the greater.
-int CompareText(std::string_view a, std::string_view b) {
+int CompareText(std::string_view a, std::string_view b)
+{
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     const int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
     if (c != 0) return c < 0 ? -1 : 1;
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-bool Holds(TExprOperator op, int c) {
+bool Holds(TExprOperator op, int c)
+{
     switch (op) {
     case TExprOperator::coEQ: return c == 0;
     case TExprOperator::coNE: return c != 0;
@@ -295,14 +309,16 @@ bool Holds(TExprOperator op, int c) {
     }
 }
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view Trimmed(std::string_view text)
+{
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
 }
 
 // A text constant read as a number, with a decimal comma or point.
-bool ConstantNumber(std::string_view text, double& value) {
+bool ConstantNumber(std::string_view text, double& value)
+{
     text = Trimmed(text);
     return TryStrToFloat(text, value, ',') || TryStrToFloat(text, value, '.');
 }
@@ -310,10 +326,11 @@ bool ConstantNumber(std::string_view text, double& value) {
 // The comparisons that the two extra filter options give a cell and a text
 // constant (see foNumericCompare and foContainsPattern). Returns nothing
 // when neither applies, and the classic text comparison decides.
-std::optional<bool> TestExtended(const TExprNode* n, const Value& a, const Value& b, TFilterOptions options) {
+std::optional<bool> TestExtended(const TExprNode* n, const Value& a, const Value& b, TFilterOptions options)
+{
     const bool leftIsCell = n->Left->Kind == TExprNodeKind::enField;
     const bool rightIsCell = n->Right->Kind == TExprNodeKind::enField;
-    if (leftIsCell == rightIsCell) return std::nullopt;   // two cells or two constants
+    if (leftIsCell == rightIsCell) return std::nullopt; // two cells or two constants
     const std::string_view cellText = leftIsCell ? a.text : b.text;
     const std::string_view constant = leftIsCell ? b.text : a.text;
     if ((options & foContainsPattern) && constant.size() >= 2 && constant.front() == '*' && constant.back() == '*' &&
@@ -335,7 +352,8 @@ std::optional<bool> TestExtended(const TExprNode* n, const Value& a, const Value
     return std::nullopt;
 }
 
-bool TestComparison(const TExprNode* n, const std::function<std::string_view(int)>& cell, TFilterOptions options) {
+bool TestComparison(const TExprNode* n, const std::function<std::string_view(int)>& cell, TFilterOptions options)
+{
     const Value a = ValueOf(n->Left, cell);
     const Value b = ValueOf(n->Right, cell);
     if (a.kind == Value::Expression || b.kind == Value::Expression)
@@ -358,7 +376,8 @@ bool TestComparison(const TExprNode* n, const std::function<std::string_view(int
 
 } // namespace
 
-bool TFakeExprParser::Evaluate(const std::function<std::string_view(int column)>& cell) const {
+bool TFakeExprParser::Evaluate(const std::function<std::string_view(int column)>& cell) const
+{
     auto& frames = d_->frames;
     frames.clear();
     frames.push_back({root_, 0});

@@ -17,9 +17,9 @@ enum class TExprOperator { coNone, coEQ, coNE, coGT, coLT, coGE, coLE, coNOT, co
 struct TExprNode {
     TExprNodeKind Kind = TExprNodeKind::enConst;
     TExprOperator Operator = TExprOperator::coNone;
-    TVariant Data;           // field name (field node) or constant value
-    std::string Text;        // constant node: the constant as written
-    int Column = -1;         // field node: 0-based column, set by validation
+    TVariant Data;    // field name (field node) or constant value
+    std::string Text; // constant node: the constant as written
+    int Column = -1;  // field node: 0-based column, set by validation
     TExprNode* Left = nullptr;
     TExprNode* Right = nullptr;
 };
@@ -29,8 +29,7 @@ class TFakeFilterExpr {
 public:
     TFakeFilterExpr(TDataSet& dataSet, TFilterOptions options);
     ~TFakeFilterExpr();
-    TExprNode* NewNode(TExprNodeKind kind, TExprOperator op, TVariant data,
-                       TExprNode* left, TExprNode* right);
+    TExprNode* NewNode(TExprNodeKind kind, TExprOperator op, TVariant data, TExprNode* left, TExprNode* right);
     // Validates the tree from `root` (raises EDatabaseError): resolves each
     // field's column, and puts the field on the left of each comparison.
     void Validate(TExprNode* root);

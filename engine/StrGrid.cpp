@@ -20,7 +20,8 @@
 
 namespace strgrid {
 
-[[noreturn]] void RaiseIndex(long long index) {
+[[noreturn]] void RaiseIndex(long long index)
+{
     throw EListError(Format("List index out of bounds (%d)", {std::to_string(index)}));
 }
 
@@ -30,7 +31,8 @@ namespace strgrid {
 // faster on systems where page faults are costly. Small blocks use malloc.
 constexpr std::size_t kBigBlock = std::size_t{1} << 21;
 
-void* AllocateBlock(std::size_t bytes) {
+void* AllocateBlock(std::size_t bytes)
+{
     if (bytes < kBigBlock) {
         void* p = std::malloc(bytes ? bytes : 1);
         if (!p) throw std::bad_alloc();
@@ -42,7 +44,8 @@ void* AllocateBlock(std::size_t bytes) {
     return p;
 }
 
-void FreeBlock(void* p, std::size_t bytes) noexcept {
+void FreeBlock(void* p, std::size_t bytes) noexcept
+{
     if (!p) return;
     if (bytes < kBigBlock)
         std::free(p);
@@ -54,17 +57,22 @@ void FreeBlock(void* p, std::size_t bytes) noexcept {
 
 using strgrid::RaiseIndex;
 
-TStrGrid::TStrGrid() : d_(std::make_unique<Impl>()) {}
+TStrGrid::TStrGrid() : d_(std::make_unique<Impl>()) { }
 TStrGrid::~TStrGrid() = default;
 
-int TStrGrid::Count() const { return static_cast<int>(d_->items.size()); }
+int TStrGrid::Count() const
+{
+    return static_cast<int>(d_->items.size());
+}
 
-std::string_view TStrGrid::Strings(int index) const {
+std::string_view TStrGrid::Strings(int index) const
+{
     if (index < 0 || index >= Count()) RaiseIndex(index);
     return d_->View(d_->items[static_cast<std::size_t>(index)]);
 }
 
-void TStrGrid::SetStrings(int index, std::string_view text) {
+void TStrGrid::SetStrings(int index, std::string_view text)
+{
     if (index < 0 || index >= Count()) RaiseIndex(index);
     const std::uint64_t item = d_->Store(text);
     auto& slot = d_->items[static_cast<std::size_t>(index)];
@@ -73,25 +81,29 @@ void TStrGrid::SetStrings(int index, std::string_view text) {
     d_->MaybeCompact();
 }
 
-void TStrGrid::Add(std::string_view text) {
+void TStrGrid::Add(std::string_view text)
+{
     if (d_->items.size() >= static_cast<std::size_t>(INT_MAX))
         throw EListError(Format("List capacity out of bounds (%d)", {std::to_string(Count())}));
     d_->items.push_back(d_->Store(text));
 }
 
-std::string_view TStrGrid::Cell(int col, int row) const {
+std::string_view TStrGrid::Cell(int col, int row) const
+{
     const long long index = static_cast<long long>(col) + static_cast<long long>(row) * colCount_;
     if (index < 0 || index >= Count()) RaiseIndex(index);
     return d_->View(d_->items[static_cast<std::size_t>(index)]);
 }
 
-void TStrGrid::SetCell(int col, int row, std::string_view text) {
+void TStrGrid::SetCell(int col, int row, std::string_view text)
+{
     const long long index = static_cast<long long>(col) + static_cast<long long>(row) * colCount_;
     if (index < 0 || index >= Count()) RaiseIndex(index);
     SetStrings(static_cast<int>(index), text);
 }
 
-std::int32_t TStrGrid::RowId(int row) const {
+std::int32_t TStrGrid::RowId(int row) const
+{
     const long long index = static_cast<long long>(row) * colCount_;
     if (index < 0 || index >= Count()) RaiseIndex(index);
     // Usual layout: entry `row` is the row's first item.
@@ -101,13 +113,15 @@ std::int32_t TStrGrid::RowId(int row) const {
     return d_->IdOf(index);
 }
 
-void TStrGrid::SetRowId(int row, std::int32_t id) {
+void TStrGrid::SetRowId(int row, std::int32_t id)
+{
     const long long index = static_cast<long long>(row) * colCount_;
     if (index < 0 || index >= Count()) RaiseIndex(index);
     d_->SetId(static_cast<std::int32_t>(index), id);
 }
 
-void TStrGrid::InsertRow(int row, std::string_view first, std::int32_t id) {
+void TStrGrid::InsertRow(int row, std::string_view first, std::int32_t id)
+{
     const long long index = static_cast<long long>(row) * colCount_;
     if (index < 0 || index > Count()) RaiseIndex(index);
     const int cols = colCount_;
@@ -130,7 +144,8 @@ void TStrGrid::InsertRow(int row, std::string_view first, std::int32_t id) {
     ++rowCount_;
 }
 
-void TStrGrid::DeleteRow(int row) {
+void TStrGrid::DeleteRow(int row)
+{
     const long long index = static_cast<long long>(row) * colCount_;
     const int cols = colCount_;
     if (cols > 0) {
@@ -158,7 +173,8 @@ void TStrGrid::DeleteRow(int row) {
 // that first one, so the places where the id usually sits are tried first:
 // row id - 1 (ids handed out in row order) and the rows around the last hit
 // (a walk through the rows after an insertion).
-int TStrGrid::FindRowId(std::int32_t id) const {
+int TStrGrid::FindRowId(std::int32_t id) const
+{
     const int cols = colCount_;
     if (cols <= 0) return -1;
     const auto& ids = d_->ids;
@@ -174,8 +190,7 @@ int TStrGrid::FindRowId(std::int32_t id) const {
     if (d_->uniqueIds) {
         const std::size_t n = ids.size();
         const std::size_t h = d_->hint;
-        const std::size_t tries[] = {static_cast<std::size_t>(static_cast<std::uint32_t>(id)) - 1, h + 1, h,
-                                     h - 1};
+        const std::size_t tries[] = {static_cast<std::size_t>(static_cast<std::uint32_t>(id)) - 1, h + 1, h, h - 1};
         for (std::size_t t : tries) {
             if (t < n && ids[t].id == id) {
                 d_->hint = t;
@@ -192,13 +207,15 @@ int TStrGrid::FindRowId(std::int32_t id) const {
     return -1;
 }
 
-void TStrGrid::Clear() {
+void TStrGrid::Clear()
+{
     d_->ClearAll();
     rowCount_ = 0;
     colCount_ = 0;
 }
 
-void TStrGrid::AssignCells(const TStrGrid& source) {
+void TStrGrid::AssignCells(const TStrGrid& source)
+{
     if (&source == this) return;
     Clear();
     const int count = source.Count();
@@ -209,21 +226,22 @@ void TStrGrid::AssignCells(const TStrGrid& source) {
     colCount_ = source.colCount_;
 }
 
-void TStrGrid::DefineProperties(TFiler& filer) {
+void TStrGrid::DefineProperties(TFiler& filer)
+{
     const bool hasData = Count() > 0;
     filer.DefineProperty(
         "Strings",
         [this](TReader& reader) {
-            Clear();
-            reader.ReadListBegin();
-            while (!reader.EndOfList()) Add(reader.ReadString());
-            reader.ReadListEnd();
+        Clear();
+        reader.ReadListBegin();
+        while (!reader.EndOfList()) Add(reader.ReadString());
+        reader.ReadListEnd();
         },
         [this](TWriter& writer) {
-            writer.WriteListBegin();
-            for (int i = 0; i < Count(); ++i) writer.WriteString(std::string(Strings(i)));
-            writer.WriteListEnd();
-        },
+        writer.WriteListBegin();
+        for (int i = 0; i < Count(); ++i) writer.WriteString(std::string(Strings(i)));
+        writer.WriteListEnd();
+    },
         hasData);
     filer.DefineProperty(
         "RowCount", [this](TReader& reader) { rowCount_ = reader.ReadInteger(); },

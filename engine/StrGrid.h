@@ -28,7 +28,7 @@ public:
 
     int RowCount() const { return rowCount_; }
     int ColCount() const { return colCount_; }
-    void SetRowCount(int n) { rowCount_ = n; }   // no check against the cells
+    void SetRowCount(int n) { rowCount_ = n; } // no check against the cells
     void SetColCount(int n) { colCount_ = n; }
 
     char DivChar = '\t';
@@ -39,7 +39,7 @@ public:
     int Count() const;
     std::string_view Strings(int index) const;
     void SetStrings(int index, std::string_view text);
-    void Add(std::string_view text);           // appends one item without row id
+    void Add(std::string_view text); // appends one item without row id
 
     std::string_view Cell(int col, int row) const;
     void SetCell(int col, int row, std::string_view text);

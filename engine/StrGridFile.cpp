@@ -44,14 +44,17 @@ public:
     LineReader(int fd, std::size_t fileSize)
         : fd_(fd),
           size_(fileSize > 0 ? std::clamp(fileSize + 1, kMaxLine + 1, kMaxBuffer) : kMaxBuffer),
-          buf_(new char[size_]) {}
+          buf_(new char[size_])
+    {
+    }
     // The same over a stream; `size` is what is left in it, 0 when unknown.
     LineReader(std::istream& in, std::size_t size) : LineReader(-1, size) { in_ = &in; }
 
     bool Failed() const { return failed_; }
 
     // True when nothing is left to read.
-    bool AtEnd() {
+    bool AtEnd()
+    {
         if (ctrlZ_ || failed_) return true;
         if (pos_ < end_) return false;
         return !Fill();
@@ -61,7 +64,8 @@ public:
     // when the whole line lies there, else copied into `scratch` (kMaxLine
     // bytes at least). Either way the text may be changed in place until the
     // next call. Returns false when a read error interrupts the line.
-    bool ReadLine(char* scratch, char*& line, std::size_t& length) {
+    bool ReadLine(char* scratch, char*& line, std::size_t& length)
+    {
         length = 0;
         line = scratch;
         if (ctrlZ_) return !failed_;
@@ -90,7 +94,7 @@ public:
                 if (pos_ < zpos_ && buf_[pos_] == kLF) ++pos_;
                 return true;
             }
-            if (pos_ == zpos_ && zpos_ < end_) {  // Ctrl-Z: the file ends here
+            if (pos_ == zpos_ && zpos_ < end_) { // Ctrl-Z: the file ends here
                 ctrlZ_ = true;
                 return true;
             }
@@ -100,7 +104,8 @@ public:
     std::size_t Consumed() const { return consumed_ - (end_ - pos_); }
 
 private:
-    bool Fill() {
+    bool Fill()
+    {
         if (eof_ || failed_) return false;
         for (;;) {
             const ssize_t n = in_ ? ReadStream() : ::read(fd_, buf_.get(), size_);
@@ -125,7 +130,8 @@ private:
 
     // Reads from the stream as read(2) would: the count, 0 at its end, -1
     // when it fails (a stream that throws counts as failed).
-    ssize_t ReadStream() {
+    ssize_t ReadStream()
+    {
         try {
             in_->read(buf_.get(), static_cast<std::streamsize>(size_));
             const std::streamsize n = in_->gcount();
@@ -152,13 +158,13 @@ private:
 // quotes are reduced.
 class Splitter {
 public:
-    Splitter(char* line, std::size_t length, char div, char quote)
-        : s_(line), n_(length), d_(div), q_(quote) {}
+    Splitter(char* line, std::size_t length, char div, char quote) : s_(line), n_(length), d_(div), q_(quote) { }
 
     bool UsedUp() const { return usedUp_; }
 
     // The next cell; false when the cell is a malformed quoted cell.
-    bool Next(std::string_view& cell) {
+    bool Next(std::string_view& cell)
+    {
         if (usedUp_) {
             cell = {};
             return true;
@@ -183,7 +189,8 @@ private:
     // the divider or the end of the line follows it, and stays in the text
     // otherwise. The text is compacted towards the cell's start as doubled
     // quotes are reduced, which is the same as moving the rest of the line.
-    bool Quoted(std::string_view& cell) {
+    bool Quoted(std::string_view& cell)
+    {
         const std::size_t begin = p_ + 1;
         std::size_t src = begin;
         std::size_t dst = begin;
@@ -194,7 +201,7 @@ private:
             if (dst != src) std::memmove(s_ + dst, s_ + src, q - src);
             dst += q - src;
             src = q;
-            if (src + 1 < n_ && s_[src + 1] == q_) ++src;  // doubled: drop one
+            if (src + 1 < n_ && s_[src + 1] == q_) ++src; // doubled: drop one
             if (src + 1 == n_) {
                 cell = std::string_view(s_ + begin, dst - begin);
                 p_ = n_;
@@ -222,7 +229,8 @@ private:
 
 struct FdCloser {
     int fd;
-    ~FdCloser() {
+    ~FdCloser()
+    {
         if (fd >= 0) ::close(fd);
     }
 };
@@ -232,11 +240,12 @@ struct FdCloser {
 
 using strgrid::RaiseIndex;
 
-bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept {
+bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept
+{
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     FdCloser closer{fd};
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
     const std::size_t fileSize = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
     try {
@@ -248,7 +257,8 @@ bool TStrGrid::TryLoadFromFile(const std::string& fileName) noexcept {
     return true;
 }
 
-bool TStrGrid::TryLoadFromStream(std::istream& in) noexcept {
+bool TStrGrid::TryLoadFromStream(std::istream& in) noexcept
+{
     try {
         if (!in) return false;
         // What is left of a stream that can tell its size (a string, a
@@ -273,7 +283,8 @@ bool TStrGrid::TryLoadFromStream(std::istream& in) noexcept {
 }
 
 template <class Reader>
-void TStrGrid::ReadLines(Reader& reader, std::size_t fileSize) noexcept {
+void TStrGrid::ReadLines(Reader& reader, std::size_t fileSize) noexcept
+{
     try {
         Clear();
         Impl& d = *d_;
@@ -321,7 +332,7 @@ void TStrGrid::ReadLines(Reader& reader, std::size_t fileSize) noexcept {
                 }
                 d.items.push_back(d.Store(cell));
             }
-            if (!ok) {  // the row being read does not become a row
+            if (!ok) { // the row being read does not become a row
                 d.items.resize(itemMark);
                 d.arena.truncate(arenaMark);
                 break;
@@ -341,15 +352,18 @@ void TStrGrid::ReadLines(Reader& reader, std::size_t fileSize) noexcept {
     } catch (...) {
         // Out of memory while reading: keep the complete rows.
         try {
-            const std::size_t keep = static_cast<std::size_t>(std::max(rowCount_, 0)) *
-                                     static_cast<std::size_t>(std::max(colCount_, 0));
+            const std::size_t keep =
+                static_cast<std::size_t>(std::max(rowCount_, 0)) * static_cast<std::size_t>(std::max(colCount_, 0));
             if (d_->items.size() > keep) d_->items.resize(keep);
         } catch (...) {
         }
     }
 }
 
-void TStrGrid::LoadFromFile(const std::string& fileName) noexcept { TryLoadFromFile(fileName); }
+void TStrGrid::LoadFromFile(const std::string& fileName) noexcept
+{
+    TryLoadFromFile(fileName);
+}
 
 namespace {
 
@@ -365,7 +379,8 @@ struct WriteRefusal {
 // plain form cannot carry is quoted, with its quote characters doubled. The
 // line is then split again by the reading rules and must give back the row's
 // cells; anything else is refused.
-static bool EncodeRow(const TStrGrid& g, int row, std::string& out, std::string& scratch, WriteRefusal& why) {
+static bool EncodeRow(const TStrGrid& g, int row, std::string& out, std::string& scratch, WriteRefusal& why)
+{
     out.clear();
     const int cols = g.ColCount();
     const char d = g.DivChar;
@@ -428,7 +443,8 @@ static bool EncodeRow(const TStrGrid& g, int row, std::string& out, std::string&
     return true;
 }
 
-void TStrGrid::SaveToFile(const std::string& fileName) const {
+void TStrGrid::SaveToFile(const std::string& fileName) const
+{
     const int rows = std::max(rowCount_, 0);
     const int cols = colCount_;
     if (rows > 0 && cols <= 0)
@@ -451,7 +467,7 @@ void TStrGrid::SaveToFile(const std::string& fileName) const {
     // Second pass: write a temporary file beside the target, then put it in
     // the target's place, so that a failure leaves the old file as it was.
     std::string target = fileName;
-    struct stat st {};
+    struct stat st { };
     bool exists = false;
     if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (char* real = ::realpath(fileName.c_str(), nullptr)) {
@@ -479,7 +495,8 @@ void TStrGrid::SaveToFile(const std::string& fileName) const {
     struct Cleanup {
         const std::string& path;
         bool& done;
-        ~Cleanup() {
+        ~Cleanup()
+        {
             if (!done) ::unlink(path.c_str());
         }
     } cleanup{tmp, done};
@@ -501,7 +518,7 @@ void TStrGrid::SaveToFile(const std::string& fileName) const {
     const bool oem = !WinText;
     for (int r = 0; r < rows; ++r) {
         WriteRefusal why;
-        if (!EncodeRow(*this, r, line, scratch, why))  // checked above; the grid is const
+        if (!EncodeRow(*this, r, line, scratch, why)) // checked above; the grid is const
             throw EInOutError(Format("Cannot write '%s': row %d changed while written", {fileName, std::to_string(r)}));
         if (oem) codepage::AnsiToOemInPlace(line.data(), line.size());
         buffer += line;

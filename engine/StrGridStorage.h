@@ -42,14 +42,20 @@ struct BlockAllocator {
     using value_type = T;
     BlockAllocator() = default;
     template <typename U>
-    BlockAllocator(const BlockAllocator<U>&) {}
-    T* allocate(std::size_t n) {
+    BlockAllocator(const BlockAllocator<U>&)
+    {
+    }
+    T* allocate(std::size_t n)
+    {
         if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
         return static_cast<T*>(AllocateBlock(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
     template <typename U>
-    bool operator==(const BlockAllocator<U>&) const { return true; }
+    bool operator==(const BlockAllocator<U>&) const
+    {
+        return true;
+    }
 };
 
 // A growable byte buffer that never zero-fills.
@@ -64,7 +70,8 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
-    void reserve(std::size_t n) {
+    void reserve(std::size_t n)
+    {
         if (n <= cap_) return;
         char* p = static_cast<char*>(AllocateBlock(n));
         if (size_) std::memcpy(p, data_, size_);
@@ -72,20 +79,24 @@ public:
         data_ = p;
         cap_ = n;
     }
-    void append(const char* p, std::size_t n) {
+    void append(const char* p, std::size_t n)
+    {
         if (n > cap_ - size_) reserve(std::max({cap_ * 2, size_ + n, std::size_t{4096}}));
         std::memcpy(data_ + size_, p, n);
         size_ += n;
     }
-    void truncate(std::size_t n) {
+    void truncate(std::size_t n)
+    {
         if (n < size_) size_ = n;
     }
-    void swap(Arena& o) noexcept {
+    void swap(Arena& o) noexcept
+    {
         std::swap(data_, o.data_);
         std::swap(size_, o.size_);
         std::swap(cap_, o.cap_);
     }
-    void release() noexcept {
+    void release() noexcept
+    {
         FreeBlock(data_, cap_);
         data_ = nullptr;
         size_ = cap_ = 0;
@@ -114,12 +125,13 @@ struct TStrGrid::Impl {
     strgrid::Arena arena;
     std::vector<std::uint64_t, strgrid::BlockAllocator<std::uint64_t>> items;
     std::size_t garbage = 0;
-    std::vector<IdEntry> ids;    // sorted by item
-    bool uniqueIds = true;       // no two items carry the same non-zero id
-    std::int32_t maxId = 0;      // no item carries an id above this
-    mutable std::size_t hint = 0;  // entry of the last FindRowId hit
+    std::vector<IdEntry> ids;     // sorted by item
+    bool uniqueIds = true;        // no two items carry the same non-zero id
+    std::int32_t maxId = 0;       // no item carries an id above this
+    mutable std::size_t hint = 0; // entry of the last FindRowId hit
 
-    std::string_view View(std::uint64_t item) const {
+    std::string_view View(std::uint64_t item) const
+    {
         const std::uint64_t len = item & kLenEscape;
         if (len == 0) return {};
         const std::uint64_t off = item >> kLenBits;
@@ -129,17 +141,19 @@ struct TStrGrid::Impl {
         return {arena.data() + off + sizeof big, static_cast<std::size_t>(big)};
     }
 
-    std::size_t Bytes(std::uint64_t item) const {
+    std::size_t Bytes(std::uint64_t item) const
+    {
         const std::uint64_t len = item & kLenEscape;
         if (len != kLenEscape) return static_cast<std::size_t>(len);
         return View(item).size() + sizeof(std::uint64_t);
     }
 
     // Appends a text to the arena and returns its item.
-    std::uint64_t Store(std::string_view s) {
+    std::uint64_t Store(std::string_view s)
+    {
         if (s.empty()) return 0;
         if (!arena.empty() && s.data() >= arena.data() && s.data() < arena.data() + arena.size()) {
-            const std::string copy(s);  // the arena may move while growing
+            const std::string copy(s); // the arena may move while growing
             return Store(std::string_view(copy));
         }
         const std::uint64_t off = arena.size();
@@ -158,7 +172,8 @@ struct TStrGrid::Impl {
     void Release(std::uint64_t item) { garbage += Bytes(item); }
 
     // Rebuilds the arena from the live cells once garbage outweighs them.
-    void MaybeCompact() {
+    void MaybeCompact()
+    {
         if (garbage < (std::size_t{1} << 20) || garbage * 2 < arena.size()) return;
         strgrid::Arena old;
         old.swap(arena);
@@ -180,7 +195,8 @@ struct TStrGrid::Impl {
         }
     }
 
-    void ClearAll() {
+    void ClearAll()
+    {
         arena.release();
         decltype(items)().swap(items);
         std::vector<IdEntry>().swap(ids);
@@ -191,19 +207,21 @@ struct TStrGrid::Impl {
     }
 
     // Position in `ids` of the first entry whose item is >= `item`.
-    std::size_t LowerBound(std::int64_t item) const {
-        return static_cast<std::size_t>(
-            std::lower_bound(ids.begin(), ids.end(), item,
-                             [](const IdEntry& e, std::int64_t v) { return e.item < v; }) -
-            ids.begin());
+    std::size_t LowerBound(std::int64_t item) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), item,
+                                                         [](const IdEntry& e, std::int64_t v) { return e.item < v; }) -
+                                        ids.begin());
     }
 
-    std::int32_t IdOf(std::int64_t item) const {
+    std::int32_t IdOf(std::int64_t item) const
+    {
         const std::size_t i = LowerBound(item);
         return i < ids.size() && ids[i].item == item ? ids[i].id : 0;
     }
 
-    void SetId(std::int32_t item, std::int32_t id) {
+    void SetId(std::int32_t item, std::int32_t id)
+    {
         const std::size_t i = LowerBound(item);
         const bool present = i < ids.size() && ids[i].item == item;
         if (id == 0) {
@@ -224,7 +242,8 @@ struct TStrGrid::Impl {
 
     // An id above every id present keeps the ids unique; any other id may
     // repeat one, and FindRowId then falls back to the full scan.
-    void NoteNewId(std::int32_t id) {
+    void NoteNewId(std::int32_t id)
+    {
         if (ids.empty()) {
             uniqueIds = true;
             maxId = 0;

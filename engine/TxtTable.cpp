@@ -23,11 +23,11 @@ std::string DisplayPath(const std::string& name)
     return ec ? name : abs.lexically_normal().string();
 }
 
-}  // namespace
+} // namespace
 
 struct TTextTable::FilterState {
     std::unique_ptr<TFakeExprParser> parser;
-    std::vector<int> visible;  // physical rows that pass, ascending
+    std::vector<int> visible; // physical rows that pass, ascending
 };
 
 TTextTable::TTextTable(std::string name) : TDataSet(std::move(name))
@@ -35,7 +35,10 @@ TTextTable::TTextTable(std::string name) : TDataSet(std::move(name))
     SetBookmarkSize(kBookmarkSize);
 }
 
-TTextTable::~TTextTable() { DestroyDataSet(); }
+TTextTable::~TTextTable()
+{
+    DestroyDataSet();
+}
 
 // ---- published properties
 
@@ -58,11 +61,11 @@ void TTextTable::SetRows(const std::vector<std::string>& fieldNames, const TStrG
 void TTextTable::DefinePublished(TFiler& filer)
 {
     filer.DefineProperty(
-        "DivChar", [this](TReader& r) { SetDivChar(r.ReadChar()); },
-        [this](TWriter& w) { w.WriteChar(DivChar()); }, true);
+        "DivChar", [this](TReader& r) { SetDivChar(r.ReadChar()); }, [this](TWriter& w) { w.WriteChar(DivChar()); },
+        true);
     filer.DefineProperty(
-        "SepChar", [this](TReader& r) { SetSepChar(r.ReadChar()); },
-        [this](TWriter& w) { w.WriteChar(SepChar()); }, true);
+        "SepChar", [this](TReader& r) { SetSepChar(r.ReadChar()); }, [this](TWriter& w) { w.WriteChar(SepChar()); },
+        true);
     filer.DefineProperty(
         "WinText", [this](TReader& r) { SetWinText(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(WinText()); }, true);
@@ -88,25 +91,31 @@ void TTextTable::DefineProperties(TFiler& filer)
     filer.DefineProperty(
         "FldNames",
         [this](TReader& r) {
-            fldNames_.clear();
-            r.ReadListBegin();
-            while (!r.EndOfList()) fldNames_.emplace_back(r.ReadString(), 0);
-            r.ReadListEnd();
+        fldNames_.clear();
+        r.ReadListBegin();
+        while (!r.EndOfList()) fldNames_.emplace_back(r.ReadString(), 0);
+        r.ReadListEnd();
         },
         [this](TWriter& w) {
-            w.WriteListBegin();
-            for (const auto& n : fldNames_) w.WriteString(n.first);
-            w.WriteListEnd();
-        },
+        w.WriteListBegin();
+        for (const auto& n : fldNames_) w.WriteString(n.first);
+        w.WriteListEnd();
+    },
         !fldNames_.empty());
     grid_.DefineProperties(filer);
 }
 
 // ---- record buffers
 
-TRecordBuffer TTextTable::AllocRecordBuffer() { return RecordLayout::Alloc(recordDataSize_); }
+TRecordBuffer TTextTable::AllocRecordBuffer()
+{
+    return RecordLayout::Alloc(recordDataSize_);
+}
 
-void TTextTable::FreeRecordBuffer(TRecordBuffer& buffer) { RecordLayout::Free(buffer); }
+void TTextTable::FreeRecordBuffer(TRecordBuffer& buffer)
+{
+    RecordLayout::Free(buffer);
+}
 
 void TTextTable::GetBookmarkData(TRecordBuffer buffer, void* data)
 {
@@ -118,7 +127,10 @@ void TTextTable::SetBookmarkData(TRecordBuffer buffer, const void* data)
     RecordLayout::SetBookmark(buffer, recordDataSize_, data);
 }
 
-TBookmarkFlag TTextTable::GetBookmarkFlag(TRecordBuffer buffer) { return RecordLayout::GetFlag(buffer, recordDataSize_); }
+TBookmarkFlag TTextTable::GetBookmarkFlag(TRecordBuffer buffer)
+{
+    return RecordLayout::GetFlag(buffer, recordDataSize_);
+}
 
 void TTextTable::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag)
 {
@@ -219,8 +231,7 @@ void TTextTable::InternalOpen()
     // Rows restored with a window carry their own counts: refuse counts that
     // do not describe the cells, rather than read past them.
     const long long cells = static_cast<long long>(grid_.RowCount()) * grid_.ColCount();
-    if (grid_.RowCount() < 0 || grid_.ColCount() != static_cast<int>(fldNames_.size()) ||
-        cells != grid_.Count())
+    if (grid_.RowCount() < 0 || grid_.ColCount() != static_cast<int>(fldNames_.size()) || cells != grid_.Count())
         throw ETxtTblError(Format("%s: the table holds %d field names, %d columns and %d cells for %d rows",
                                   {Name(), std::to_string(fldNames_.size()), std::to_string(grid_.ColCount()),
                                    std::to_string(grid_.Count()), std::to_string(grid_.RowCount())}));
@@ -281,7 +292,7 @@ void TTextTable::InternalInitFieldDefs()
 
 void TTextTable::InternalClose()
 {
-    if (!loaded_) return;  // the open failed before touching anything
+    if (!loaded_) return; // the open failed before touching anything
     loaded_ = false;
     if (fldNames_.empty()) {
         slotOffsets_.clear();
@@ -323,9 +334,15 @@ void TTextTable::WriteBack()
 
 // ---- cursor
 
-void TTextTable::InternalFirst() { cursor_ = -1; }
+void TTextTable::InternalFirst()
+{
+    cursor_ = -1;
+}
 
-void TTextTable::InternalLast() { cursor_ = GetRecordCount(); }
+void TTextTable::InternalLast()
+{
+    cursor_ = GetRecordCount();
+}
 
 int TTextTable::GetRecordCount()
 {
@@ -366,7 +383,10 @@ void TTextTable::InternalSetToRecord(TRecordBuffer buffer)
     InternalGotoBookmark(buffer + recordDataSize_);
 }
 
-void TTextTable::InternalHandleException() { ApplicationHandleException(); }
+void TTextTable::InternalHandleException()
+{
+    ApplicationHandleException();
+}
 
 // ---- field values
 
@@ -374,8 +394,7 @@ bool TTextTable::GetFieldData(TField& field, void* buffer)
 {
     if (!ActiveRecordValid() || !buffer) return false;
     const int no = field.FieldNo();
-    if (no < 1 || no > static_cast<int>(fldNames_.size()) || field.DataType() != TFieldType::ftString)
-        return false;
+    if (no < 1 || no > static_cast<int>(fldNames_.size()) || field.DataType() != TFieldType::ftString) return false;
     const std::size_t i = static_cast<std::size_t>(no - 1);
     const char* slot = ActiveBuffer() + slotOffsets_[i];
     const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(fldNames_[i].second),
@@ -503,13 +522,16 @@ std::unique_ptr<TTextTable::FilterState> TTextTable::BuildFilter(std::unique_ptr
 
 void TTextTable::SetUpFilter()
 {
-    std::unique_ptr<TFakeExprParser> parser =
-        (filter_ && filter_->parser) ? std::move(filter_->parser)
-                                     : std::make_unique<TFakeExprParser>(*this, Filter(), FilterOptions());
+    std::unique_ptr<TFakeExprParser> parser = (filter_ && filter_->parser)
+                                                  ? std::move(filter_->parser)
+                                                  : std::make_unique<TFakeExprParser>(*this, Filter(), FilterOptions());
     filter_ = BuildFilter(std::move(parser));
 }
 
-void TTextTable::DropFilter() { filter_.reset(); }
+void TTextTable::DropFilter()
+{
+    filter_.reset();
+}
 
 void TTextTable::SetFiltered(bool value)
 {
@@ -544,4 +566,7 @@ void TTextTable::SetFilterText(const std::string& value)
     TDataSet::SetFilterText(value);
 }
 
-void TTextTable::SetFilterOptions(TFilterOptions value) { TDataSet::SetFilterOptions(value); }
+void TTextTable::SetFilterOptions(TFilterOptions value)
+{
+    TDataSet::SetFilterOptions(value);
+}

@@ -47,8 +47,7 @@ public:
     void SetFiltered(bool value) override;
     void SetFilterText(const std::string& value) override;
     void SetFilterOptions(TFilterOptions value) override;
-    bool Locate(std::string_view keyFields, const TVariant& keyValue,
-                TLocateOptions options) override;
+    bool Locate(std::string_view keyFields, const TVariant& keyValue, TLocateOptions options) override;
 
     // Opens the closed table on the text left in `in` (read as a file of
     // the table's DivChar, SepChar and WinText: the field names, then the
@@ -116,9 +115,9 @@ private:
     int cursor_ = -1;
     std::int32_t rowIdCounter_ = 0;
     bool changed_ = false;
-    bool loaded_ = false;   // an open got past reading; the close has work to do
+    bool loaded_ = false; // an open got past reading; the close has work to do
     bool keepData_ = false;
     std::string fileName_;
-    std::istream* source_ = nullptr;   // the text OpenFrom reads, during that open only
+    std::istream* source_ = nullptr; // the text OpenFrom reads, during that open only
     std::unique_ptr<FilterState> filter_;
 };

@@ -16,16 +16,16 @@ namespace {
 // ColorBrewer "Set3" (Cynthia A. Brewer, colorbrewer2.org): pastel colours
 // made to be told apart, dark text reading well on each.
 constexpr std::array<QRgb, kFamilyCount> kFamilyColours = {
-    0xfb8072,   // métaux alcalins: salmon
-    0xfdb462,   // métaux alcalino-terreux: orange
-    0x80b1d3,   // métaux de transition: blue
-    0xbc80bd,   // lanthanides: purple
-    0xfccde5,   // actinides: pink
-    0xd9d9d9,   // métaux pauvres: grey
-    0xb3de69,   // métalloïdes: green
-    0xffed6f,   // non-métaux: yellow
-    0x8dd3c7,   // halogènes: teal
-    0xbebada,   // gaz nobles: lavender
+    0xfb8072, // métaux alcalins: salmon
+    0xfdb462, // métaux alcalino-terreux: orange
+    0x80b1d3, // métaux de transition: blue
+    0xbc80bd, // lanthanides: purple
+    0xfccde5, // actinides: pink
+    0xd9d9d9, // métaux pauvres: grey
+    0xb3de69, // métalloïdes: green
+    0xffed6f, // non-métaux: yellow
+    0x8dd3c7, // halogènes: teal
+    0xbebada, // gaz nobles: lavender
 };
 constexpr std::array<QRgb, kBlockCount> kBlockColours = {0xfb8072, 0xffed6f, 0x80b1d3, 0xb3de69};
 

@@ -95,8 +95,8 @@ const std::vector<TCriterionProperty>& CriterionProperties()
 std::vector<TCriterionOp> OperatorsFor(const TCriterionProperty& property)
 {
     if (property.numeric)
-        return {TCriterionOp::Equal,   TCriterionOp::NotEqual, TCriterionOp::Less,
-                TCriterionOp::LessOrEqual, TCriterionOp::Greater, TCriterionOp::GreaterOrEqual};
+        return {TCriterionOp::Equal,       TCriterionOp::NotEqual, TCriterionOp::Less,
+                TCriterionOp::LessOrEqual, TCriterionOp::Greater,  TCriterionOp::GreaterOrEqual};
     return {TCriterionOp::Equal, TCriterionOp::NotEqual, TCriterionOp::Contains};
 }
 
@@ -148,7 +148,8 @@ TCriterionValue ReadCriterionValue(const TCriterionProperty& property, TCriterio
         result.error = QStringLiteral("Valeur manquante : tapez un texte.");
         return result;
     }
-    if (op != TCriterionOp::Contains && t.size() >= 2 && t.startsWith(QLatin1Char('*')) && t.endsWith(QLatin1Char('*'))) {
+    if (op != TCriterionOp::Contains && t.size() >= 2 && t.startsWith(QLatin1Char('*')) &&
+        t.endsWith(QLatin1Char('*'))) {
         result.error = QStringLiteral("« %1 » : pour chercher un texte, choisissez « contient » et tapez-le sans *.")
                            .arg(QuotedValue(t));
         return result;
@@ -181,7 +182,7 @@ std::string CriteriaFilter(const std::vector<TCriterion>& criteria, bool anyOf)
 
 QString CriteriaDescription(const std::vector<TCriterion>& criteria, bool anyOf)
 {
-    const QChar glue(0x00A0);   // keeps a number with its unit, a text with its « »
+    const QChar glue(0x00A0); // keeps a number with its unit, a text with its « »
     const auto& properties = CriterionProperties();
     QStringList parts;
     for (const TCriterion& c : criteria) {
@@ -196,8 +197,7 @@ QString CriteriaDescription(const std::vector<TCriterion>& criteria, bool anyOf)
             // A scale that the name already states ("Dureté (Mohs)") is no
             // unit to write after the number.
             const QString unit = QString::fromUtf8(p.unit);
-            if (!unit.isEmpty() && !name.contains(QLatin1Char('(') + unit + QLatin1Char(')')))
-                value += glue + unit;
+            if (!unit.isEmpty() && !name.contains(QLatin1Char('(') + unit + QLatin1Char(')'))) value += glue + unit;
         } else {
             value = QStringLiteral("«") + glue + v.shown + glue + QStringLiteral("»");
         }

@@ -38,9 +38,9 @@ std::vector<TCriterionOp> OperatorsFor(const TCriterionProperty& property);
 QString OperatorText(TCriterionOp op);
 
 struct TCriterion {
-    int property = 0;   // index in CriterionProperties()
+    int property = 0; // index in CriterionProperties()
     TCriterionOp op = TCriterionOp::Equal;
-    QString value;      // as typed
+    QString value; // as typed
 };
 
 /// What a typed value gives: the filter constant (Windows-1252, without the
@@ -81,4 +81,3 @@ std::vector<std::string> CriteriaFields(const std::vector<TCriterion>& criteria)
 /// is set on the table and dropped again; its errors (EDatabaseError) go to
 /// the caller.
 std::vector<int> ElementsMatching(TTextTable& table, const std::string& filter);
-

@@ -3,9 +3,9 @@
 #include "ui/ElementData.h"
 #include "ui/ElementFamily.h"
 
-#include "widgets/AnsiText.h"
 #include "ui/Guard.h"
 #include "ui/Selection.h"
+#include "widgets/AnsiText.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -30,7 +30,8 @@ TCriteriaDialog::TCriteriaDialog(const TElementData& data, TElementSelection& se
     // more condition of the filter.
     OpenClassifiedTable(data, table_);
 
-    auto* help = new QLabel(QStringLiteral("Les éléments sans valeur pour une propriété ne remplissent pas ses conditions."), this);
+    auto* help = new QLabel(
+        QStringLiteral("Les éléments sans valeur pour une propriété ne remplissent pas ses conditions."), this);
     help->setWordWrap(true);
 
     rowsLayout_ = new QVBoxLayout;
@@ -47,10 +48,10 @@ TCriteriaDialog::TCriteriaDialog(const TElementData& data, TElementSelection& se
     add_->setObjectName(QStringLiteral("CriteriaAdd"));
     add_->setAutoDefault(false);
     connect(add_, &QPushButton::clicked, this, GuardedSlot([this] {
-        AddRow();
-        rows_.back().property->setFocus();
-        Update();
-    }));
+                AddRow();
+                rows_.back().property->setFocus();
+                Update();
+            }));
 
     join_ = new QComboBox(this);
     join_->setObjectName(QStringLiteral("CriteriaJoin"));
@@ -110,7 +111,7 @@ void TCriteriaDialog::AddRow()
     h->setContentsMargins(0, 0, 0, 0);
     row.property = new QComboBox(row.box);
     for (const TCriterionProperty& p : CriterionProperties()) row.property->addItem(QString::fromUtf8(p.label));
-    row.property->setCurrentIndex(6);   // the melting point, a usual first question
+    row.property->setCurrentIndex(6); // the melting point, a usual first question
     row.op = new QComboBox(row.box);
     row.value = new QLineEdit(row.box);
     row.value->setPlaceholderText(QStringLiteral("valeur"));
@@ -124,7 +125,7 @@ void TCriteriaDialog::AddRow()
     row.error->setWordWrap(true);
     // The message wraps within the width the fields give it: its own width
     // (a long word in it) never widens the dialog.
-    QSizePolicy wrapping = row.error->sizePolicy();   // keeps the height for width of the wrap
+    QSizePolicy wrapping = row.error->sizePolicy(); // keeps the height for width of the wrap
     wrapping.setHorizontalPolicy(QSizePolicy::Ignored);
     row.error->setSizePolicy(wrapping);
     row.remove = new QPushButton(QStringLiteral("&Retirer"), row.box);
@@ -145,10 +146,10 @@ void TCriteriaDialog::AddRow()
     QWidget* box = row.box;
     QComboBox* property = row.property;
     connect(property, &QComboBox::currentIndexChanged, this, GuardedSlot([this, box] {
-        for (TRow& r : rows_)
-            if (r.box == box) FillOperators(r);
-        Update();
-    }));
+                for (TRow& r : rows_)
+                    if (r.box == box) FillOperators(r);
+                Update();
+            }));
     connect(row.op, &QComboBox::currentIndexChanged, this, GuardedSlot([this] { Update(); }));
     connect(row.value, &QLineEdit::textChanged, this, GuardedSlot([this] { Update(); }));
     connect(row.remove, &QPushButton::clicked, this, GuardedSlot([this, box] { RemoveRow(box); }));
@@ -240,8 +241,8 @@ std::vector<TCriterion> TCriteriaDialog::Criteria() const
 {
     std::vector<TCriterion> criteria;
     for (const TRow& r : rows_)
-        criteria.push_back({r.property->currentIndex(), static_cast<TCriterionOp>(r.op->currentData().toInt()),
-                            r.value->text()});
+        criteria.push_back(
+            {r.property->currentIndex(), static_cast<TCriterionOp>(r.op->currentData().toInt()), r.value->text()});
     return criteria;
 }
 
@@ -275,9 +276,9 @@ void TCriteriaDialog::Update()
     for (TRow& r : rows_) {
         const int index = r.property->currentIndex();
         if (index < 0) continue;
-        const TCriterionValue v = ReadCriterionValue(properties[static_cast<std::size_t>(index)],
-                                                     static_cast<TCriterionOp>(r.op->currentData().toInt()),
-                                                     r.value->text());
+        const TCriterionValue v =
+            ReadCriterionValue(properties[static_cast<std::size_t>(index)],
+                               static_cast<TCriterionOp>(r.op->currentData().toInt()), r.value->text());
         // An empty field is not an error until the user applies.
         const bool shown = !v.error.isEmpty() && !r.value->text().trimmed().isEmpty();
         r.error->setText(shown ? v.error : QString());
@@ -308,9 +309,9 @@ void TCriteriaDialog::accept()
         const auto& properties = CriterionProperties();
         QLineEdit* first = nullptr;
         for (TRow& r : rows_) {
-            const TCriterionValue v = ReadCriterionValue(properties[static_cast<std::size_t>(r.property->currentIndex())],
-                                                         static_cast<TCriterionOp>(r.op->currentData().toInt()),
-                                                         r.value->text());
+            const TCriterionValue v =
+                ReadCriterionValue(properties[static_cast<std::size_t>(r.property->currentIndex())],
+                                   static_cast<TCriterionOp>(r.op->currentData().toInt()), r.value->text());
             r.error->setText(v.error);
             r.error->setVisible(!v.error.isEmpty());
             if (!v.error.isEmpty() && !first) first = r.value;

@@ -4,8 +4,8 @@
 // words (read-only) and the live count of the elements that match.
 #pragma once
 
-#include "explore/Criteria.h"
 #include "engine/TxtTable.h"
+#include "explore/Criteria.h"
 
 #include <QDialog>
 
@@ -66,7 +66,7 @@ private:
     TTextTable table_{"CriteriaTable"};
     std::vector<TRow> rows_;
     std::vector<int> matching_;
-    std::string filter_;   // what the table evaluates for the conditions shown
+    std::string filter_; // what the table evaluates for the conditions shown
     bool valid_ = false;
     QVBoxLayout* rowsLayout_ = nullptr;
     QComboBox* join_ = nullptr;

@@ -192,13 +192,13 @@ TDiscoveryDialog::TDiscoveryDialog(QWidget* parent) : QDialog(parent)
     legend->setColumnStretch(1, 1);
     legend->setColumnStretch(3, 1);
 
-    auto* note = new QLabel(
-        QStringLiteral("Chaque élément connu l'année choisie a la couleur du siècle de sa découverte "
-                       "(le XIXe siècle va de 1801 à 1900) ; les autres sont assombris. « Préhistoire » "
-                       "(carbone, soufre) : connu avant la première année datée du fichier. Sans date : "
-                       "année de découverte absente du fichier, comptée à part. Les années jusqu'en 1500 "
-                       "occupent le premier cinquième du curseur, les suivantes le reste."),
-        this);
+    auto* note =
+        new QLabel(QStringLiteral("Chaque élément connu l'année choisie a la couleur du siècle de sa découverte "
+                                  "(le XIXe siècle va de 1801 à 1900) ; les autres sont assombris. « Préhistoire » "
+                                  "(carbone, soufre) : connu avant la première année datée du fichier. Sans date : "
+                                  "année de découverte absente du fichier, comptée à part. Les années jusqu'en 1500 "
+                                  "occupent le premier cinquième du curseur, les suivantes le reste."),
+                   this);
     note->setObjectName(QStringLiteral("DiscoveryNote"));
     note->setWordWrap(true);
 
@@ -225,27 +225,26 @@ TDiscoveryDialog::TDiscoveryDialog(QWidget* parent) : QDialog(parent)
     // A move by the mouse (the program places the handle with the signals
     // blocked).
     connect(slider_, &QSlider::valueChanged, this, GuardedSlot([this](int position) {
-        int year = YearAt(static_cast<double>(position) / kSliderSteps);
-        // The calendar goes from 1 BC to AD 1: year 0 shows as its
-        // neighbour on the side the handle comes from.
-        if (year == 0 && first_ < last_) year = year_ < 0 ? std::min(1, last_) : std::max(-1, first_);
-        ShowYear(year);
-    }));
+                int year = YearAt(static_cast<double>(position) / kSliderSteps);
+                // The calendar goes from 1 BC to AD 1: year 0 shows as its
+                // neighbour on the side the handle comes from.
+                if (year == 0 && first_ < last_) year = year_ < 0 ? std::min(1, last_) : std::max(-1, first_);
+                ShowYear(year);
+            }));
     // Any move by the user (keys, wheel, a click or a drag) stops the walk;
     // the walk's own steps are not actions.
     connect(slider_, &QAbstractSlider::actionTriggered, this, GuardedSlot([this](int) { Pause(); }));
     connect(slider_, &QAbstractSlider::sliderPressed, this, GuardedSlot([this] { Pause(); }));
     connect(play_, &QPushButton::clicked, this, GuardedSlot([this] {
-        if (Playing())
-            Pause();
-        else
-            Play();
-    }));
+                if (Playing())
+                    Pause();
+                else
+                    Play();
+            }));
     connect(player_, &QVariantAnimation::valueChanged, this,
             GuardedSlot([this](const QVariant& progress) { PlayFrame(progress.toDouble()); }));
-    connect(player_, &QVariantAnimation::finished, this, GuardedSlot([this] {
-        play_->setText(QStringLiteral("&Lecture"));
-    }));
+    connect(player_, &QVariantAnimation::finished, this,
+            GuardedSlot([this] { play_->setText(QStringLiteral("&Lecture")); }));
     UpdateTexts();
     slider_->setFocus();
 }
@@ -339,9 +338,8 @@ int TDiscoveryDialog::KnownCount(TEra era) const
 
 int TDiscoveryDialog::UndatedCount() const
 {
-    return static_cast<int>(std::count_if(discoveries_.begin(), discoveries_.end(), [](const TDiscovery& d) {
-        return d.kind == TDiscovery::TKind::Undated;
-    }));
+    return static_cast<int>(std::count_if(discoveries_.begin(), discoveries_.end(),
+                                          [](const TDiscovery& d) { return d.kind == TDiscovery::TKind::Undated; }));
 }
 
 int TDiscoveryDialog::NotYetCount() const

@@ -28,7 +28,7 @@ class TElementModel;
 struct TDiscovery {
     enum class TKind { Dated, Prehistoric, Undated };
     TKind kind = TKind::Undated;
-    int year = 0;   // for Dated
+    int year = 0; // for Dated
 
     /// Reads a cell as decoded (blanks around it allowed).
     static TDiscovery Read(const QString& cell);

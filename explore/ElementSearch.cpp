@@ -115,8 +115,7 @@ bool TElementSearch::TakeKey(const QKeyEvent& event)
         // text put it, so the move starts from the element found.
         if (!typed.isEmpty()) SetTyped({});
         return TakeArrow(event.key());
-    default:
-        break;
+    default: break;
     }
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const QString added = event.text();
@@ -150,7 +149,7 @@ ElementButton* TElementSearch::Neighbour(const ElementButton* from, int key) con
     const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
     const int sign = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
     ElementButton* best = nullptr;
-    std::tuple<int, int, int> bestScore;   // row distance, column distance, tie
+    std::tuple<int, int, int> bestScore; // row distance, column distance, tie
     for (QAbstractButton* b : buttons_->buttons()) {
         const int dx = b->x() - from->x();
         const int dy = b->y() - from->y();

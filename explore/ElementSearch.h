@@ -93,7 +93,7 @@ private:
 
     const QButtonGroup* buttons_ = nullptr;
 
-    QStringList symbols_;   // folded
-    QStringList names_;     // folded
+    QStringList symbols_; // folded
+    QStringList names_;   // folded
     int match_ = 0;
 };

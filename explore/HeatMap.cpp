@@ -68,7 +68,7 @@ constexpr double kDecadeTolerance = 1e-9;
 // shown, whatever had the focus when that window last closed.
 class TFocusOnShow : public QObject {
 public:
-    TFocusOnShow(QWidget* target, QObject* parent) : QObject(parent), target_(target) {}
+    TFocusOnShow(QWidget* target, QObject* parent) : QObject(parent), target_(target) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -107,7 +107,7 @@ std::vector<T> FiveOf(const std::vector<T>& candidates)
 
 QColor HeatColour(double t)
 {
-    if (!(t > 0)) t = 0;   // also a NaN
+    if (!(t > 0)) t = 0; // also a NaN
     if (t > 1) t = 1;
     const double x = (kViridisStart + (1 - kViridisStart) * t) * (kViridis.size() - 1);
     const std::size_t i = std::min(static_cast<std::size_t>(x), kViridis.size() - 2);
@@ -140,8 +140,8 @@ QColor NoValueHatch()
     return QColor(0x80, 0x80, 0x80);
 }
 
-std::vector<double> PlaceTickTexts(const std::vector<double>& centres, const std::vector<double>& widths,
-                                   double left, double right, double gap)
+std::vector<double> PlaceTickTexts(const std::vector<double>& centres, const std::vector<double>& widths, double left,
+                                   double right, double gap)
 {
     const std::size_t n = std::min(centres.size(), widths.size());
     std::vector<double> lefts(n);
@@ -226,8 +226,8 @@ QDialog* CreateHeatPropertyChooser(QWidget* parent)
     for (const TProperty* p : PropertiesOf(TPropertyPlace::HeatMap)) {
         // The selector's entries carry stray double blanks; the axis
         // caption names the unit.
-        const QString text = QString::fromUtf8(p->chartText).simplified() + QStringLiteral(" — ") +
-                             QString::fromUtf8(p->axis);
+        const QString text =
+            QString::fromUtf8(p->chartText).simplified() + QStringLiteral(" — ") + QString::fromUtf8(p->axis);
         new QListWidgetItem(text, list);
     }
     list->setCurrentRow(0);
@@ -330,9 +330,9 @@ void THeatMap::SetValues(const QString& caption, const std::vector<TShownValue>&
     // quantity that can be negative (an electron affinity, an abundance
     // given as a logarithm already) keeps a linear scale, since a negative
     // value has no place on a logarithmic one.
-    logarithmic_ = !anyNegative && lowestPositive &&
-                   std::log10(*values_[*highest]) - std::log10(*values_[*lowestPositive]) >
-                       kLogDecades + kDecadeTolerance;
+    logarithmic_ =
+        !anyNegative && lowestPositive &&
+        std::log10(*values_[*highest]) - std::log10(*values_[*lowestPositive]) > kLogDecades + kDecadeTolerance;
     const std::optional<std::size_t> bottom = logarithmic_ ? lowestPositive : lowest;
     if (bottom) {
         low_ = logarithmic_ ? std::log10(*values_[*bottom]) : *values_[*bottom];
@@ -406,7 +406,7 @@ std::optional<double> THeatMap::Position(int z) const
     // smallest value that is.
     if (logarithmic_ && v <= 0) return 0.0;
     const double x = logarithmic_ ? std::log10(v) : v;
-    if (high_ <= low_) return 0.5;   // one value for all: the middle colour
+    if (high_ <= low_) return 0.5; // one value for all: the middle colour
     return std::clamp((x - low_) / (high_ - low_), 0.0, 1.0);
 }
 
@@ -428,8 +428,9 @@ void THeatMap::ColourButtons(const QButtonGroup& buttons, bool values) const
         else
             button->SetFill(NoValueFill(), Qt::black, true);
         button->SetValueText(values ? ValueText(z) : QString());
-        button->setAccessibleDescription(caption_ + QStringLiteral(" : ") +
-                                         (fill ? texts_[static_cast<std::size_t>(z - 1)] : QStringLiteral("sans valeur")));
+        button->setAccessibleDescription(
+            caption_ + QStringLiteral(" : ") +
+            (fill ? texts_[static_cast<std::size_t>(z - 1)] : QStringLiteral("sans valeur")));
     }
 }
 
@@ -446,7 +447,7 @@ void THeatMap::UpdateTexts(const QString& caption, bool anyValue, bool anyNonPos
 {
     title_->setText(title_->fontMetrics().elidedText(caption, Qt::ElideRight, title_->width()));
     title_->setToolTip(caption);
-    scale_->setText(!anyValue        ? QStringLiteral("aucune valeur")
+    scale_->setText(!anyValue      ? QStringLiteral("aucune valeur")
                     : logarithmic_ ? QStringLiteral("échelle logarithmique")
                                    : QStringLiteral("échelle linéaire"));
     bottom_->setText(bottomText_);
@@ -457,8 +458,7 @@ void THeatMap::UpdateTexts(const QString& caption, bool anyValue, bool anyNonPos
     nonPositive_->setVisible(anyNonPositive);
     setAccessibleName(QStringLiteral("Légende des couleurs"));
     QString description = caption + QStringLiteral(", ") + scale_->text();
-    if (anyValue)
-        description += QStringLiteral(", de %1 à %2").arg(bottomText_, topText_);
+    if (anyValue) description += QStringLiteral(", de %1 à %2").arg(bottomText_, topText_);
     if (anyNonPositive) description += QStringLiteral(", ") + nonPositive_->text();
     setAccessibleDescription(description);
     // The ends as stored, which the ticks round, for whoever points at it.

@@ -59,8 +59,8 @@ QFont TileValueFont(const QString& text, const QRectF& room);
 /// place in `centres` (in increasing order) as far as the texts stay `gap`
 /// apart from each other and inside `left` to `right`; texts wider together
 /// than that span keep their order and spread from `left`.
-std::vector<double> PlaceTickTexts(const std::vector<double>& centres, const std::vector<double>& widths,
-                                   double left, double right, double gap);
+std::vector<double> PlaceTickTexts(const std::vector<double>& centres, const std::vector<double>& widths, double left,
+                                   double right, double gap);
 
 /// Paints `button` in its heat map fill: the fill (hatched or not), a thin
 /// edge, the symbol centred in the fill's text colour, pressed or not; with
@@ -138,10 +138,10 @@ private:
     void UpdateTicks();
 
     std::vector<std::optional<double>> values_;
-    std::vector<QString> texts_;   // the values as shown
+    std::vector<QString> texts_; // the values as shown
     QString caption_;
-    double low_ = 0;    // the bottom and the top of the scale (their
-    double high_ = 0;   // base-10 logarithms on a logarithmic scale)
+    double low_ = 0;  // the bottom and the top of the scale (their
+    double high_ = 0; // base-10 logarithms on a logarithmic scale)
     bool logarithmic_ = false;
     QString bottomText_;
     QString topText_;

@@ -29,9 +29,9 @@ QString QuotedValue(const QString& typed)
     const QList<uint> codes = typed.toUcs4();
     for (uint code : codes) {
         const auto c = static_cast<char32_t>(code);
-        const QString piece = ShownAsCode(c)
-                                  ? QStringLiteral("<U+%1>").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper()
-                                  : QString::fromUcs4(&c, 1);
+        const QString piece =
+            ShownAsCode(c) ? QStringLiteral("<U+%1>").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper()
+                           : QString::fromUcs4(&c, 1);
         if (out.size() + piece.size() > kQuotedValueLength) return out + QStringLiteral("…");
         out += piece;
     }

@@ -2,8 +2,8 @@
 #include "explore/TemperatureView.h"
 
 #include "elementdata/ElementModel.h"
-#include "explore/HeatMap.h"
 #include "explore/ElementButton.h"
+#include "explore/HeatMap.h"
 #include "explore/QuotedValue.h"
 #include "ui/ElementTable.h"
 #include "ui/Guard.h"
@@ -70,7 +70,7 @@ TTypedKelvin ReadTypedKelvin(const QString& typed)
     const double kelvin = t.toDouble(&ok);
     if (!ok || !std::isfinite(kelvin) || kelvin < 0 || kelvin > maxKelvin)
         return {std::nullopt, QStringLiteral("« %1 » est hors des limites : %2.").arg(quoted, range)};
-    return {kelvin + 0.0, QString()};   // + 0.0: "-0" is 0 K
+    return {kelvin + 0.0, QString()}; // + 0.0: "-0" is 0 K
 }
 
 constexpr TPhase kPhases[] = {TPhase::Solid, TPhase::Liquid, TPhase::Gas, TPhase::Unknown};
@@ -91,9 +91,9 @@ TPhase PhaseAt(double kelvin, std::optional<double> melting, std::optional<doubl
 QColor PhaseFill(TPhase phase)
 {
     switch (phase) {
-    case TPhase::Solid: return QColor(0x3B, 0x5B, 0x92);    // dark blue
-    case TPhase::Liquid: return QColor(0xE8, 0x74, 0x3B);   // orange
-    case TPhase::Gas: return QColor(0xA6, 0xDC, 0xEF);      // light sky blue
+    case TPhase::Solid: return QColor(0x3B, 0x5B, 0x92);  // dark blue
+    case TPhase::Liquid: return QColor(0xE8, 0x74, 0x3B); // orange
+    case TPhase::Gas: return QColor(0xA6, 0xDC, 0xEF);    // light sky blue
     case TPhase::Unknown: break;
     }
     return NoValueFill();
@@ -180,13 +180,13 @@ TTemperatureDialog::TTemperatureDialog(QWidget* parent) : QDialog(parent)
         legend->addWidget(count, row / 2, (row % 2) * 2 + 1);
         ++row;
     }
-    auto* note = new QLabel(
-        QStringLiteral("Solide sous le point de fusion, liquide jusqu'au point d'ébullition, gaz au-delà, "
-                       "selon les points du fichier de données. Quand le point d'ébullition donné n'est "
-                       "pas au-dessus du point de fusion (sublimation : arsenic), l'élément passe de "
-                       "solide à gaz à ce point ; le carbone suit les deux points tels que le fichier les "
-                       "donne. Inconnu : point manquant."),
-        this);
+    auto* note =
+        new QLabel(QStringLiteral("Solide sous le point de fusion, liquide jusqu'au point d'ébullition, gaz au-delà, "
+                                  "selon les points du fichier de données. Quand le point d'ébullition donné n'est "
+                                  "pas au-dessus du point de fusion (sublimation : arsenic), l'élément passe de "
+                                  "solide à gaz à ce point ; le carbone suit les deux points tels que le fichier les "
+                                  "donne. Inconnu : point manquant."),
+                   this);
     note->setObjectName(QStringLiteral("TemperatureNote"));
     note->setWordWrap(true);
 
@@ -212,8 +212,8 @@ TTemperatureDialog::TTemperatureDialog(QWidget* parent) : QDialog(parent)
     // Enter, or the focus leaving the field after an edit. A window that is
     // closing takes no value from its field.
     connect(field_, &QLineEdit::editingFinished, this, GuardedSlot([this] {
-        if (isVisible()) ApplyField();
-    }));
+                if (isVisible()) ApplyField();
+            }));
     slider_->setValue(static_cast<int>(kelvin_));
     field_->setText(KelvinText(kelvin_));
     UpdateTexts();
@@ -355,4 +355,3 @@ void TTemperatureDialog::done(int result)
     QDialog::done(result);
     emit closed();
 }
-

@@ -80,7 +80,7 @@ QRect ToBox(const QRectF& r)
 
 } // namespace
 
-TMetafileEngine::TMetafileEngine(TMetafileRecording* recording) : QPaintEngine(AllFeatures), recording_(recording) {}
+TMetafileEngine::TMetafileEngine(TMetafileRecording* recording) : QPaintEngine(AllFeatures), recording_(recording) { }
 
 bool TMetafileEngine::begin(QPaintDevice*)
 {
@@ -304,8 +304,8 @@ void TMetafileEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     recording_->Ops.append(std::move(op));
 }
 
-void TMetafileEngine::drawPixmap(const QRectF&, const QPixmap&, const QRectF&) {}
+void TMetafileEngine::drawPixmap(const QRectF&, const QPixmap&, const QRectF&) { }
 
-void TMetafileEngine::drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) {}
+void TMetafileEngine::drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) { }
 
-void TMetafileEngine::drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) {}
+void TMetafileEngine::drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) { }

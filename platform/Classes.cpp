@@ -9,13 +9,12 @@
 namespace {
 
 constexpr char kMagic[4] = {'V', 'T', 'S', '1'};
-constexpr char tagInt = 'I', tagString = 'S', tagTrue = 'T', tagFalse = 'F', tagChar = 'C',
-               tagList = 'L', tagEnd = 'E';
+constexpr char tagInt = 'I', tagString = 'S', tagTrue = 'T', tagFalse = 'F', tagChar = 'C', tagList = 'L', tagEnd = 'E';
 
 void PutU32(std::ostream& out, std::uint32_t v)
 {
-    char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                 static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+    char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
+                 static_cast<char>((v >> 24) & 0xFF)};
     out.write(b, 4);
 }
 
@@ -30,7 +29,7 @@ std::uint32_t GetU32(std::istream& in)
 // Collects the writer procedures of an object in definition order.
 class TWriteFiler : public TFiler {
 public:
-    explicit TWriteFiler(TWriter& w, std::ostream& out) : writer_(w), out_(out) {}
+    explicit TWriteFiler(TWriter& w, std::ostream& out) : writer_(w), out_(out) { }
     void DefineProperty(const std::string& name, const TReaderProc&, const TWriterProc& writeData,
                         bool hasData) override
     {
@@ -48,8 +47,7 @@ private:
 // Collects the reader procedures of an object by name.
 class TReadFiler : public TFiler {
 public:
-    void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc&,
-                        bool) override
+    void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc&, bool) override
     {
         if (readData) procs_.emplace(name, readData);
     }
@@ -63,7 +61,7 @@ private:
     std::unordered_map<std::string, TReaderProc> procs_;
 };
 
-}  // namespace
+} // namespace
 
 void TWriter::WriteRawString(const std::string& value)
 {
@@ -83,7 +81,10 @@ void TWriter::WriteString(const std::string& value)
     WriteRawString(value);
 }
 
-void TWriter::WriteBoolean(bool value) { out_.put(value ? tagTrue : tagFalse); }
+void TWriter::WriteBoolean(bool value)
+{
+    out_.put(value ? tagTrue : tagFalse);
+}
 
 void TWriter::WriteChar(char value)
 {
@@ -91,8 +92,14 @@ void TWriter::WriteChar(char value)
     out_.put(value);
 }
 
-void TWriter::WriteListBegin() { out_.put(tagList); }
-void TWriter::WriteListEnd() { out_.put(tagEnd); }
+void TWriter::WriteListBegin()
+{
+    out_.put(tagList);
+}
+void TWriter::WriteListEnd()
+{
+    out_.put(tagEnd);
+}
 
 char TReader::ReadTag()
 {
@@ -157,9 +164,18 @@ char TReader::ReadChar()
     return static_cast<char>(ReadTag());
 }
 
-void TReader::ReadListBegin() { Expect(ReadTag(), tagList); }
-bool TReader::EndOfList() { return PeekTag() == tagEnd; }
-void TReader::ReadListEnd() { Expect(ReadTag(), tagEnd); }
+void TReader::ReadListBegin()
+{
+    Expect(ReadTag(), tagList);
+}
+bool TReader::EndOfList()
+{
+    return PeekTag() == tagEnd;
+}
+void TReader::ReadListEnd()
+{
+    Expect(ReadTag(), tagEnd);
+}
 
 void WriteComponent(std::ostream& out, TPersistent& object, const std::string& name)
 {
@@ -170,7 +186,7 @@ void WriteComponent(std::ostream& out, TPersistent& object, const std::string& n
     TWriteFiler filer(writer, out);
     object.DefinePublished(filer);
     object.DefineProperties(filer);
-    PutU32(out, 0);  // end of properties: an empty name
+    PutU32(out, 0); // end of properties: an empty name
     if (!out) throw EFilerError("Stream write error");
 }
 
@@ -180,9 +196,8 @@ void ReadComponent(std::istream& in, TPersistent& object, bool callLoaded)
     char magic[4];
     if (!in.read(magic, 4) || std::string_view(magic, 4) != std::string_view(kMagic, 4))
         throw EFilerError("Invalid stream format");
-    if (reader.ReadRawString() != object.ClassName())
-        throw EFilerError("Invalid stream format");
-    reader.ReadRawString();  // the object's name: the caller names its objects itself
+    if (reader.ReadRawString() != object.ClassName()) throw EFilerError("Invalid stream format");
+    reader.ReadRawString(); // the object's name: the caller names its objects itself
     TReadFiler filer;
     object.DefinePublished(filer);
     object.DefineProperties(filer);
@@ -190,8 +205,9 @@ void ReadComponent(std::istream& in, TPersistent& object, bool callLoaded)
         const std::string prop = reader.ReadRawString();
         if (prop.empty()) break;
         const auto* proc = filer.Find(prop);
-        if (!proc) throw EFilerError("Error reading " + std::string(object.ClassName()) + "." + prop +
-                                     ": Property " + prop + " does not exist");
+        if (!proc)
+            throw EFilerError("Error reading " + std::string(object.ClassName()) + "." + prop + ": Property " + prop +
+                              " does not exist");
         (*proc)(reader);
     }
     if (callLoaded) object.Loaded();

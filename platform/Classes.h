@@ -33,8 +33,8 @@ public:
     using TReaderProc = std::function<void(TReader&)>;
     using TWriterProc = std::function<void(TWriter&)>;
     virtual ~TFiler() = default;
-    virtual void DefineProperty(const std::string& name, const TReaderProc& readData,
-                                const TWriterProc& writeData, bool hasData) = 0;
+    virtual void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc& writeData,
+                                bool hasData) = 0;
 };
 
 // Base of every object that can be stored and restored.
@@ -43,15 +43,15 @@ public:
     virtual ~TPersistent() = default;
     virtual const char* ClassName() const = 0;
     // Published properties first, in declaration order, then extra values.
-    virtual void DefinePublished(TFiler& /*filer*/) {}
-    virtual void DefineProperties(TFiler& /*filer*/) {}
+    virtual void DefinePublished(TFiler& /*filer*/) { }
+    virtual void DefineProperties(TFiler& /*filer*/) { }
     // Called once every stored value of the object has been restored.
-    virtual void Loaded() {}
+    virtual void Loaded() { }
 };
 
 class TWriter {
 public:
-    explicit TWriter(std::ostream& out) : out_(out) {}
+    explicit TWriter(std::ostream& out) : out_(out) { }
     void WriteInteger(std::int32_t value);
     void WriteString(const std::string& value);
     void WriteBoolean(bool value);
@@ -67,13 +67,13 @@ private:
 
 class TReader {
 public:
-    explicit TReader(std::istream& in) : in_(in) {}
+    explicit TReader(std::istream& in) : in_(in) { }
     std::int32_t ReadInteger();
     std::string ReadString();
     bool ReadBoolean();
     char ReadChar();
     void ReadListBegin();
-    bool EndOfList();   // true when the next value is the list's end mark
+    bool EndOfList(); // true when the next value is the list's end mark
     void ReadListEnd();
 
 private:

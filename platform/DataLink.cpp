@@ -22,7 +22,10 @@ void TDataLink::SetDataSource(TDataSource* source)
     DataEvent(TDataEvent::deUpdateState, 0);
 }
 
-TDataSet* TDataLink::DataSet() const { return source_ ? source_->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const
+{
+    return source_ ? source_->DataSet() : nullptr;
+}
 
 bool TDataLink::Active() const
 {

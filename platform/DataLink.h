@@ -13,14 +13,14 @@ class TField;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
 enum class TDataEvent {
-    deFieldChange,      // info: the field that changed
-    deRecordChange,     // the active record's values changed (edit started, cancel)
-    deDataSetChange,    // the record set as a whole changed (open, first, resync)
-    deDataSetScroll,    // the cursor moved; info: distance
-    deLayoutChange,     // fields were created or destroyed
-    deUpdateRecord,     // bound views must write their pending text into fields
-    deUpdateState,      // the state changed (open, close, edit, browse)
-    deCheckBrowseMode   // about to leave edit mode
+    deFieldChange,    // info: the field that changed
+    deRecordChange,   // the active record's values changed (edit started, cancel)
+    deDataSetChange,  // the record set as a whole changed (open, first, resync)
+    deDataSetScroll,  // the cursor moved; info: distance
+    deLayoutChange,   // fields were created or destroyed
+    deUpdateRecord,   // bound views must write their pending text into fields
+    deUpdateState,    // the state changed (open, close, edit, browse)
+    deCheckBrowseMode // about to leave edit mode
 };
 
 // A data link: a bound view learns through it of every change of its record
@@ -35,17 +35,17 @@ public:
     void SetDataSource(TDataSource* source);
     TDataSource* DataSource() const { return source_; }
     TDataSet* DataSet() const;
-    bool Active() const;      // the linked record set is open
-    bool Editing() const;     // the linked record set is in edit or insert state
+    bool Active() const;  // the linked record set is open
+    bool Editing() const; // the linked record set is in edit or insert state
 
 protected:
-    virtual void ActiveChanged() {}
+    virtual void ActiveChanged() { }
     virtual void DataSetChanged() { RecordChanged(nullptr); }
     virtual void DataSetScrolled(int /*distance*/) { DataSetChanged(); }
-    virtual void RecordChanged(TField* /*field*/) {}
-    virtual void EditingChanged() {}
+    virtual void RecordChanged(TField* /*field*/) { }
+    virtual void EditingChanged() { }
     virtual void LayoutChanged() { DataSetChanged(); }
-    virtual void UpdateData() {}
+    virtual void UpdateData() { }
 
 private:
     friend class TDataSource;

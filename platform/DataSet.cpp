@@ -12,11 +12,11 @@ EDatabaseError FieldNotFound(const std::string& owner, std::string_view field)
     return EDatabaseError(Format("%s: Field '%s' not found", {owner, field}));
 }
 
-}  // namespace
+} // namespace
 
 // ----------------------------------------------------------------- TDataSet
 
-TDataSet::TDataSet(std::string name) : name_(std::move(name)) {}
+TDataSet::TDataSet(std::string name) : name_(std::move(name)) { }
 
 TDataSet::~TDataSet()
 {
@@ -38,7 +38,7 @@ void TDataSet::DestroyDataSet() noexcept
 {
     try {
         if (Active()) {
-            BeforeClose = nullptr;  // events belong to owners that may be gone
+            BeforeClose = nullptr; // events belong to owners that may be gone
             AfterClose = nullptr;
             SetActive(false);
         }
@@ -48,7 +48,10 @@ void TDataSet::DestroyDataSet() noexcept
     FreeBuffers();
 }
 
-void TDataSet::AddSource(TDataSource* s) { sources_.push_back(s); }
+void TDataSet::AddSource(TDataSource* s)
+{
+    sources_.push_back(s);
+}
 
 void TDataSet::RemoveSource(TDataSource* s)
 {
@@ -77,7 +80,10 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info)
     if (failure) std::rethrow_exception(failure);
 }
 
-void TDataSet::InternalHandleException() { ApplicationHandleException(); }
+void TDataSet::InternalHandleException()
+{
+    ApplicationHandleException();
+}
 
 void TDataSet::CheckActive() const
 {
@@ -422,11 +428,10 @@ bool TDataSet::Locate(std::string_view keyFields, const TVariant& keyValue, TLoc
     for (First(); !Eof(); Next()) {
         std::string cell = field.AsString();
         if (options & loCaseInsensitive) cell = AnsiLowerCase(cell);
-        const bool match = (options & loPartialKey) ? (!key.empty() && cell.find(key) != std::string::npos)
-                                                    : cell == key;
+        const bool match =
+            (options & loPartialKey) ? (!key.empty() && cell.find(key) != std::string::npos) : cell == key;
         if (match) return true;
     }
     if (!start.empty()) GotoBookmark(start);
     return false;
 }
-

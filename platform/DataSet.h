@@ -72,7 +72,7 @@ public:
     void Last();
     void Next() { MoveBy(1); }
     void Prior() { MoveBy(-1); }
-    int MoveBy(int distance);     // rows actually moved, signed
+    int MoveBy(int distance); // rows actually moved, signed
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return !hasRecord_; }
@@ -86,12 +86,11 @@ public:
     TFieldDefs& FieldDefs() { return fieldDefs_; }
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField& Fields(int index) const;
-    TField* FindField(std::string_view name) const;  // case-insensitive, first match
+    TField* FindField(std::string_view name) const; // case-insensitive, first match
     TField& FieldByName(std::string_view name) const;
     // Adds a field object of the caller's own (closed record set only). A
     // record set with such fields creates no default fields at open.
-    TField& AddField(const std::string& name, TFieldType type, int size = 0,
-                     TFieldKind kind = TFieldKind::fkData);
+    TField& AddField(const std::string& name, TFieldType type, int size = 0, TFieldKind kind = TFieldKind::fkData);
 
     // Editing.
     void Edit();
@@ -105,8 +104,8 @@ public:
     // the end.
     void InsertRecord(const std::vector<TVariant>& values);
     void AppendRecord(const std::vector<TVariant>& values);
-    void CheckBrowseMode();   // posts a pending edit
-    void UpdateRecord();      // asks bound views to write their text into fields
+    void CheckBrowseMode(); // posts a pending edit
+    void UpdateRecord();    // asks bound views to write their text into fields
     bool Modified() const { return modified_; }
 
     // Bookmarks.
@@ -114,8 +113,7 @@ public:
     void GotoBookmark(const TBookmark& bookmark);
 
     // Search: the base walks the records; record sets may do better.
-    virtual bool Locate(std::string_view keyFields, const TVariant& keyValue,
-                        TLocateOptions options);
+    virtual bool Locate(std::string_view keyFields, const TVariant& keyValue, TLocateOptions options);
 
     // Filter hooks: the base only stores the values.
     bool Filtered() const { return filtered_; }
@@ -165,11 +163,11 @@ protected:
     virtual bool IsCursorOpen() const = 0;
     virtual bool GetFieldData(TField& field, void* buffer) = 0;
     virtual void SetFieldData(TField& field, const void* buffer) = 0;
-    virtual void InternalEdit() {}
-    virtual void InternalCancel() {}
+    virtual void InternalEdit() { }
+    virtual void InternalCancel() { }
     virtual int GetRecordCount() { return -1; }
     virtual int GetRecNo() { return -1; }
-    virtual void SetRecNoInternal(int /*value*/) {}
+    virtual void SetRecNoInternal(int /*value*/) { }
 
     // ---- Services for concrete record sets ----
     TRecordBuffer ActiveBuffer() const { return activeBuffer_; }
@@ -206,7 +204,10 @@ private:
     bool FetchInto(TRecordBuffer buffer, TGetMode mode);
     void CalculateFields();
     void AcceptFetched(TRecordBuffer& temp);
-    void DoEvent(TDataSetNotifyEvent& e) { if (e) e(*this); }
+    void DoEvent(TDataSetNotifyEvent& e)
+    {
+        if (e) e(*this);
+    }
     void BeginInsertAppend();
     void EndInsertAppend();
     void AddRecord(const std::vector<TVariant>& values, bool append);
@@ -218,10 +219,10 @@ private:
     std::vector<TDataSource*> sources_;
     bool defaultFields_ = true;
 
-    TRecordBuffer activeBuffer_ = nullptr;  // the current record
-    TRecordBuffer tempBuffer_ = nullptr;    // fetch target for moves
-    TRecordBuffer savedBuffer_ = nullptr;   // the record as it was before Edit/Insert
-    std::vector<TVariant> calcValues_;      // calculated fields of the active record
+    TRecordBuffer activeBuffer_ = nullptr; // the current record
+    TRecordBuffer tempBuffer_ = nullptr;   // fetch target for moves
+    TRecordBuffer savedBuffer_ = nullptr;  // the record as it was before Edit/Insert
+    std::vector<TVariant> calcValues_;     // calculated fields of the active record
     int bookmarkSize_ = 0;
     bool hasRecord_ = false;
     bool savedHasRecord_ = false;

@@ -120,8 +120,8 @@ void TDataSet::Post()
     DoEvent(BeforePost);
     CheckOperation(
         [this] {
-            UpdateCursorPos(true);
-            InternalPost();
+        UpdateCursorPos(true);
+        InternalPost();
         },
         OnPostError);
     SetState(TDataSetState::dsBrowse);
@@ -153,8 +153,8 @@ void TDataSet::Delete()
     DoEvent(BeforeScroll);
     CheckOperation(
         [this] {
-            UpdateCursorPos(true);
-            InternalDelete();
+        UpdateCursorPos(true);
+        InternalDelete();
         },
         OnDeleteError);
     SetState(TDataSetState::dsBrowse);
@@ -172,7 +172,7 @@ void TDataSet::AddRecord(const std::vector<TVariant>& values, bool append)
         UpdateCursorPos();
     InternalInitRecord(activeBuffer_);
     hasRecord_ = true;
-    state_ = TDataSetState::dsInsert;  // quietly: the record is added at once
+    state_ = TDataSetState::dsInsert; // quietly: the record is added at once
     try {
         const std::size_t n = std::min(values.size(), fields_.size());
         for (std::size_t i = 0; i < n; ++i)
@@ -189,5 +189,11 @@ void TDataSet::AddRecord(const std::vector<TVariant>& values, bool append)
     DoEvent(AfterScroll);
 }
 
-void TDataSet::InsertRecord(const std::vector<TVariant>& values) { AddRecord(values, false); }
-void TDataSet::AppendRecord(const std::vector<TVariant>& values) { AddRecord(values, true); }
+void TDataSet::InsertRecord(const std::vector<TVariant>& values)
+{
+    AddRecord(values, false);
+}
+void TDataSet::AppendRecord(const std::vector<TVariant>& values)
+{
+    AddRecord(values, true);
+}

@@ -15,8 +15,7 @@ namespace {
 // false for NaN and for values outside the 32-bit range.
 bool DoubleToInt32(double d, std::int32_t& out)
 {
-    if (!(d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max()))
-        return false;
+    if (!(d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max())) return false;
     out = static_cast<std::int32_t>(d);
     return true;
 }
@@ -31,7 +30,7 @@ std::string FloatToText(double d)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TVariant
 
@@ -134,9 +133,15 @@ TVariant TField::Value() const
     }
 }
 
-bool TField::IsNull() const { return Value().IsNull(); }
+bool TField::IsNull() const
+{
+    return Value().IsNull();
+}
 
-std::string TField::AsString() const { return Value().AsString(); }
+std::string TField::AsString() const
+{
+    return Value().AsString();
+}
 
 double TField::AsFloat() const
 {
@@ -162,8 +167,7 @@ std::int32_t TField::AsInteger() const
         return i;
     }
     int i = 0;
-    if (!TryStrToInt(v.Str(), i))
-        throw EConvertError(Format("'%s' is not a valid integer value", {v.Str()}));
+    if (!TryStrToInt(v.Str(), i)) throw EConvertError(Format("'%s' is not a valid integer value", {v.Str()}));
     return i;
 }
 
@@ -202,8 +206,7 @@ void TField::SetValue(const TVariant& value)
                 return;
             }
             int i = 0;
-            if (!TryStrToInt(value.Str(), i))
-                throw EDatabaseError(Format("Invalid value for field '%s'", {name_}));
+            if (!TryStrToInt(value.Str(), i)) throw EDatabaseError(Format("Invalid value for field '%s'", {name_}));
             v = i;
         }
         SetData(&v);
@@ -230,7 +233,19 @@ void TField::SetValue(const TVariant& value)
     }
 }
 
-void TField::SetAsString(std::string_view text) { SetValue(TVariant(std::string(text))); }
-void TField::SetAsFloat(double value) { SetValue(TVariant(value)); }
-void TField::SetAsInteger(std::int32_t value) { SetValue(TVariant(value)); }
-void TField::Clear() { SetValue(TVariant()); }
+void TField::SetAsString(std::string_view text)
+{
+    SetValue(TVariant(std::string(text)));
+}
+void TField::SetAsFloat(double value)
+{
+    SetValue(TVariant(value));
+}
+void TField::SetAsInteger(std::int32_t value)
+{
+    SetValue(TVariant(value));
+}
+void TField::Clear()
+{
+    SetValue(TVariant());
+}

@@ -20,12 +20,15 @@ enum class TFieldKind { fkData, fkCalculated, fkLookup };
 class TVariant {
 public:
     TVariant() = default;
-    TVariant(std::string s) : v_(std::move(s)) {}
+    TVariant(std::string s) : v_(std::move(s)) { }
     // A null pointer gives the null value.
-    TVariant(const char* s) { if (s) v_ = std::string(s); }
-    TVariant(std::string_view s) : v_(std::string(s)) {}
-    TVariant(std::int32_t i) : v_(i) {}
-    TVariant(double d) : v_(d) {}
+    TVariant(const char* s)
+    {
+        if (s) v_ = std::string(s);
+    }
+    TVariant(std::string_view s) : v_(std::string(s)) { }
+    TVariant(std::int32_t i) : v_(i) { }
+    TVariant(double d) : v_(d) { }
     static TVariant Null() { return {}; }
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
@@ -46,9 +49,9 @@ private:
 struct TFieldDef {
     std::string Name;
     TFieldType DataType = TFieldType::ftString;
-    int Size = 0;          // characters for text fields
+    int Size = 0; // characters for text fields
     bool Required = false;
-    int FieldNo = 0;       // 1-based column position
+    int FieldNo = 0; // 1-based column position
 };
 
 // The list of field definitions. Add raises "Field name missing" for an
@@ -60,7 +63,7 @@ public:
     TFieldDef& Add(const std::string& name, TFieldType type, int size, bool required = false);
     int Count() const { return static_cast<int>(defs_.size()); }
     const TFieldDef& operator[](int i) const { return defs_.at(static_cast<std::size_t>(i)); }
-    int IndexOf(std::string_view name) const;  // case-insensitive, -1 when absent
+    int IndexOf(std::string_view name) const; // case-insensitive, -1 when absent
 
 private:
     std::vector<TFieldDef> defs_;
@@ -69,8 +72,7 @@ private:
 // A field object: reads and writes one column of the active record.
 class TField {
 public:
-    TField(TDataSet& dataSet, std::string name, TFieldType type, int size,
-           TFieldKind kind = TFieldKind::fkData);
+    TField(TDataSet& dataSet, std::string name, TFieldType type, int size, TFieldKind kind = TFieldKind::fkData);
     TField(const TField&) = delete;
     TField& operator=(const TField&) = delete;
 
@@ -81,16 +83,16 @@ public:
     // 1-based column of a data field once bound; -1 for calculated fields;
     // 0 for a data field not bound to a column.
     int FieldNo() const { return fieldNo_; }
-    int Index() const;  // position among the record set's fields
+    int Index() const; // position among the record set's fields
     TDataSet& DataSet() const { return *dataSet_; }
     // Bytes needed to hold the value: Size + 1 for text, 4 or 8 for numbers.
     int DataSize() const;
 
     bool IsNull() const;
-    std::string AsString() const;          // "" when null
-    double AsFloat() const;                // 0 when null; text converted
-    std::int32_t AsInteger() const;        // 0 when null; text converted
-    TVariant Value() const;                // null, text, integer or double
+    std::string AsString() const;   // "" when null
+    double AsFloat() const;         // 0 when null; text converted
+    std::int32_t AsInteger() const; // 0 when null; text converted
+    TVariant Value() const;         // null, text, integer or double
 
     // Setters need the record set in edit or insert state (calculated fields:
     // while the record set calculates). A text that does not convert to a
@@ -113,5 +115,5 @@ private:
     int size_;
     TFieldKind kind_;
     int fieldNo_ = 0;
-    bool defaultField_ = false;  // created by the open, destroyed by the close
+    bool defaultField_ = false; // created by the open, destroyed by the close
 };

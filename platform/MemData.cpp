@@ -9,9 +9,15 @@ namespace {
 constexpr int kBookmarkSize = RecordLayout::kBookmarkSize;
 }
 
-TMemoryData::TMemoryData(std::string name) : TDataSet(std::move(name)) { SetBookmarkSize(kBookmarkSize); }
+TMemoryData::TMemoryData(std::string name) : TDataSet(std::move(name))
+{
+    SetBookmarkSize(kBookmarkSize);
+}
 
-TMemoryData::~TMemoryData() { DestroyDataSet(); }
+TMemoryData::~TMemoryData()
+{
+    DestroyDataSet();
+}
 
 void TMemoryData::InternalInitFieldDefs()
 {
@@ -64,9 +70,15 @@ void TMemoryData::EmptyTable()
     Resync();
 }
 
-TRecordBuffer TMemoryData::AllocRecordBuffer() { return RecordLayout::Alloc(dataSize_); }
+TRecordBuffer TMemoryData::AllocRecordBuffer()
+{
+    return RecordLayout::Alloc(dataSize_);
+}
 
-void TMemoryData::FreeRecordBuffer(TRecordBuffer& buffer) { RecordLayout::Free(buffer); }
+void TMemoryData::FreeRecordBuffer(TRecordBuffer& buffer)
+{
+    RecordLayout::Free(buffer);
+}
 
 void TMemoryData::GetBookmarkData(TRecordBuffer buffer, void* data)
 {
@@ -78,7 +90,10 @@ void TMemoryData::SetBookmarkData(TRecordBuffer buffer, const void* data)
     RecordLayout::SetBookmark(buffer, dataSize_, data);
 }
 
-TBookmarkFlag TMemoryData::GetBookmarkFlag(TRecordBuffer buffer) { return RecordLayout::GetFlag(buffer, dataSize_); }
+TBookmarkFlag TMemoryData::GetBookmarkFlag(TRecordBuffer buffer)
+{
+    return RecordLayout::GetFlag(buffer, dataSize_);
+}
 
 void TMemoryData::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag)
 {
@@ -87,7 +102,7 @@ void TMemoryData::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag)
 
 void TMemoryData::InternalInitRecord(TRecordBuffer buffer)
 {
-    std::memset(buffer, 0, static_cast<std::size_t>(dataSize_));  // every null byte 0: no value
+    std::memset(buffer, 0, static_cast<std::size_t>(dataSize_)); // every null byte 0: no value
 }
 
 TGetResult TMemoryData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck)
@@ -188,7 +203,10 @@ void TMemoryData::InternalGotoBookmark(const void* bookmark)
     cursor_ = static_cast<int>(it - ids_.begin());
 }
 
-void TMemoryData::InternalSetToRecord(TRecordBuffer buffer) { InternalGotoBookmark(buffer + dataSize_); }
+void TMemoryData::InternalSetToRecord(TRecordBuffer buffer)
+{
+    InternalGotoBookmark(buffer + dataSize_);
+}
 
 int TMemoryData::GetRecNo()
 {

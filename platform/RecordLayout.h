@@ -46,4 +46,4 @@ inline void SetFlag(TRecordBuffer buffer, int dataSize, TBookmarkFlag flag)
     buffer[dataSize + kBookmarkSize] = static_cast<char>(flag);
 }
 
-}  // namespace RecordLayout
+} // namespace RecordLayout

@@ -13,7 +13,7 @@
 // Base of every exception raised by Vantrel's own code.
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
+    explicit Exception(std::string message) : message_(std::move(message)) { }
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Message() const noexcept { return message_; }
 
@@ -24,7 +24,7 @@ private:
 // A silent exception: it unwinds the current operation but is never shown.
 class EAbort : public Exception {
 public:
-    EAbort() : Exception("Operation aborted") {}
+    EAbort() : Exception("Operation aborted") { }
 };
 
 // Record-set errors ("No Records", "Field name missing", filter errors ...).
@@ -35,8 +35,7 @@ class EDatabaseError : public Exception {
 // File errors: a file that cannot be created, written or read.
 class EInOutError : public Exception {
 public:
-    EInOutError(std::string message, int errorCode = 0)
-        : Exception(std::move(message)), ErrorCode(errorCode) {}
+    EInOutError(std::string message, int errorCode = 0) : Exception(std::move(message)), ErrorCode(errorCode) { }
     int ErrorCode;
 };
 

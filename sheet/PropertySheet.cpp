@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/PropertySheet.h"
 
-#include "ui/Fonts.h"
-#include "ui/Screen.h"
 #include "ui/Density.h"
 #include "ui/ElementData.h"
 #include "ui/ElementFamily.h"
+#include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/PropertyCatalogue.h"
+#include "ui/Screen.h"
 #include "widgets/DBEdit.h"
 
 #include <QApplication>
@@ -28,16 +28,16 @@ namespace {
 // "Macro", 21 or 22 px on "Micro".
 const int kMacroTops[] = {6,   28,  50,  72,  94,  116, 138, 160, 182, 204, 226, 248, 270, 292, 314,
                           336, 358, 380, 402, 424, 446, 468, 490, 512, 534, 556, 578, 600, 622};
-const int kMicroTops[] = {3,   25,  46,  68,  90,  111, 133, 155, 177, 198, 220, 242, 263, 285,
-                          307, 328, 350, 372, 393, 415, 437, 459, 480, 502, 524, 545, 567, 589, 611};
+const int kMicroTops[] = {3,   25,  46,  68,  90,  111, 133, 155, 177, 198, 220, 242, 263, 285, 307,
+                          328, 350, 372, 393, 415, 437, 459, 480, 502, 524, 545, 567, 589, 611};
 
 // Focus order of the rows (0-based) where it differs from the row order:
 // on "Macro" the hardness edit comes after the crystal structure, on
 // "Micro" the electron configuration right after the number of isotopes.
-const int kMacroTabOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+const int kMacroTabOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                               16, 17, 18, 15, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
-const int kMicroTabOrder[] = {0, 1, 2, 3, 17, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                              18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+const int kMicroTabOrder[] = {0,  1,  2,  3,  17, 4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                              14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
 
 // The window was drawn with an outer size of 521 x 576 px on a desktop
 // whose sizeable frame takes 4 px on each side and whose title bar takes
@@ -47,19 +47,18 @@ constexpr int kClientHeight = 549;
 
 constexpr int kEditWidth = 265;
 constexpr int kEditHeight = 21;
-constexpr int kLabelDrop = 4;   // a label's text stands this much below its edit's top
+constexpr int kLabelDrop = 4; // a label's text stands this much below its edit's top
 
 } // namespace
 
-PropertySheet::PropertySheet(const TElementData& data, QWidget* parent)
-    : QDialog(parent)
+PropertySheet::PropertySheet(const TElementData& data, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Propriétés"));
     setFont(SansFont(11));
     setSizeGripEnabled(false);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     resize(kClientWidth, kClientHeight);
 
     PageControl1 = new QTabWidget(this);
@@ -69,9 +68,9 @@ PropertySheet::PropertySheet(const TElementData& data, QWidget* parent)
     layout->addWidget(PageControl1);
 
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
-    auto makeTab = [&](const char* sheetName, const char* boxName, const QString& caption,
-                       TPropertyPlace place, std::span<const int> tops, std::span<const int> order,
-                       int labelRight, int editLeft, QWidget*& sheet, QScrollArea*& box) {
+    auto makeTab = [&](const char* sheetName, const char* boxName, const QString& caption, TPropertyPlace place,
+                       std::span<const int> tops, std::span<const int> order, int labelRight, int editLeft,
+                       QWidget*& sheet, QScrollArea*& box) {
         // A row that the layout has no top for is left out rather than
         // placed anywhere: the tests compare the tabs with the catalogue.
         const std::vector<const TProperty*>& rows = PropertiesOf(place);
@@ -117,13 +116,14 @@ PropertySheet::PropertySheet(const TElementData& data, QWidget* parent)
         box->setWidget(content);
         if (order.size() == edits.size())
             for (std::size_t i = 1; i < order.size(); ++i)
-                QWidget::setTabOrder(edits[static_cast<std::size_t>(order[i - 1])], edits[static_cast<std::size_t>(order[i])]);
+                QWidget::setTabOrder(edits[static_cast<std::size_t>(order[i - 1])],
+                                     edits[static_cast<std::size_t>(order[i])]);
         PageControl1->addTab(sheet, caption);
     };
-    makeTab("TabSheet1", "ScrollBox1", QStringLiteral("Macro"), TPropertyPlace::SheetMacro, kMacroTops,
-            kMacroTabOrder, 202, 208, TabSheet1, ScrollBox1);
-    makeTab("TabSheet2", "ScrollBox2", QStringLiteral("Micro"), TPropertyPlace::SheetMicro, kMicroTops,
-            kMicroTabOrder, 210, 216, TabSheet2, ScrollBox2);
+    makeTab("TabSheet1", "ScrollBox1", QStringLiteral("Macro"), TPropertyPlace::SheetMacro, kMacroTops, kMacroTabOrder,
+            202, 208, TabSheet1, ScrollBox1);
+    makeTab("TabSheet2", "ScrollBox2", QStringLiteral("Micro"), TPropertyPlace::SheetMicro, kMicroTops, kMicroTabOrder,
+            210, 216, TabSheet2, ScrollBox2);
     PageControl1->setCurrentIndex(0);
 
     // With the family and the block, which the "Micro" tab shows.

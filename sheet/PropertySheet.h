@@ -50,4 +50,3 @@ private:
 
     int element_ = 0;
 };
-

@@ -42,17 +42,14 @@ QString OpenProblem(int err, const QString& path)
 {
     switch (err) {
     case EACCES:
-    case EPERM:
-        return QStringLiteral("lecture non autorisée par les droits d'accès du fichier%1").arg(LinkNote(path));
+    case EPERM: return QStringLiteral("lecture non autorisée par les droits d'accès du fichier%1").arg(LinkNote(path));
     case ENOENT:
         if (QFileInfo(path).isSymLink())
             return QStringLiteral("c'est un lien symbolique vers « %1 », qui n'existe pas")
                 .arg(QFileInfo(path).symLinkTarget());
         return QStringLiteral("le fichier a disparu avant d'être lu");
-    case ELOOP:
-        return QStringLiteral("c'est un lien symbolique qui forme une boucle");
-    default:
-        return QStringLiteral("le fichier ne s'ouvre pas (%1)%2").arg(SystemError(err), LinkNote(path));
+    case ELOOP: return QStringLiteral("c'est un lien symbolique qui forme une boucle");
+    default: return QStringLiteral("le fichier ne s'ouvre pas (%1)%2").arg(SystemError(err), LinkNote(path));
     }
 }
 
@@ -161,7 +158,7 @@ TDataText Utf8ToWindows1252(std::string_view utf8)
                         .arg(QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'))};
         pos += n;
     }
-    return {QByteArray::fromStdString(converted), {}};   // not reached: the round trip differed somewhere
+    return {QByteArray::fromStdString(converted), {}}; // not reached: the round trip differed somewhere
 }
 
 } // namespace
@@ -175,7 +172,7 @@ TDataText ReadDataFileBytes(const QString& path)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return {{}, OpenProblem(errno, path)};
     const TFdCloser closer{fd};
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) return {{}, OpenProblem(errno, path)};
     if (!S_ISREG(st.st_mode)) return {{}, KindProblem(st.st_mode, path)};
     if (st.st_size > kMaxDataFileSize) return {{}, TooLarge(st.st_size)};
@@ -201,16 +198,19 @@ TDataText NormaliseDataText(const QByteArray& bytes)
     if (all.starts_with("\xFF\xFE") || all.starts_with("\xFE\xFF"))
         return {{}, QStringLiteral("le fichier est en UTF-16 ; enregistrez-le en UTF-8 ou en Windows-1252")};
     if (const std::size_t nul = all.find('\0'); nul != std::string_view::npos)
-        return {{}, QStringLiteral("ligne %1 du fichier : octet nul ; ce n'est pas un fichier texte").arg(LineOf(all, nul))};
+        return {
+            {},
+            QStringLiteral("ligne %1 du fichier : octet nul ; ce n'est pas un fichier texte").arg(LineOf(all, nul))};
 
     const bool bom = all.starts_with("\xEF\xBB\xBF");
     const std::string_view text = bom ? all.substr(3) : all;
     const std::size_t invalid = InvalidUtf8At(text);
     QByteArray out;
     if (bom && invalid != std::string_view::npos) {
-        return {{}, QStringLiteral("ligne %1 du fichier : le fichier s'annonce en UTF-8 (il commence par sa marque) "
-                                   "mais cet octet n'en est pas")
-                        .arg(LineOf(text, invalid))};
+        return {{},
+                QStringLiteral("ligne %1 du fichier : le fichier s'annonce en UTF-8 (il commence par sa marque) "
+                               "mais cet octet n'en est pas")
+                    .arg(LineOf(text, invalid))};
     } else if (bom || (invalid == std::string_view::npos && HasHighBytes(text))) {
         TDataText converted = Utf8ToWindows1252(text);
         if (!converted.problem.isEmpty()) return converted;
@@ -234,7 +234,7 @@ TDataText NormaliseDataText(const QByteArray& bytes)
         if (!bareFeed(at)) continue;
         crlf.append(lines.data() + from, static_cast<qsizetype>(at - from));
         crlf.append('\r');
-        from = at;   // the line feed starts the next piece
+        from = at; // the line feed starts the next piece
     }
     crlf.append(lines.data() + from, static_cast<qsizetype>(lines.size() - from));
     return {crlf, {}};
@@ -244,7 +244,7 @@ int KeepFirstRows(QByteArray& text, int rows)
 {
     // The next line from `pos`: its text ends at `end`; `next` is where the
     // following line starts. False when the file ended (Ctrl-Z) in it.
-    const QByteArray& read = text;   // read without a copy check per byte
+    const QByteArray& read = text; // read without a copy check per byte
     const auto nextLine = [&read](qsizetype pos, qsizetype& end, qsizetype& next) {
         end = pos;
         while (end < read.size() && read[end] != '\r' && read[end] != kCtrlZ) ++end;
@@ -260,7 +260,7 @@ int KeepFirstRows(QByteArray& text, int rows)
     for (int line = 0; line <= rows; ++line) {
         if (pos >= text.size()) return 0;
         if (!nextLine(pos, end, next)) return 0;
-        if (line > 0 && end == pos) return 0;   // an empty line ends the table
+        if (line > 0 && end == pos) return 0; // an empty line ends the table
         pos = next;
     }
     const qsizetype cut = pos;

@@ -4,9 +4,9 @@
 #include "engine/TxtTable.h"
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
-#include "widgets/AnsiText.h"
 #include "ui/DataFile.h"
 #include "ui/ElementTable.h"
+#include "widgets/AnsiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,17 +37,16 @@ QString FolderList(const QStringList& folders)
     const QString workingFolder = QDir::cleanPath(QDir::currentPath());
     QStringList lines;
     for (const QString& folder : folders)
-        lines << QStringLiteral("« %1 »%2").arg(QDir::toNativeSeparators(folder),
-                                               folder == workingFolder ? QStringLiteral(" (dossier de travail)")
-                                                                       : QString());
+        lines << QStringLiteral("« %1 »%2")
+                     .arg(QDir::toNativeSeparators(folder),
+                          folder == workingFolder ? QStringLiteral(" (dossier de travail)") : QString());
     return lines.join(QLatin1Char('\n'));
 }
 
 // Why the stored copy is shown. `found` is the file that was found and could
 // not be used (empty when none was found); `tried` the folders looked in up
 // to it.
-QString UnusableNotice(const QString& fileName, const QString& found, const QStringList& tried,
-                       const QString& problem)
+QString UnusableNotice(const QString& fileName, const QString& found, const QStringList& tried, const QString& problem)
 {
     const QString fallback = QStringLiteral("Vantrel affiche les données de la copie enregistrée avec le programme.");
     if (found.isEmpty())
@@ -66,13 +65,12 @@ QString UnusableNotice(const QString& fileName, const QString& found, const QStr
 QString ExtraRowsNotice(const QString& fileName, const QString& found, int ignored)
 {
     // One substitution for all: a folder name holding "%4" stays as it is.
-    const QString count = ignored == 1 ? QStringLiteral("1 ligne de plus")
-                                       : QStringLiteral("%1 lignes de plus")
-                                             .arg(QLocale(QLocale::French).toString(ignored));
+    const QString count = ignored == 1
+                              ? QStringLiteral("1 ligne de plus")
+                              : QStringLiteral("%1 lignes de plus").arg(QLocale(QLocale::French).toString(ignored));
     return QStringLiteral("Le fichier de données « %1 » du dossier « %2 » a %3 après les %4 éléments, "
                           "de l'hydrogène au lawrencium.\n\nVantrel lit les %4 premières lignes et ignore %5.")
-        .arg(fileName, QDir::toNativeSeparators(QFileInfo(found).absolutePath()), count,
-             QString::number(kElementCount),
+        .arg(fileName, QDir::toNativeSeparators(QFileInfo(found).absolutePath()), count, QString::number(kElementCount),
              ignored == 1 ? QStringLiteral("la suivante") : QStringLiteral("les suivantes"));
 }
 
@@ -80,7 +78,7 @@ QString ExtraRowsNotice(const QString& fileName, const QString& found, int ignor
 
 struct TElementData::TRows {
     std::vector<std::string> fieldNames;
-    TStrGrid cells;   // the data rows, without the header
+    TStrGrid cells; // the data rows, without the header
 };
 
 void TElementData::Keep(const TTextTable& table)
@@ -110,8 +108,8 @@ TElementData TElementData::StoredCopy()
     table.Open();
     const QString problem = ElementTableProblem(table, AllFields());
     if (!problem.isEmpty())
-        throw EFilerError(Format("The stored element table %s is damaged: %s",
-                                 {kStoredElementTable, problem.toStdString()}));
+        throw EFilerError(
+            Format("The stored element table %s is damaged: %s", {kStoredElementTable, problem.toStdString()}));
     TElementData data;
     data.Keep(table);
     return data;

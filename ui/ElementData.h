@@ -60,8 +60,8 @@ private:
     void Keep(const TTextTable& table);
 
     struct TRows;
-    std::shared_ptr<const TRows> rows_;   // shared by the copies, never changed
-    std::shared_ptr<const TElementModel> model_;   // made of rows_, shared likewise
+    std::shared_ptr<const TRows> rows_;          // shared by the copies, never changed
+    std::shared_ptr<const TElementModel> model_; // made of rows_, shared likewise
     QString filePath_;
     QString notice_;
 };

@@ -28,8 +28,16 @@ constexpr int kLanthanideRow = 8;
 constexpr int kActinideRow = 9;
 
 constexpr std::array<const char*, kFamilyCount> kFamilyNames = {
-    "métaux alcalins", "métaux alcalino-terreux", "métaux de transition", "lanthanides", "actinides",
-    "métaux pauvres",  "métalloïdes",             "non-métaux",           "halogènes",   "gaz nobles",
+    "métaux alcalins",
+    "métaux alcalino-terreux",
+    "métaux de transition",
+    "lanthanides",
+    "actinides",
+    "métaux pauvres",
+    "métalloïdes",
+    "non-métaux",
+    "halogènes",
+    "gaz nobles",
 };
 constexpr std::array<const char*, kBlockCount> kBlockNames = {"s", "p", "d", "f"};
 
@@ -68,10 +76,22 @@ std::optional<TBlock> ConfigurationBlock(std::string_view configuration)
         int l = 0;
         TBlock letter = TBlock::S;
         switch (token[digits]) {
-        case 's': l = 0; letter = TBlock::S; break;
-        case 'p': l = 1; letter = TBlock::P; break;
-        case 'd': l = 2; letter = TBlock::D; break;
-        case 'f': l = 3; letter = TBlock::F; break;
+        case 's':
+            l = 0;
+            letter = TBlock::S;
+            break;
+        case 'p':
+            l = 1;
+            letter = TBlock::P;
+            break;
+        case 'd':
+            l = 2;
+            letter = TBlock::D;
+            break;
+        case 'f':
+            l = 3;
+            letter = TBlock::F;
+            break;
         default: continue;
         }
         const int sum = *n + l;
@@ -186,8 +206,8 @@ std::vector<TElementClass> ClassifyElements(const TTextTable& table)
             return col ? grid.Cell(static_cast<int>(*col), r) : std::string_view();
         };
         const int z = Number(cell(zCol)).value_or(r + 1);
-        classes.push_back(ClassifyElement(z, Number(cell(rowCol)).value_or(0), Number(cell(columnCol)).value_or(0),
-                                          cell(configCol)));
+        classes.push_back(
+            ClassifyElement(z, Number(cell(rowCol)).value_or(0), Number(cell(columnCol)).value_or(0), cell(configCol)));
     }
     return classes;
 }
@@ -226,8 +246,8 @@ void OpenClassifiedTable(const TElementData& data, TTextTable& table)
     rows.SetColCount(cells.ColCount() + 2);
     for (int r = 0; r < cells.RowCount(); ++r) {
         for (int c = 0; c < cells.ColCount(); ++c) rows.Add(cells.Cell(c, r));
-        const TElementClass c = static_cast<std::size_t>(r) < classes.size() ? classes[static_cast<std::size_t>(r)]
-                                                                               : TElementClass{};
+        const TElementClass c =
+            static_cast<std::size_t>(r) < classes.size() ? classes[static_cast<std::size_t>(r)] : TElementClass{};
         rows.Add(Utf8ToCp1252(ClassText(c, kFamilyField).toStdString()));
         rows.Add(Utf8ToCp1252(ClassText(c, kBlockField).toStdString()));
     }

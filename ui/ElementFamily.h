@@ -48,7 +48,7 @@ std::optional<TBlock> BlockNamed(const QString& name);
 struct TElementClass {
     std::optional<TFamily> family;
     std::optional<TBlock> block;
-    int row = 0;      ///< its place in the table, as the data gives it
+    int row = 0; ///< its place in the table, as the data gives it
     int column = 0;
 };
 

@@ -58,7 +58,7 @@ QStringList DataFileFolders()
 static bool EntryExists(const QString& path)
 {
     const QFileInfo info(path);
-    return info.exists() || info.isSymLink();   // a dangling link is reported too
+    return info.exists() || info.isSymLink(); // a dangling link is reported too
 }
 
 QString FindDataFile(const QString& fileName, QStringList* tried)
@@ -82,10 +82,10 @@ QString ElementTableProblem(TTextTable& table, const std::vector<std::string_vie
     for (std::string_view name : fieldsRead) need(name);
     if (missing.size() == 1) return QStringLiteral("colonne %1 absente").arg(missing.first());
     if (missing.size() > 1)
-        return QStringLiteral("colonnes %1 absentes").arg(missing.size() <= 4
-                                                              ? missing.join(QStringLiteral(", "))
-                                                              : missing.mid(0, 3).join(QStringLiteral(", ")) +
-                                                                    QStringLiteral(" et %1 autres").arg(missing.size() - 3));
+        return QStringLiteral("colonnes %1 absentes")
+            .arg(missing.size() <= 4 ? missing.join(QStringLiteral(", "))
+                                     : missing.mid(0, 3).join(QStringLiteral(", ")) +
+                                           QStringLiteral(" et %1 autres").arg(missing.size() - 3));
 
     const int rows = table.RecordCount();
     if (rows < kElementCount)

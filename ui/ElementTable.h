@@ -17,13 +17,13 @@ inline constexpr int kElementCount = 103;
 // The 55 columns of the data file, in the file's order. Between them the
 // windows read every one, so the data of the session must hold them all.
 inline constexpr std::string_view kElementFields[] = {
-    "_NO_AT",     "_SYMBOLE",  "_NOM",       "_M__AT",    "_M__VOL",    "_ETAT_PHY", "_TF",       "_TEB",
-    "_0COND_ELE", "_1COND_THE", "_2H_AT",    "_3H_FUS",   "_4H_VAP",    "_5AB_COSM", "_6AB_TER",  "_7DECOUVER",
-    "_8SOURCE",   "_9STRUCTUR", "_0DURET_",  "_1COULEUR", "_2CARACT",   "_3APPL",    "_4TOXICIT_", "_5CANCER",
-    "_6R__AIR",   "_7R__EAU",  "_81R__HCL",  "_9R__HNO3", "_0R__NAOH",  "_1ISOTOPES", "_2CONFIG__", "_3EN",
-    "_4AE",       "_5POLARIS", "_6VOL_AT",   "_7R_AT",    "_8E_1ERE_I", "_9E_2EME_I", "_0E_3EME_I", "_1RI_1_",
-    "_2RI_1_",    "_4RI_2_",   "_3RI_2_",    "_5RI_3_",   "_6NO_TOTAL", "_7NO_COURA", "_8NO_MAXC",  "_9NO_MINC",
-    "_0NO_MAX",   "_1NO_MIN",  "_2DERIV__C", "_3D_RIV__H", "_4D_RIV__O", "LIGNE",    "COLONNE",
+    "_NO_AT",     "_SYMBOLE",   "_NOM",       "_M__AT",     "_M__VOL",    "_ETAT_PHY",  "_TF",        "_TEB",
+    "_0COND_ELE", "_1COND_THE", "_2H_AT",     "_3H_FUS",    "_4H_VAP",    "_5AB_COSM",  "_6AB_TER",   "_7DECOUVER",
+    "_8SOURCE",   "_9STRUCTUR", "_0DURET_",   "_1COULEUR",  "_2CARACT",   "_3APPL",     "_4TOXICIT_", "_5CANCER",
+    "_6R__AIR",   "_7R__EAU",   "_81R__HCL",  "_9R__HNO3",  "_0R__NAOH",  "_1ISOTOPES", "_2CONFIG__", "_3EN",
+    "_4AE",       "_5POLARIS",  "_6VOL_AT",   "_7R_AT",     "_8E_1ERE_I", "_9E_2EME_I", "_0E_3EME_I", "_1RI_1_",
+    "_2RI_1_",    "_4RI_2_",    "_3RI_2_",    "_5RI_3_",    "_6NO_TOTAL", "_7NO_COURA", "_8NO_MAXC",  "_9NO_MINC",
+    "_0NO_MAX",   "_1NO_MIN",   "_2DERIV__C", "_3D_RIV__H", "_4D_RIV__O", "LIGNE",      "COLONNE",
 };
 
 // What is wrong with `table` as an element table read through the columns

@@ -14,10 +14,10 @@ constexpr qsizetype kMaxNameBytes = 255;
 bool Unwanted(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return true;
-    if (c == 0x200E || c == 0x200F || c == 0x061C) return true;   // LRM, RLM, ALM
-    if (c >= 0x202A && c <= 0x202E) return true;                  // embeddings, overrides
-    if (c >= 0x2066 && c <= 0x2069) return true;                  // isolates
-    if (c == 0x2028 || c == 0x2029) return true;                  // line and paragraph separators
+    if (c == 0x200E || c == 0x200F || c == 0x061C) return true; // LRM, RLM, ALM
+    if (c >= 0x202A && c <= 0x202E) return true;                // embeddings, overrides
+    if (c >= 0x2066 && c <= 0x2069) return true;                // isolates
+    if (c == 0x2028 || c == 0x2029) return true;                // line and paragraph separators
     return false;
 }
 
@@ -39,8 +39,8 @@ QString ProposedFileName(const QString& text, const QString& extension, const QS
     }
     auto trim = [](QString& s) {
         qsizetype from = 0;
-        while (from < s.size() && (s[from] == QLatin1Char('.') || s[from] == QLatin1Char('-') ||
-                                   s[from] == QLatin1Char(' ')))
+        while (from < s.size() &&
+               (s[from] == QLatin1Char('.') || s[from] == QLatin1Char('-') || s[from] == QLatin1Char(' ')))
             ++from;
         s.remove(0, from);
         while (!s.isEmpty() && (s.back() == QLatin1Char('.') || s.back() == QLatin1Char(' '))) s.chop(1);

@@ -11,8 +11,8 @@
 
 class QWidget;
 
-using TMessageSink = std::function<void(QWidget* parent, QMessageBox::Icon icon,
-                                        const QString& caption, const QString& text)>;
+using TMessageSink =
+    std::function<void(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)>;
 
 // Replaces the message box by `sink`; an empty sink restores the message box.
 void SetMessageSink(TMessageSink sink);

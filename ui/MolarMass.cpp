@@ -46,13 +46,16 @@ using TCounts = std::vector<std::pair<const TElementMass*, std::int64_t>>;
 // A group being read: the whole formula's current part (a hydrate's part),
 // or a group opened by "(" or "[" at `open`.
 struct TGroup {
-    QChar bracket;   // '(' or '[', null for a part of the formula
+    QChar bracket; // '(' or '[', null for a part of the formula
     qsizetype open = -1;
     TCounts counts;
 };
 
 // Character classes.
-bool IsSpace(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F); }
+bool IsSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
 // A digit, the subscript ones too (₀ to ₉).
 int DigitValue(QChar c)
 {
@@ -60,19 +63,34 @@ int DigitValue(QChar c)
     if (c.unicode() >= 0x2080 && c.unicode() <= 0x2089) return c.unicode() - 0x2080;
     return -1;
 }
-bool IsUpper(QChar c) { return c >= u'A' && c <= u'Z'; }
-bool IsLower(QChar c) { return c >= u'a' && c <= u'z'; }
+bool IsUpper(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+bool IsLower(QChar c)
+{
+    return c >= u'a' && c <= u'z';
+}
 // The hydrate's dot: middle dot, full stop, asterisk, bullet, dot operator.
 bool IsJoin(QChar c)
 {
     return c == QChar(0x00B7) || c == u'.' || c == u'*' || c == QChar(0x2022) || c == QChar(0x22C5);
 }
 // Plus, hyphen-minus and the minus sign.
-bool IsSign(QChar c) { return c == u'+' || c == u'-' || c == QChar(0x2212); }
+bool IsSign(QChar c)
+{
+    return c == u'+' || c == u'-' || c == QChar(0x2212);
+}
 
-QString Position(qsizetype index) { return QString::number(index + 1); }
+QString Position(qsizetype index)
+{
+    return QString::number(index + 1);
+}
 
-QString Quoted(QStringView text) { return QStringLiteral("« %1 »").arg(text); }
+QString Quoted(QStringView text)
+{
+    return QStringLiteral("« %1 »").arg(text);
+}
 
 // The group opened by `bracket`, as a message names it: "la parenthèse
 // ouverte" or "le crochet ouvert".
@@ -107,7 +125,7 @@ bool Add(TCounts& counts, const TElementMass* element, std::int64_t count)
 // The formula reader: one pass over the text with the stack of open groups.
 class TFormulaReader {
 public:
-    TFormulaReader(QStringView text, const TElementMasses& masses) : text_(text), masses_(masses) {}
+    TFormulaReader(QStringView text, const TElementMasses& masses) : text_(text), masses_(masses) { }
 
     TMolarMass Read();
 
@@ -116,8 +134,8 @@ private:
     const TElementMasses& masses_;
     qsizetype i_ = 0;
     TMolarMass result_;
-    TCounts total_;                  // the parts of the formula read so far
-    std::vector<TGroup> stack_;      // stack_[0]: the current part
+    TCounts total_;             // the parts of the formula read so far
+    std::vector<TGroup> stack_; // stack_[0]: the current part
     std::int64_t partMultiplier_ = 1;
     qsizetype partStart_ = 0;        // where the current part starts
     qsizetype lastJoin_ = -1;        // the last hydrate dot, -1: none yet
@@ -194,7 +212,7 @@ bool TFormulaReader::ReadElement()
     if (!ReadNumber(count)) return false;
     if (!Add(stack_.back().counts, element, count))
         return Fail(start, QStringLiteral("trop d'atomes : plus d'un milliard d'atomes de %1 en position %2")
-                                 .arg(element->symbol, Position(start)));
+                               .arg(element->symbol, Position(start)));
     partHasAtoms_ = true;
     return true;
 }
@@ -205,10 +223,11 @@ bool TFormulaReader::CloseGroup()
     const QChar closing = text_[i_];
     const QChar expected = closing == u']' ? u'[' : u'(';
     if (stack_.size() == 1)
-        return Fail(at, closing == u']'
-                            ? QStringLiteral("crochet fermé en position %1 sans crochet ouvert avant").arg(Position(at))
-                            : QStringLiteral("parenthèse fermée en position %1 sans parenthèse ouverte avant")
-                                  .arg(Position(at)));
+        return Fail(
+            at,
+            closing == u']'
+                ? QStringLiteral("crochet fermé en position %1 sans crochet ouvert avant").arg(Position(at))
+                : QStringLiteral("parenthèse fermée en position %1 sans parenthèse ouverte avant").arg(Position(at)));
     TGroup group = std::move(stack_.back());
     stack_.pop_back();
     if (group.bracket != expected)
@@ -237,14 +256,14 @@ bool TFormulaReader::EndPart(qsizetype at)
     if (stack_.size() > 1) {
         const TGroup& open = stack_.back();
         if (at < text_.size() && IsJoin(text_[at]))
-            return Fail(at, QStringLiteral("%1 en position %2 à l'intérieur de %3 en position %4")
-                                .arg(Quoted(text_.sliced(at, 1)), Position(at), OpenedName(open.bracket),
-                                     Position(open.open)));
-        return Fail(open.open, open.bracket == u'['
-                                   ? QStringLiteral("crochet ouvert en position %1 et jamais fermé")
-                                         .arg(Position(open.open))
-                                   : QStringLiteral("parenthèse ouverte en position %1 et jamais fermée")
-                                         .arg(Position(open.open)));
+            return Fail(
+                at, QStringLiteral("%1 en position %2 à l'intérieur de %3 en position %4")
+                        .arg(Quoted(text_.sliced(at, 1)), Position(at), OpenedName(open.bracket), Position(open.open)));
+        return Fail(
+            open.open,
+            open.bracket == u'['
+                ? QStringLiteral("crochet ouvert en position %1 et jamais fermé").arg(Position(open.open))
+                : QStringLiteral("parenthèse ouverte en position %1 et jamais fermée").arg(Position(open.open)));
     }
     if (!partHasAtoms_) {
         if (partHasMultiplier_)
@@ -256,8 +275,7 @@ bool TFormulaReader::EndPart(qsizetype at)
         if (lastJoin_ >= 0)
             return Fail(lastJoin_, QStringLiteral("rien après %1 en position %2")
                                        .arg(Quoted(text_.sliced(lastJoin_, 1)), Position(lastJoin_)));
-        if (at < text_.size())
-            return Fail(at, QStringLiteral("charge sans formule en position %1").arg(Position(at)));
+        if (at < text_.size()) return Fail(at, QStringLiteral("charge sans formule en position %1").arg(Position(at)));
         return Fail(0, QStringLiteral("formule vide"));
     }
     TCounts& counts = stack_.back().counts;
@@ -304,7 +322,7 @@ TMolarMass TFormulaReader::Read()
 {
     stack_.push_back({});
     bool ok = true;
-    bool charged = false;   // a charge ended the formula
+    bool charged = false; // a charge ended the formula
     while (ok && i_ < text_.size()) {
         const QChar c = text_[i_];
         if (IsSpace(c)) {
@@ -371,7 +389,7 @@ TMolarMass TFormulaReader::Read()
     return std::move(result_);
 }
 
-}   // namespace
+} // namespace
 
 TMolarMass ComputeMolarMass(QStringView formula, const TElementMasses& masses)
 {

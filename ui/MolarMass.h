@@ -36,7 +36,7 @@ public:
     const std::vector<TElementMass>& Elements() const { return elements_; }
 
 private:
-    std::vector<TElementMass> elements_;   // sorted by symbol
+    std::vector<TElementMass> elements_; // sorted by symbol
 };
 
 /// The symbols, names and atomic masses of the session's element data
@@ -57,7 +57,7 @@ struct TFormulaElement {
 /// its molar mass, or a fault.
 struct TMolarMass {
     std::vector<TFormulaElement> elements;
-    double total = 0;   // g/mol
+    double total = 0; // g/mol
     /// A remark on what was read but not counted ("charge ignorée ..."), or
     /// an empty text.
     QString note;

@@ -35,12 +35,14 @@ namespace {
 // The functions of libcups the print service uses. Their types come from
 // the library's own header, so a call through the table is checked as a
 // direct call would be.
-#define VANTREL_CUPS_FUNCTIONS(X)                                                                                 \
-    X(cupsAddOption) X(cupsCopyDestInfo) X(cupsDoRequest) X(cupsEncryption) X(cupsFreeDestInfo) X(cupsFreeDests) \
-    X(cupsFreeOptions) X(cupsGetDestMediaDefault) X(cupsGetNamedDest) X(cupsLastError) X(cupsLastErrorString)    \
-    X(cupsPrintFile2) X(cupsServer) X(cupsUser) X(httpAssembleURIf) X(httpClose) X(httpConnect2)                 \
-    X(httpSetTimeout) X(ippAddString) X(ippDelete) X(ippFindAttribute) X(ippGetCount) X(ippGetInteger)           \
-    X(ippGetString) X(ippGetValueTag) X(ippNewRequest) X(ippPort)
+#define VANTREL_CUPS_FUNCTIONS(X)                                                                                      \
+    X(cupsAddOption)                                                                                                   \
+    X(cupsCopyDestInfo)                                                                                                \
+    X(cupsDoRequest) X(cupsEncryption) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsFreeOptions)                         \
+        X(cupsGetDestMediaDefault) X(cupsGetNamedDest) X(cupsLastError) X(cupsLastErrorString) X(cupsPrintFile2)       \
+            X(cupsServer) X(cupsUser) X(httpAssembleURIf) X(httpClose) X(httpConnect2) X(httpSetTimeout)               \
+                X(ippAddString) X(ippDelete) X(ippFindAttribute) X(ippGetCount) X(ippGetInteger) X(ippGetString)       \
+                    X(ippGetValueTag) X(ippNewRequest) X(ippPort)
 
 struct TCups {
 #define VANTREL_CUPS_MEMBER(name) decltype(&::name) name = nullptr;
@@ -52,7 +54,7 @@ struct TCups {
 struct TCupsLoad {
     TCups cups;
     bool usable = false;
-    QString problem;  // French, names the library
+    QString problem; // French, names the library
 };
 
 // Opens `library` and looks its functions up. The library stays loaded for
@@ -94,7 +96,7 @@ TCupsLoad Open(const std::string& library)
 const TCupsLoad& Library(const std::string& library)
 {
     static std::mutex mutex;
-    static std::map<std::string, TCupsLoad> loaded;  // nodes never move
+    static std::map<std::string, TCupsLoad> loaded; // nodes never move
     std::lock_guard lock(mutex);
     auto it = loaded.find(library);
     if (it == loaded.end()) it = loaded.emplace(library, Open(library)).first;
@@ -118,7 +120,8 @@ public:
         // A server that let the whole wait pass (a remote one that is down)
         // does not answer; one that turns the connection away at once is
         // not there.
-        else timedOut_ = std::chrono::steady_clock::now() - start >= timeout;
+        else
+            timedOut_ = std::chrono::steady_clock::now() - start >= timeout;
     }
     ~TCupsConnection()
     {
@@ -178,13 +181,14 @@ QByteArray PrinterUri(const TCups& cups, const QString& printer)
 {
     char uri[HTTP_MAX_URI];
     cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     printer.toUtf8().constData());
+                          printer.toUtf8().constData());
     return uri;
 }
 
 // Why the scheduler did not take a job, in French, with the printer's own
 // message when it has one (the reason given to "cupsreject -r").
-QString RefusalReason(const TCups& cups, http_t* http, const QString& printer, ipp_status_t status, const QString& cupsText)
+QString RefusalReason(const TCups& cups, http_t* http, const QString& printer, ipp_status_t status,
+                      const QString& cupsText)
 {
     QString reason;
     switch (status) {
@@ -192,16 +196,13 @@ QString RefusalReason(const TCups& cups, http_t* http, const QString& printer, i
     case IPP_STATUS_ERROR_NOT_FOUND: reason = QStringLiteral("elle n'existe pas"); break;
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-        reason = QStringLiteral("vous n'êtes pas autorisé à y imprimer");
-        break;
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED: reason = QStringLiteral("vous n'êtes pas autorisé à y imprimer"); break;
     default:
         reason = cupsText.isEmpty() ? QStringLiteral("erreur %1 du service d'impression").arg(int(status)) : cupsText;
         break;
     }
-    const QString message =
-        AskAttribute(cups, http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", PrinterUri(cups, printer),
-                     "printer-state-message");
+    const QString message = AskAttribute(cups, http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                         PrinterUri(cups, printer), "printer-state-message");
     if (!message.isEmpty() && status != IPP_STATUS_ERROR_NOT_FOUND) reason += QStringLiteral(" (« %1 »)").arg(message);
     return reason;
 }
@@ -259,9 +260,9 @@ public:
         // scheduler uses when the job names none.
         cups_option_t* options = nullptr;
         int count = api.cupsAddOption("document-format", "application/pdf", 0, &options);
-        const int job = api.cupsPrintFile2(cups.Http(), printer.toUtf8().constData(),
-                                           QFile::encodeName(pdf).constData(), title.toUtf8().constData(), count,
-                                           options);
+        const int job =
+            api.cupsPrintFile2(cups.Http(), printer.toUtf8().constData(), QFile::encodeName(pdf).constData(),
+                               title.toUtf8().constData(), count, options);
         api.cupsFreeOptions(count, options);
         if (cups.TimedOut()) return {TJobAnswer::TState::NoAnswer, job, {}};
         if (job <= 0) {
@@ -313,8 +314,8 @@ public:
         if (state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
             // The printer's own words when it has some, else the reason
             // keywords of the job.
-            QString why = AskAttribute(api, cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri,
-                                       "job-printer-state-message");
+            QString why =
+                AskAttribute(api, cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-printer-state-message");
             if (why.isEmpty())
                 why = AskAttribute(api, cups.Http(), IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job-state-reasons");
             const QString what = state == IPP_JSTATE_STOPPED    ? QStringLiteral("il a été arrêté")
@@ -421,17 +422,17 @@ QFuture<TPrinterAnswer> LookUpDefaultPrinter(std::shared_ptr<TPrintService> serv
                                        TPrinterAnswer{TPrinterAnswer::TState::NoAnswer, {}, {}});
 }
 
-QFuture<TJobAnswer> SubmitPrintJob(std::shared_ptr<TPrintService> service, const QString& printer,
-                                   const QString& pdf, const QString& title)
+QFuture<TJobAnswer> SubmitPrintJob(std::shared_ptr<TPrintService> service, const QString& printer, const QString& pdf,
+                                   const QString& title)
 {
     return RunDetached<TJobAnswer>(
         [service = std::move(service), printer, pdf, title] {
-            // The file is removed whatever the service did with it.
-            struct TRemove {
-                QString path;
-                ~TRemove() { QFile::remove(path); }
-            } remove{pdf};
-            return service->PrintPdf(printer, pdf, title);
+        // The file is removed whatever the service did with it.
+        struct TRemove {
+            QString path;
+            ~TRemove() { QFile::remove(path); }
+        } remove{pdf};
+        return service->PrintPdf(printer, pdf, title);
         },
         TJobAnswer{TJobAnswer::TState::Failed, 0, QStringLiteral("erreur inconnue")});
 }

@@ -20,9 +20,9 @@ inline constexpr std::chrono::milliseconds kPrintServiceTimeout{5000};
 /// The default printer, as the print service names it.
 struct TPrinterAnswer {
     enum class TState {
-        Found,     ///< `name` is the default printer
-        None,      ///< no default printer is set, or no print service runs
-        NoAnswer   ///< the service did not answer in time
+        Found,   ///< `name` is the default printer
+        None,    ///< no default printer is set, or no print service runs
+        NoAnswer ///< the service did not answer in time
     };
     TState state = TState::None;
     QString name;
@@ -33,12 +33,12 @@ struct TPrinterAnswer {
 /// What became of a job handed to a printer.
 struct TJobAnswer {
     enum class TState {
-        Accepted,  ///< the printer holds the job: it prints or waits its turn
-        Waiting,   ///< the job is queued but does not move: the printer is
-                   ///< stopped, or the job is held
-        Refused,   ///< the printer did not take the job
-        Failed,    ///< the job was taken, then cancelled or aborted
-        NoAnswer   ///< the service did not answer in time
+        Accepted, ///< the printer holds the job: it prints or waits its turn
+        Waiting,  ///< the job is queued but does not move: the printer is
+                  ///< stopped, or the job is held
+        Refused,  ///< the printer did not take the job
+        Failed,   ///< the job was taken, then cancelled or aborted
+        NoAnswer  ///< the service did not answer in time
     };
     TState state = TState::Failed;
     int jobId = 0;
@@ -95,5 +95,5 @@ QFuture<TPrinterAnswer> LookUpDefaultPrinter(std::shared_ptr<TPrintService> serv
 /// Hands the PDF file `pdf` to `printer` on a thread of its own, and removes
 /// the file once the service is done with it (also when nobody waits for the
 /// answer any more).
-QFuture<TJobAnswer> SubmitPrintJob(std::shared_ptr<TPrintService> service, const QString& printer,
-                                   const QString& pdf, const QString& title);
+QFuture<TJobAnswer> SubmitPrintJob(std::shared_ptr<TPrintService> service, const QString& printer, const QString& pdf,
+                                   const QString& title);

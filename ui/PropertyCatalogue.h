@@ -21,35 +21,35 @@
 
 /// The windows and dialogs that list properties.
 enum class TPropertyPlace {
-    Summary,      ///< the summary panel of the main window
-    SheetMacro,   ///< the property sheet's tab "Macro"
-    SheetMicro,   ///< the property sheet's tab "Micro"
-    Chart,        ///< the chart property selector
-    HeatMap,      ///< the chooser of the heat map's property
-    Column,       ///< the column chooser of the comparison table
-    Criteria,     ///< the selection by criteria: every property, in file order
+    Summary,    ///< the summary panel of the main window
+    SheetMacro, ///< the property sheet's tab "Macro"
+    SheetMicro, ///< the property sheet's tab "Micro"
+    Chart,      ///< the chart property selector
+    HeatMap,    ///< the chooser of the heat map's property
+    Column,     ///< the column chooser of the comparison table
+    Criteria,   ///< the selection by criteria: every property, in file order
 };
 
 /// How the cells of a column are written in the data file.
 enum class TValueForm {
-    Text,      ///< any text ("Inconnue", "+3", "-1 0 +1", "Préhistoire" included)
-    Integer,   ///< an integer, no decimals: "103"
-    Decimal,   ///< a decimal comma and kDecimalPlaces decimals: "1,01", "-0,30"
+    Text,    ///< any text ("Inconnue", "+3", "-1 0 +1", "Préhistoire" included)
+    Integer, ///< an integer, no decimals: "103"
+    Decimal, ///< a decimal comma and kDecimalPlaces decimals: "1,01", "-0,30"
 };
 inline constexpr int kDecimalPlaces = 2;
 
 struct TProperty {
-    const char* field;                  ///< column name in the data file
+    const char* field; ///< column name in the data file
     TValueForm form = TValueForm::Text;
-    const char* unit = "";              ///< unit of the values, "" when none
+    const char* unit = ""; ///< unit of the values, "" when none
 
     // Captions, by the window that shows them (null where the property is
     // not offered).
-    const char* sheet = nullptr;        ///< label on the property sheet
-    const char* words = nullptr;        ///< name in a sentence that states criteria ("T fus > 2000 K"); every row has one
-    const char* chartText = nullptr;    ///< entry of the chart selector and the heat-map chooser
-    const char* axis = nullptr;         ///< chart axis title; the heat-map legend's title
-    const char* columnText = nullptr;   ///< entry of the column chooser
+    const char* sheet = nullptr;      ///< label on the property sheet
+    const char* words = nullptr;      ///< name in a sentence that states criteria ("T fus > 2000 K"); every row has one
+    const char* chartText = nullptr;  ///< entry of the chart selector and the heat-map chooser
+    const char* axis = nullptr;       ///< chart axis title; the heat-map legend's title
+    const char* columnText = nullptr; ///< entry of the column chooser
     const char* columnTitle = nullptr;  ///< title of the comparison column, "upper|lower"
     int columnWidth = 0;                ///< width of the comparison column, in pixels
     const char* summaryLabel = nullptr; ///< label beside the summary panel's edit ("Tfus :")
@@ -82,4 +82,7 @@ const TProperty* FindProperty(std::string_view field);
 const char* PropertyNote(std::string_view field);
 /// The cells of the property are numbers (an integer or decimal form): the
 /// charts plot them, the criteria compare them as numbers.
-constexpr bool IsNumeric(const TProperty& p) { return p.form != TValueForm::Text; }
+constexpr bool IsNumeric(const TProperty& p)
+{
+    return p.form != TValueForm::Text;
+}

@@ -60,9 +60,9 @@ QString& LastProblem()
 
 // What the file at `path` is, as the opened descriptor shows it.
 enum class TFileState {
-    Missing,    // no file there (or it cannot be opened: QSettings reports that itself)
-    Readable,   // a regular file of at most kMaxFileSize bytes
-    Refused,    // something else: `problem` says what
+    Missing,  // no file there (or it cannot be opened: QSettings reports that itself)
+    Readable, // a regular file of at most kMaxFileSize bytes
+    Refused,  // something else: `problem` says what
 };
 
 // Looks at the file without reading it and without blocking: a named pipe
@@ -71,7 +71,7 @@ TFileState CheckFile(const QString& path, QString* problem)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return TFileState::Missing;
-    struct stat st {};
+    struct stat st { };
     const int statResult = ::fstat(fd, &st);
     ::close(fd);
     if (statResult != 0) return TFileState::Missing;
@@ -204,8 +204,8 @@ bool SetHeatProperty(int property)
 {
     const std::vector<const TProperty*>& properties = PropertiesOf(TPropertyPlace::HeatMap);
     const bool listed = property >= 0 && property < static_cast<int>(properties.size());
-    return Write({{kHeatKey, listed ? QString::fromLatin1(properties[static_cast<std::size_t>(property)]->field)
-                                    : QString()}});
+    return Write(
+        {{kHeatKey, listed ? QString::fromLatin1(properties[static_cast<std::size_t>(property)]->field) : QString()}});
 }
 
 bool ValuesOnTiles()

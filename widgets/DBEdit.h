@@ -15,7 +15,7 @@
 // moved, the record or that field changed, the fields were rebuilt.
 class TFieldDataLink : public TDataLink {
 public:
-    explicit TFieldDataLink(std::function<void()> onChange) : onChange_(std::move(onChange)) {}
+    explicit TFieldDataLink(std::function<void()> onChange) : onChange_(std::move(onChange)) { }
 
     const std::string& FieldName() const { return fieldName_; }
     void SetFieldName(std::string name);
@@ -29,7 +29,10 @@ protected:
     void LayoutChanged() override { Changed(); }
 
 private:
-    void Changed() { if (onChange_) onChange_(); }
+    void Changed()
+    {
+        if (onChange_) onChange_();
+    }
     std::function<void()> onChange_;
     std::string fieldName_;
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/DBGrid.h"
 
+#include "platform/SysUtils.h"
 #include "widgets/DBGridDelegate.h"
 #include "widgets/DBGridSortModel.h"
 #include "widgets/MultiTitleHeader.h"
-#include "platform/SysUtils.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -40,7 +40,10 @@ void SetUpView(QTableView* view)
 } // namespace
 
 TDBGrid::TDBGrid(QWidget* parent)
-    : QTableView(parent), model_(new TDBGridModel(this)), header_(new TMultiTitleHeader(this)), frozen_(nullptr),
+    : QTableView(parent),
+      model_(new TDBGridModel(this)),
+      header_(new TMultiTitleHeader(this)),
+      frozen_(nullptr),
       frozenHeader_(nullptr)
 {
     // The views show the records themselves: the sorting proxy comes between
@@ -354,10 +357,8 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-        return true;
-    default:
-        return QTableView::eventFilter(watched, event);
+    case QEvent::MouseMove: return true;
+    default: return QTableView::eventFilter(watched, event);
     }
 }
 
@@ -367,7 +368,8 @@ void TDBGrid::PressOnFrozen(const QPoint& pos)
     const int row = frozen_->rowAt(pos.y());
     if (row < 0) return;
     const QModelIndex current = currentIndex();
-    const int column = current.isValid() && !IsFrozenColumn(current.column()) ? current.column() : FirstUnfrozenColumn();
+    const int column =
+        current.isValid() && !IsFrozenColumn(current.column()) ? current.column() : FirstUnfrozenColumn();
     if (column < 0) return;
     if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
     setCurrentIndex(model()->index(row, column));

@@ -98,7 +98,7 @@ private:
     int RecordRow(int shownRow) const;
 
     TDBGridModel* model_;
-    TDBGridSortModel* sorted_ = nullptr;   // between model_ and the views while rows may be sorted
+    TDBGridSortModel* sorted_ = nullptr; // between model_ and the views while rows may be sorted
     TMultiTitleHeader* header_;
     QTableView* frozen_;
     TMultiTitleHeader* frozenHeader_;
@@ -107,5 +107,5 @@ private:
     bool undoingMove_ = false;   // putting back a move that touched the frozen columns
     bool syncingFrozen_ = false; // copying sizes and order to the frozen view
     bool sortByTitles_ = false;
-    bool syncingSort_ = false;   // copying the sort indicator to the other header
+    bool syncingSort_ = false; // copying the sort indicator to the other header
 };

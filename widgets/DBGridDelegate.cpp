@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
-TDBGridDelegate::TDBGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+TDBGridDelegate::TDBGridDelegate(QObject* parent) : QStyledItemDelegate(parent) { }
 
 bool TDBGridDelegate::IsCut(const QStyleOptionViewItem& viewOption, const QModelIndex& index) const
 {

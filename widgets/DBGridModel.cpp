@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/DBGridModel.h"
 
-#include "widgets/AnsiText.h"
 #include "platform/SysUtils.h"
+#include "widgets/AnsiText.h"
 
 #include <QBrush>
 
@@ -27,7 +27,7 @@ private:
 
 } // namespace
 
-TDBGridModel::TDBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+TDBGridModel::TDBGridModel(QObject* parent) : QAbstractTableModel(parent) { }
 
 TDBGridModel::~TDBGridModel()
 {
@@ -99,12 +99,9 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const
         if (!(alignment & Qt::AlignVertical_Mask)) alignment |= Qt::AlignVCenter;
         return QVariant::fromValue(alignment);
     }
-    case Qt::BackgroundRole:
-        return settings.color.isValid() ? QVariant(QBrush(settings.color)) : QVariant();
-    case Qt::FontRole:
-        return settings.font ? QVariant(*settings.font) : QVariant();
-    default:
-        return {};
+    case Qt::BackgroundRole: return settings.color.isValid() ? QVariant(QBrush(settings.color)) : QVariant();
+    case Qt::FontRole: return settings.font ? QVariant(*settings.font) : QVariant();
+    default: return {};
     }
 }
 
@@ -274,8 +271,8 @@ void TDBGridModel::Apply(Snapshot snapshot)
     for (const TDBGridColumn& column : columns_) columnField.push_back(FieldIndexOf(column));
     // Rows of another record set, or rows with other fields, are not the
     // rows held: read them anew.
-    if (!records_.empty() && (snapshot.dataSet != readFrom_ || snapshot.fieldNames != fieldNames_ ||
-                              columnField != columnField_)) {
+    if (!records_.empty() &&
+        (snapshot.dataSet != readFrom_ || snapshot.fieldNames != fieldNames_ || columnField != columnField_)) {
         Reset(std::move(snapshot), std::move(columnField));
         return;
     }
@@ -287,8 +284,8 @@ void TDBGridModel::Apply(Snapshot snapshot)
     bool identified = true;
     for (std::size_t i = 0; i < read.size() && identified; ++i)
         identified = !read[i].bookmark.empty() && readRow.emplace(read[i].bookmark, i).second;
-    std::vector<bool> kept(records_.size(), false);  // [row held] its record is still there
-    std::vector<bool> known(read.size(), false);     // [row read] its record is held already
+    std::vector<bool> kept(records_.size(), false); // [row held] its record is still there
+    std::vector<bool> known(read.size(), false);    // [row read] its record is held already
     if (identified) {
         std::size_t previous = 0;
         for (std::size_t r = 0; r < records_.size(); ++r) {

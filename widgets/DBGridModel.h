@@ -18,12 +18,12 @@
 
 /// One column of a data-aware grid.
 struct TDBGridColumn {
-    QString title;                ///< title text; "upper|lower" gives two lines
-    std::string fieldName;        ///< field shown; empty or unknown: empty cells
-    int width = 64;               ///< width in pixels
-    QColor color;                 ///< cell background; invalid: the grid's
-    std::optional<QFont> font;    ///< cell font; empty: the grid's
-    Qt::Alignment alignment = Qt::AlignLeft;  ///< horizontal text alignment
+    QString title;                           ///< title text; "upper|lower" gives two lines
+    std::string fieldName;                   ///< field shown; empty or unknown: empty cells
+    int width = 64;                          ///< width in pixels
+    QColor color;                            ///< cell background; invalid: the grid's
+    std::optional<QFont> font;               ///< cell font; empty: the grid's
+    Qt::Alignment alignment = Qt::AlignLeft; ///< horizontal text alignment
 };
 
 /// Read-only model of a record set for a grid.
@@ -83,10 +83,7 @@ public:
     /// The number a cell stands for: `numberOf` gets the field on its
     /// record; null (the default): the number its text writes (CellNumber).
     /// Applies to the rows read from then on: set it before the data source.
-    void SetNumberOf(std::function<std::optional<double>(const TField&)> numberOf)
-    {
-        numberOf_ = std::move(numberOf);
-    }
+    void SetNumberOf(std::function<std::optional<double>(const TField&)> numberOf) { numberOf_ = std::move(numberOf); }
     /// The number `text` writes as the data writes numbers: digits with a
     /// decimal comma, a sign allowed ("-1", "+3", "1,01"), blanks around it;
     /// nothing for any other text.
@@ -115,8 +112,8 @@ private:
     // numbers they stand for.
     struct Record {
         TBookmark bookmark;
-        std::vector<QString> texts;                   // [field index]
-        std::vector<std::optional<double>> numbers;  // [field index]
+        std::vector<QString> texts;                 // [field index]
+        std::vector<std::optional<double>> numbers; // [field index]
     };
     // What one walk over the records gathers.
     struct Snapshot {
@@ -150,16 +147,16 @@ private:
     void FollowCursor(bool announce);
 
     std::vector<TDBGridColumn> columns_;
-    std::vector<int> columnField_;             // [column] field index, -1: none
+    std::vector<int> columnField_; // [column] field index, -1: none
     std::function<QString(const TField&)> textOf_;
     std::function<std::optional<double>(const TField&)> numberOf_;
-    std::vector<Record> records_;              // [row]
+    std::vector<Record> records_; // [row]
     std::unordered_map<TBookmark, int> rowOf_;
-    const TDataSet* readFrom_ = nullptr;       // the record set the rows come from
-    std::vector<std::string> fieldNames_;      // its fields when they were read
+    const TDataSet* readFrom_ = nullptr;  // the record set the rows come from
+    std::vector<std::string> fieldNames_; // its fields when they were read
     int cursorRow_ = -1;
-    bool muted_ = false;           // walking the records: own notifications ignored
-    bool changingRows_ = false;    // telling the views of a new reading
-    bool movingCursor_ = false;    // inside MoveCursorTo
-    bool moveKeepsData_ = false;   // that move started in browse state: no value changes
+    bool muted_ = false;         // walking the records: own notifications ignored
+    bool changingRows_ = false;  // telling the views of a new reading
+    bool movingCursor_ = false;  // inside MoveCursorTo
+    bool moveKeepsData_ = false; // that move started in browse state: no value changes
 };

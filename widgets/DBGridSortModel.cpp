@@ -11,7 +11,7 @@ enum class TKind { Number, Text, Empty };
 struct TSortKey {
     TKind kind = TKind::Empty;
     double number = 0;
-    QString letters;  // text without accents, case folded
+    QString letters; // text without accents, case folded
 };
 
 QString Letters(const QString& text)

@@ -182,8 +182,8 @@ void TMultiTitleHeader::DrawCell(QPainter* painter, int logicalIndex, const QRec
     // Qt's convention, as its own headers draw it: ascending shows the
     // "down" indicator.
     if (sortArrow)
-        option.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                          : QStyleOptionHeader::SortUp;
+        option.sortIndicator =
+            sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
     option.text.clear();
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
     QRect textRoom = textArea;
@@ -200,8 +200,7 @@ void TMultiTitleHeader::DrawCell(QPainter* painter, int logicalIndex, const QRec
     if (!text.isEmpty()) {
         const QRect area = textRoom.adjusted(kTextMargin, 0, -kTextMargin, 0);
         painter->setClipRect(area.intersected(clip), Qt::IntersectClip);
-        style()->drawItemText(painter, area, int(alignment), option.palette, isEnabled(), text,
-                              QPalette::ButtonText);
+        style()->drawItemText(painter, area, int(alignment), option.palette, isEnabled(), text, QPalette::ButtonText);
     }
     painter->restore();
 }

@@ -30,9 +30,9 @@ class TMultiTitleHeader : public QHeaderView {
 public:
     /// The two lines of a title.
     struct TitleParts {
-        QString upper;       ///< text up to the first "|" (the whole title without "|")
-        QString lower;       ///< text after the first "|"
-        bool split = false;  ///< the title holds a "|"
+        QString upper;      ///< text up to the first "|" (the whole title without "|")
+        QString lower;      ///< text after the first "|"
+        bool split = false; ///< the title holds a "|"
     };
 
     explicit TMultiTitleHeader(QWidget* parent = nullptr);
@@ -77,9 +77,8 @@ private:
     static QPair<int, int> RunAt(int pos, int count, int breakAt, const TitleAt& titleAt);
     QString TitleOf(int logicalIndex) const;
     int FrozenWidth() const;
-    void DrawCell(QPainter* painter, int logicalIndex, const QRect& cell, const QRect& clip,
-                  const QRect& textArea, const QString& text, Qt::Alignment alignment,
-                  bool sortArrow = false) const;
+    void DrawCell(QPainter* painter, int logicalIndex, const QRect& cell, const QRect& clip, const QRect& textArea,
+                  const QString& text, Qt::Alignment alignment, bool sortArrow = false) const;
 
     int frozenCount_ = 0;
     mutable int paintedOffset_ = 0;

@@ -15,8 +15,8 @@
 #include <QTest>
 
 #include <chrono>
-#include <memory>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -32,7 +32,7 @@ public:
     TPrinterAnswer printer{TPrinterAnswer::TState::Found, QStringLiteral("Bureau"), {}};
     TJobAnswer job{TJobAnswer::TState::Accepted, 7, {}};
     THang hang = THang::Never;
-    QString keptPdf;  // where a copy of the last PDF goes
+    QString keptPdf; // where a copy of the last PDF goes
 
     TPrinterAnswer DefaultPrinter() override
     {

@@ -144,15 +144,16 @@ void AddSaves(const char* window, const QString& prefix, int page)
     static const char* const kExtensions[] = {"bmp", "wmf", "emf", "png", "svg", "pdf"};
     for (int type = 0; type < 6; ++type) {
         const QString file = OutFile(QStringLiteral("%1-%2.%3").arg(prefix).arg(page).arg(kExtensions[type]));
-        Add(QStringLiteral("%1 page %2: save dialog").arg(prefix).arg(page),
-            [window] { Click(Shown(window), "Button3"); },
-            [] { return ShownFileDialog(true) != nullptr; });
-        Add(QStringLiteral("%1 page %2: %3").arg(prefix).arg(page).arg(kExtensions[type]),
+        Add(
+            QStringLiteral("%1 page %2: save dialog").arg(prefix).arg(page),
+            [window] { Click(Shown(window), "Button3"); }, [] { return ShownFileDialog(true) != nullptr; });
+        Add(
+            QStringLiteral("%1 page %2: %3").arg(prefix).arg(page).arg(kExtensions[type]),
             [type, file] {
-                QFileDialog* d = ShownFileDialog(true);
-                // The type first: choosing it changes the extension typed.
-                d->selectNameFilter(d->nameFilters().value(type));
-                ChooseFile(d, file);
+            QFileDialog* d = ShownFileDialog(true);
+            // The type first: choosing it changes the extension typed.
+            d->selectNameFilter(d->nameFilters().value(type));
+            ChooseFile(d, file);
             },
             [file] { return !ShownFileDialog(true) && QFileInfo(file).size() > 0; });
     }
@@ -162,29 +163,32 @@ void AddSaves(const char* window, const QString& prefix, int page)
 void AddChartPages(const char* window, const QString& prefix, int pages)
 {
     for (int page = 0; page < pages; ++page) {
-        Add(QStringLiteral("%1 page %2").arg(prefix).arg(page),
+        Add(
+            QStringLiteral("%1 page %2").arg(prefix).arg(page),
             [window, page] {
-                QWidget* w = Shown(window);
-                if (auto* tabs = Find<QTabWidget>(w, "PageControl1")) tabs->setCurrentIndex(page);
-                for (const char* button : {"Button4", "Button4", "Button1", "Button5"}) Click(w, button);
+            QWidget* w = Shown(window);
+            if (auto* tabs = Find<QTabWidget>(w, "PageControl1")) tabs->setCurrentIndex(page);
+            for (const char* button : {"Button4", "Button4", "Button1", "Button5"}) Click(w, button);
             },
             [] { return true; });
         AddSaves(window, prefix, page);
     }
-    Add(prefix + QStringLiteral(": closed"), [window] { Shown(window)->close(); },
-        [window] { return !Shown(window); });
+    Add(
+        prefix + QStringLiteral(": closed"), [window] { Shown(window)->close(); }, [window] { return !Shown(window); });
 }
 
 // Confirms entry `row` of the property selector shown as `title`.
 void AddSelectorChoice(const QString& title, int row)
 {
-    Add(QStringLiteral("selector ") + title, [] {},
+    Add(
+        QStringLiteral("selector ") + title, [] {},
         [title] { return Shown("Formgr") && Shown("Formgr")->windowTitle() == title; });
-    Add(QStringLiteral("selector ") + title + QStringLiteral(": chosen"),
+    Add(
+        QStringLiteral("selector ") + title + QStringLiteral(": chosen"),
         [row] {
-            QWidget* w = Shown("Formgr");
-            Find<QListWidget>(w, "ListBox2")->setCurrentRow(row);
-            Click(w, "Button2");
+        QWidget* w = Shown("Formgr");
+        Find<QListWidget>(w, "ListBox2")->setCurrentRow(row);
+        Click(w, "Button2");
         },
         [] { return true; });
 }
@@ -199,94 +203,112 @@ bool Exists(const char* name)
 
 void BuildSession()
 {
-    Add("main window", [] {},
-        [] { return Shown("Form1") && Shown("Form1")->windowHandle()->isExposed(); });
-    Add("scale", [] { Report() << QStringLiteral("scale: %1").arg(Shown("Form1")->devicePixelRatioF()); },
+    Add(
+        "main window", [] {}, [] { return Shown("Form1") && Shown("Form1")->windowHandle()->isExposed(); });
+    Add(
+        "scale", [] { Report() << QStringLiteral("scale: %1").arg(Shown("Form1")->devicePixelRatioF()); },
         [] { return true; });
     if (qEnvironmentVariable("VANTREL_SESSION_STEPS") == QLatin1String("start")) {
         // The last window the start builds: what the start had to say is said.
-        Add("start over", [] {}, [] { return Exists("Formgr"); });
+        Add(
+            "start over", [] {}, [] { return Exists("Formgr"); });
         return;
     }
-    Add("hover iron", [] { MoveMouse(Find<QWidget>(Shown("Form1"), "Fe_b")); },
+    Add(
+        "hover iron", [] { MoveMouse(Find<QWidget>(Shown("Form1"), "Fe_b")); },
         [] { return Find<QLineEdit>(Shown("Form1"), "Edit_SYMBOLE")->text() == QLatin1String("Fe"); });
 
     // The property sheet of iron, each tab.
-    Add("sheet", [] { Click(Shown("Form1"), "Fe_b"); }, [] { return Shown("Form2") != nullptr; });
-    Add("sheet: tabs and close",
+    Add(
+        "sheet", [] { Click(Shown("Form1"), "Fe_b"); }, [] { return Shown("Form2") != nullptr; });
+    Add(
+        "sheet: tabs and close",
         [] {
-            QWidget* w = Shown("Form2");
-            if (auto* tabs = Find<QTabWidget>(w, "PageControl1"))
-                for (int i = tabs->count() - 1; i >= 0; --i) tabs->setCurrentIndex(i);
-            w->close();
+        QWidget* w = Shown("Form2");
+        if (auto* tabs = Find<QTabWidget>(w, "PageControl1"))
+            for (int i = tabs->count() - 1; i >= 0; --i) tabs->setCurrentIndex(i);
+        w->close();
         },
         [] { return !Shown("Form2"); });
 
-    Add("about", [] { Trigger("About"); }, [] { return Shown("AboutBox") != nullptr; });
-    Add("about: OK", [] { Click(Shown("AboutBox"), "OKButton"); }, [] { return !Shown("AboutBox"); });
+    Add(
+        "about", [] { Trigger("About"); }, [] { return Shown("AboutBox") != nullptr; });
+    Add(
+        "about: OK", [] { Click(Shown("AboutBox"), "OKButton"); }, [] { return !Shown("AboutBox"); });
 
     // The comparison table: a column added, the table exported.
-    Add("comparison", [] { Trigger("Ensemble1"); }, [] { return Shown("Form3") != nullptr; });
-    Add("column chooser", [] { Click(Shown("Form3"), "Button1"); }, [] { return Shown("Form4") != nullptr; });
-    Add("column chooser: OK",
+    Add(
+        "comparison", [] { Trigger("Ensemble1"); }, [] { return Shown("Form3") != nullptr; });
+    Add(
+        "column chooser", [] { Click(Shown("Form3"), "Button1"); }, [] { return Shown("Form4") != nullptr; });
+    Add(
+        "column chooser: OK",
         [] {
-            QWidget* w = Shown("Form4");
-            Find<QListWidget>(w, "ListBox1")->setCurrentRow(3);
-            Click(w, "Button2");
+        QWidget* w = Shown("Form4");
+        Find<QListWidget>(w, "ListBox1")->setCurrentRow(3);
+        Click(w, "Button2");
         },
         [] { return !Shown("Form4"); });
-    Add("export dialog", [] { Click(Shown("Form3"), "ExportButton"); },
+    Add(
+        "export dialog", [] { Click(Shown("Form3"), "ExportButton"); },
         [] { return ShownFileDialog(false) != nullptr; });
-    Add("export: csv",
-        [] {
-            ChooseFile(ShownFileDialog(false), OutFile(QStringLiteral("ensembles.csv")));
-        },
+    Add(
+        "export: csv", [] { ChooseFile(ShownFileDialog(false), OutFile(QStringLiteral("ensembles.csv"))); },
         [] { return !ShownFileDialog(false) && QFileInfo(OutFile(QStringLiteral("ensembles.csv"))).size() > 0; });
-    Add("comparison: closed", [] { Shown("Form3")->close(); }, [] { return !Shown("Form3"); });
+    Add(
+        "comparison: closed", [] { Shown("Form3")->close(); }, [] { return !Shown("Form3"); });
 
     // "Graph XY": atomic number against melting point, its three pages.
-    Add("graph XY", [] { Trigger("GraphXY1"); }, [] { return true; });
+    Add(
+        "graph XY", [] { Trigger("GraphXY1"); }, [] { return true; });
     AddSelectorChoice(QStringLiteral("Abscisse"), 0);
     AddSelectorChoice(QStringLiteral("Ordonnée"), 3);
-    Add("XY window", [] {}, [] { return Shown("Form5") != nullptr; });
+    Add(
+        "XY window", [] {}, [] { return Shown("Form5") != nullptr; });
     AddChartPages("Form5", QStringLiteral("xy"), 3);
 
     // "Graph L/C": melting point along the periods and down the groups.
-    Add("graph L/C", [] { Trigger("GraphLC1"); }, [] { return true; });
+    Add(
+        "graph L/C", [] { Trigger("GraphLC1"); }, [] { return true; });
     AddSelectorChoice(QStringLiteral("Propriété"), 3);
-    Add("L/C window", [] {}, [] { return Shown("Form6") != nullptr; });
+    Add(
+        "L/C window", [] {}, [] { return Shown("Form6") != nullptr; });
     AddChartPages("Form6", QStringLiteral("lc"), 2);
 
     // The heat map, then the ordinary colours.
-    Add("heat map chooser", [] { Trigger("CouleursPropriete1"); },
-        [] { return Shown("HeatChooser") != nullptr; });
-    Add("heat map",
+    Add(
+        "heat map chooser", [] { Trigger("CouleursPropriete1"); }, [] { return Shown("HeatChooser") != nullptr; });
+    Add(
+        "heat map",
         [] {
-            QWidget* w = Shown("HeatChooser");
-            Find<QListWidget>(w, "HeatChooserList")->setCurrentRow(9);
-            static_cast<QDialog*>(w)->accept();
+        QWidget* w = Shown("HeatChooser");
+        Find<QListWidget>(w, "HeatChooserList")->setCurrentRow(9);
+        static_cast<QDialog*>(w)->accept();
         },
         [] { return !Shown("HeatChooser") && Find<QWidget>(Shown("Form1"), "HeatLegend")->isVisible(); });
-    Add("ordinary colours", [] { Trigger("CouleursNormales1"); },
+    Add(
+        "ordinary colours", [] { Trigger("CouleursNormales1"); },
         [] { return !Find<QWidget>(Shown("Form1"), "HeatLegend")->isVisible(); });
 
     // The keyboard: a typed search, an arrow, Enter opens the sheet.
-    Add("typed search",
+    Add(
+        "typed search",
         [] {
-            QWidget* main = Shown("Form1");
-            main->activateWindow();
-            QTest::keyClicks(main, QStringLiteral("26"));
+        QWidget* main = Shown("Form1");
+        main->activateWindow();
+        QTest::keyClicks(main, QStringLiteral("26"));
         },
         [] { return Find<QLineEdit>(Shown("Form1"), "Edit_SYMBOLE")->text() == QLatin1String("Fe"); });
-    Add("arrow and Enter",
+    Add(
+        "arrow and Enter",
         [] {
-            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : Shown("Form1");
-            QTest::keyClick(focused, Qt::Key_Right);
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Shown("Form1"),
-                            Qt::Key_Return);
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : Shown("Form1");
+        QTest::keyClick(focused, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Shown("Form1"), Qt::Key_Return);
         },
         [] { return Shown("Form2") != nullptr; });
-    Add("sheet from the keyboard: closed", [] { Shown("Form2")->close(); }, [] { return !Shown("Form2"); });
+    Add(
+        "sheet from the keyboard: closed", [] { Shown("Form2")->close(); }, [] { return !Shown("Form2"); });
 }
 
 void StartProbe()
@@ -298,8 +320,8 @@ void StartProbe()
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(20);
     static std::size_t current = 0;
-    static bool started = false;   // the current step's act is posted
-    static bool acted = false;     // ... and has begun
+    static bool started = false; // the current step's act is posted
+    static bool acted = false;   // ... and has begun
     static QElapsedTimer clock;
     clock.start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
@@ -314,7 +336,8 @@ void StartProbe()
             timer->stop();
             Report() << QStringLiteral("done");
             WriteReport();
-            QMetaObject::invokeMethod(qApp, [] { Trigger("exit"); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { Trigger("exit"); }, Qt::QueuedConnection);
             return;
         }
         Step& step = Steps()[current];
@@ -327,8 +350,8 @@ void StartProbe()
                 QString line = QStringLiteral("shown: %1 %2 \"%3\"")
                                    .arg(QLatin1String(w->metaObject()->className()), w->objectName(), w->windowTitle());
                 if (auto* d = qobject_cast<QFileDialog*>(w))
-                    line += QStringLiteral(" files %1 filter %2").arg(d->selectedFiles().join(QLatin1Char(',')),
-                                                                      d->selectedNameFilter());
+                    line += QStringLiteral(" files %1 filter %2")
+                                .arg(d->selectedFiles().join(QLatin1Char(',')), d->selectedNameFilter());
                 Report() << line;
             }
             WriteReport();
@@ -340,10 +363,13 @@ void StartProbe()
             Report() << QStringLiteral("step: ") + step.name;
             // Posted, not run here: an act that opens a modal window runs
             // that window's loop, in which this timer must go on ticking.
-            QMetaObject::invokeMethod(qApp, [act = step.act] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [act = step.act] {
                 acted = true;
                 act();
-            }, Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
             return;
         }
         if (acted && step.over()) {

@@ -18,7 +18,7 @@
 
 class SmallDisk {
 public:
-    static constexpr qint64 kPage = 4096;   // tmpfs counts its room in pages
+    static constexpr qint64 kPage = 4096; // tmpfs counts its room in pages
 
     explicit SmallDisk(qint64 size)
     {
@@ -63,7 +63,7 @@ public:
     }
     qint64 FreeBytes() const
     {
-        struct statvfs info {};
+        struct statvfs info { };
         if (::statvfs(QFile::encodeName(dir_.path()).constData(), &info) != 0) return -1;
         return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
     }

@@ -10,10 +10,10 @@
 #include "ui/Messages.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
-#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -85,8 +85,8 @@ T* Child(const QWidget* window, const char* name)
         if (owner && static_cast<const QWidget*>(owner)->window() == window->window()) found << object;
     }
     if (found.size() != 1)
-        qFatal("window %s: %d object(s) of the type asked named \"%s\", 1 expected",
-               qPrintable(window->objectName()), static_cast<int>(found.size()), name);
+        qFatal("window %s: %d object(s) of the type asked named \"%s\", 1 expected", qPrintable(window->objectName()),
+               static_cast<int>(found.size()), name);
     return found.front();
 }
 
@@ -126,7 +126,9 @@ public:
         if (watched_) watched_->removeEventFilter(this);
         if (unscripted || leftOpen)
             QTest::qFail(qPrintable(QStringLiteral("dialog shown without a step %1 time(s), left open by "
-                                                   "a step %2 time(s)").arg(unscripted).arg(leftOpen)),
+                                                   "a step %2 time(s)")
+                                        .arg(unscripted)
+                                        .arg(leftOpen)),
                          __FILE__, __LINE__);
     }
 
@@ -136,9 +138,9 @@ public:
         return *this;
     }
 
-    QStringList titles;   // the dialog's caption at each showing
-    int unscripted = 0;   // showings that found no step
-    int leftOpen = 0;     // steps that did not close the dialog
+    QStringList titles; // the dialog's caption at each showing
+    int unscripted = 0; // showings that found no step
+    int leftOpen = 0;   // steps that did not close the dialog
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -186,22 +188,24 @@ private:
 inline bool WaitForPostedEvents()
 {
     auto done = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(qApp, [done] { *done = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [done] { *done = true; }, Qt::QueuedConnection);
     return QTest::qWaitFor([&] { return *done; });
 }
 
 // Runs the test object under the application object of Vantrel, with the
 // message box replaced by the recorder.
-#define VANTREL_TEST_MAIN(TestObject)                                                      \
-    int main(int argc, char** argv)                                                        \
-    {                                                                                      \
-        TVantrelApplication app(argc, argv);                                               \
-        TestWindows windows;                                                               \
-        /* Each test program starts from the default settings. */                          \
-        if (const QString config = qEnvironmentVariable("XDG_CONFIG_HOME"); !config.isEmpty()) \
-            QDir(config + QStringLiteral("/vantrel")).removeRecursively();                 \
-        SetMessageSink([](QWidget*, QMessageBox::Icon icon, const QString& caption,        \
-                          const QString& text) { Messages().append({icon, caption, text}); }); \
-        TestObject test;                                                                   \
-        return QTest::qExec(&test, argc, argv);                                            \
+#define VANTREL_TEST_MAIN(TestObject)                                                                                  \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TVantrelApplication app(argc, argv);                                                                           \
+        TestWindows windows;                                                                                           \
+        /* Each test program starts from the default settings. */                                                      \
+        if (const QString config = qEnvironmentVariable("XDG_CONFIG_HOME"); !config.isEmpty())                         \
+            QDir(config + QStringLiteral("/vantrel")).removeRecursively();                                             \
+        SetMessageSink([](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {             \
+            Messages().append({icon, caption, text});                                                                  \
+        });                                                                                                            \
+        TestObject test;                                                                                               \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

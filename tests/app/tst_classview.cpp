@@ -4,16 +4,16 @@
 // exports the view, and the ordinary colours given back.
 #include "testsupport.h"
 
-#include "explore/ClassView.h"
-#include "explore/CriteriaDialog.h"
-#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "app/TablePicture.h"
-#include "explore/TemperatureView.h"
 #include "app/startup.h"
 #include "compare/ColumnChooser.h"
 #include "compare/ComparisonWindow.h"
 #include "compare/CsvExport.h"
+#include "explore/ClassView.h"
+#include "explore/CriteriaDialog.h"
+#include "explore/ElementButton.h"
+#include "explore/TemperatureView.h"
 #include "sheet/PropertySheet.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -23,8 +23,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 
@@ -49,11 +49,16 @@ QStringList SampleTexts(const std::vector<TLegendSample>& samples)
 // La and Ac in group 3, Ce to Lu and Th to Lr in the rows beneath; B, Si,
 // Ge, As, Sb, Te the metalloids).
 const QStringList kFamilyLegend = {
-    QStringLiteral("métaux alcalins : 6"),      QStringLiteral("métaux alcalino-terreux : 6"),
-    QStringLiteral("métaux de transition : 31"), QStringLiteral("lanthanides : 14"),
-    QStringLiteral("actinides : 14"),           QStringLiteral("métaux pauvres : 8"),
-    QStringLiteral("métalloïdes : 6"),          QStringLiteral("non-métaux : 7"),
-    QStringLiteral("halogènes : 5"),            QStringLiteral("gaz nobles : 6"),
+    QStringLiteral("métaux alcalins : 6"),
+    QStringLiteral("métaux alcalino-terreux : 6"),
+    QStringLiteral("métaux de transition : 31"),
+    QStringLiteral("lanthanides : 14"),
+    QStringLiteral("actinides : 14"),
+    QStringLiteral("métaux pauvres : 8"),
+    QStringLiteral("métalloïdes : 6"),
+    QStringLiteral("non-métaux : 7"),
+    QStringLiteral("halogènes : 5"),
+    QStringLiteral("gaz nobles : 6"),
 };
 const QStringList kBlockLegend = {QStringLiteral("bloc s : 14"), QStringLiteral("bloc p : 30"),
                                   QStringLiteral("bloc d : 31"), QStringLiteral("bloc f : 28")};
@@ -84,10 +89,15 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("legend");
-        QTest::addColumn<QList<QList<int>>>("sameFill");   // elements sharing a fill, groups apart
+        QTest::addColumn<QList<QList<int>>>("sameFill"); // elements sharing a fill, groups apart
         QTest::newRow("family") << "CouleursFamille1" << QStringLiteral("Familles des éléments") << kFamilyLegend
-                                << QList<QList<int>>{{9, 17, 35, 53, 85}, {5, 14, 32, 33, 51, 52}, {1, 6, 7, 8, 15, 16, 34},
-                                                     {57, 21, 30, 80, 89}, {58, 71}, {90, 103}, {13, 84}};
+                                << QList<QList<int>>{{9, 17, 35, 53, 85},
+                                                     {5, 14, 32, 33, 51, 52},
+                                                     {1, 6, 7, 8, 15, 16, 34},
+                                                     {57, 21, 30, 80, 89},
+                                                     {58, 71},
+                                                     {90, 103},
+                                                     {13, 84}};
         QTest::newRow("block") << "CouleursBloc1" << QStringLiteral("Blocs des éléments (s, p, d, f)") << kBlockLegend
                                << QList<QList<int>>{{1, 2, 3, 88}, {5, 10, 85}, {21, 57, 89, 80}, {58, 71, 90, 103}};
     }
@@ -142,7 +152,9 @@ private slots:
             PaintTablePicture(painter, picture, QRectF(QPointF(0, 0), size));
         }
         const double titleHeight = size.height() - picture.tableSize.height();
-        auto box = [&](int z) { return picture.boxes[static_cast<std::size_t>(z - 1)].rect.translated(0, titleHeight); };
+        auto box = [&](int z) {
+            return picture.boxes[static_cast<std::size_t>(z - 1)].rect.translated(0, titleHeight);
+        };
         const QRectF b = box(5), al = box(13), c = box(6), n = box(7);
         // The gap between B and Al, and between C and N: the line runs in
         // the first, not in the second.
@@ -191,13 +203,14 @@ private slots:
         QTest::addColumn<QString>("block");
         QTest::addColumn<bool>("anyOf");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("halogènes") << QStringLiteral("halogènes") << QString() << false << QList<int>{9, 17, 35, 53, 85};
-        QTest::newRow("gaz nobles ou bloc f") << QStringLiteral("gaz nobles") << QStringLiteral("f") << true
-                                              << QList<int>{2, 10, 18, 36, 54, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67,
-                                                            68, 69, 70, 71, 86, 90, 91, 92, 93, 94, 95, 96, 97, 98,
-                                                            99, 100, 101, 102, 103};
-        QTest::newRow("métalloïdes et bloc p") << QStringLiteral("métalloïdes") << QStringLiteral("p") << false
-                                               << QList<int>{5, 14, 32, 33, 51, 52};
+        QTest::newRow("halogènes") << QStringLiteral("halogènes") << QString() << false
+                                   << QList<int>{9, 17, 35, 53, 85};
+        QTest::newRow("gaz nobles ou bloc f")
+            << QStringLiteral("gaz nobles") << QStringLiteral("f") << true
+            << QList<int>{2,  10, 18, 36, 54, 58, 59, 60, 61, 62, 63, 64, 65, 66,  67,  68,  69,
+                          70, 71, 86, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103};
+        QTest::newRow("métalloïdes et bloc p")
+            << QStringLiteral("métalloïdes") << QStringLiteral("p") << false << QList<int>{5, 14, 32, 33, 51, 52};
         QTest::newRow("bloc s") << QString() << QStringLiteral("s") << false
                                 << QList<int>{1, 2, 3, 4, 11, 12, 19, 20, 37, 38, 55, 56, 87, 88};
     }

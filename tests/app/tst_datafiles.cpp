@@ -7,20 +7,20 @@
 // at start-up: a file added later changes no window.
 #include "testsupport.h"
 
-#include "app/startup.h"
 #include "app/MainWindow.h"
+#include "app/startup.h"
 #include "charts/ChartView.h"
-#include "charts/XyChartWindow.h"
 #include "charts/PropertySelector.h"
+#include "charts/XyChartWindow.h"
 #include "compare/ComparisonWindow.h"
 #include "platform/CodePage.h"
 #include "platform/DataSet.h"
 #include "platform/SysUtils.h"
-#include "widgets/AnsiText.h"
-#include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"
 #include "ui/DataFile.h"
 #include "ui/ElementData.h"
+#include "widgets/AnsiText.h"
+#include "widgets/DBEdit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -153,7 +153,10 @@ public:
         QFile f(File());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot); }
+    QStringList Entries() const
+    {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    }
 
 private:
     QString previous_;
@@ -180,31 +183,30 @@ private slots:
         QList<QByteArray> lines = Lines(shipped);
 
         QList<QByteArray> blank = lines;
-        blank.insert(31, QByteArray());   // after row 30
+        blank.insert(31, QByteArray()); // after row 30
         QTest::newRow("blank line mid-file") << Joined(blank) << "file" << QStringLiteral("30 lignes au lieu de 103");
         QTest::newRow("missing column") << WithoutColumn(shipped, "_TF") << "file"
                                         << QStringLiteral("colonne _TF absente");
         QList<QByteArray> swapped = lines;
-        swapped.swapItemsAt(31, 32);      // rows 31 and 32
-        QTest::newRow("two rows swapped") << Joined(swapped) << "file"
-                                          << QStringLiteral("ligne 31 : numéro atomique 32 au lieu de 31");
-        QTest::newRow("102 rows") << Joined(lines.mid(0, 103)) << "file"
-                                  << QStringLiteral("102 lignes au lieu de 103");
+        swapped.swapItemsAt(31, 32); // rows 31 and 32
+        QTest::newRow("two rows swapped")
+            << Joined(swapped) << "file" << QStringLiteral("ligne 31 : numéro atomique 32 au lieu de 31");
+        QTest::newRow("102 rows") << Joined(lines.mid(0, 103)) << "file" << QStringLiteral("102 lignes au lieu de 103");
         QTest::newRow("header only") << Joined(lines.mid(0, 1)) << "file" << QStringLiteral("0 ligne au lieu de 103");
         QByteArray garbage(4096, '\0');
         QRandomGenerator random(7);
         for (char& c : garbage) c = static_cast<char>(random.bounded(256));
         QTest::newRow("binary garbage") << garbage << "file" << QStringLiteral("ce n'est pas un fichier texte");
-        QTest::newRow("folder named prop.yop") << QByteArray() << "folder"
-                                               << QStringLiteral("c'est un dossier, pas un fichier");
-        QTest::newRow("no read permission") << shipped << "unreadable"
-                                            << QStringLiteral("lecture non autorisée par les droits d'accès");
+        QTest::newRow("folder named prop.yop")
+            << QByteArray() << "folder" << QStringLiteral("c'est un dossier, pas un fichier");
+        QTest::newRow("no read permission")
+            << shipped << "unreadable" << QStringLiteral("lecture non autorisée par les droits d'accès");
         // Two columns renamed to the same accented name: the engine refuses
         // the header, quoting the name in Windows-1252.
         QList<QByteArray> accented = lines;
         accented.first().replace("_NOM;", "Num\xE9ro;").replace("_ETAT_PHY;", "NUM\xC9RO;");
-        QTest::newRow("accent in a bad header") << Joined(accented) << "file"
-                                                << QStringLiteral("Duplicate field name 'NUMÉRO'");
+        QTest::newRow("accent in a bad header")
+            << Joined(accented) << "file" << QStringLiteral("Duplicate field name 'NUMÉRO'");
         // Neither of these two ever ends: the program must not wait for them.
         QTest::newRow("named pipe") << QByteArray() << "fifo" << QStringLiteral("c'est un tube nommé (FIFO)");
         QTest::newRow("link to /dev/zero") << QByteArray() << "link to /dev/zero"
@@ -217,7 +219,8 @@ private slots:
         // What cannot become Windows-1252 text.
         QTest::newRow("UTF-8 beyond Windows-1252")
             << Utf8(WithIronCell(shipped, "_NOM", "Fer @ acier")).replace("Fer @ acier", "Fer \xE2\x86\x92 acier")
-            << "file" << QStringLiteral("ligne 27 du fichier : le caractère « → » (U+2192) n'existe pas en Windows-1252");
+            << "file"
+            << QStringLiteral("ligne 27 du fichier : le caractère « → » (U+2192) n'existe pas en Windows-1252");
         QTest::newRow("UTF-8 mark on Windows-1252 text")
             << "\xEF\xBB\xBF" + shipped << "file"
             << QStringLiteral("le fichier s'annonce en UTF-8 (il commence par sa marque) mais cet octet n'en est pas");
@@ -245,7 +248,7 @@ private slots:
             QVERIFY(QFile::link("/nonexistent/prop.yop", path));
         } else if (kind == "large") {
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kLarge));   // sparse: no disk used
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kLarge)); // sparse: no disk used
         } else {
             QVERIFY(dir.Write(content));
             if (kind == "unreadable") QVERIFY(QFile(path).setPermissions(QFileDevice::WriteOwner));
@@ -289,7 +292,7 @@ private slots:
         } else if (kind == "dangling link") {
             QCOMPARE(after.symLinkTarget(), QString("/nonexistent/prop.yop"));
         } else if (kind == "fifo") {
-            struct stat st {};
+            struct stat st { };
             QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
         }
     }
@@ -328,8 +331,10 @@ private slots:
                 const QList<QByteArray> cells = lines[r + 1].split(';');
                 for (int c = 0; c < 55; ++c)
                     QVERIFY2(QByteArrayView(grid.Cell(c, r).data(), qsizetype(grid.Cell(c, r).size())) == cells[c],
-                             qPrintable(QStringLiteral("row %1, column %2: %3").arg(r + 1).arg(c).arg(
-                                 AnsiToQString(grid.Cell(c, r)))));
+                             qPrintable(QStringLiteral("row %1, column %2: %3")
+                                            .arg(r + 1)
+                                            .arg(c)
+                                            .arg(AnsiToQString(grid.Cell(c, r)))));
             }
         }
         Windows().mainWindow()->show();
@@ -354,10 +359,11 @@ private slots:
         QTest::newRow("fewer rows") << QByteArray("h\r\n1\r\n") << QByteArray("h\r\n1\r\n") << 0;
         QTest::newRow("empty line ends the table")
             << QByteArray("h\r\n1\r\n2\r\n\r\n3\r\n") << QByteArray("h\r\n1\r\n2\r\n") << 0;
-        QTest::newRow("Ctrl-Z inside a row") << QByteArray("h\r\n1\r\n2\r\n3\x1A" "4\r\n")
+        QTest::newRow("Ctrl-Z inside a row") << QByteArray("h\r\n1\r\n2\r\n3\x1A"
+                                                           "4\r\n")
                                              << QByteArray("h\r\n1\r\n2\r\n") << 1;
-        QTest::newRow("Ctrl-Z among the rows kept") << QByteArray("h\r\n1\x1A\r\n2\r\n3\r\n")
-                                                    << QByteArray("h\r\n1\x1A\r\n2\r\n3\r\n") << 0;
+        QTest::newRow("Ctrl-Z among the rows kept")
+            << QByteArray("h\r\n1\x1A\r\n2\r\n3\r\n") << QByteArray("h\r\n1\x1A\r\n2\r\n3\r\n") << 0;
     }
     void rowsKeptAndIgnored()
     {
@@ -396,7 +402,7 @@ private slots:
     {
         InFolder dir;
         QList<QByteArray> lines = Lines(ShippedData());
-        for (int i = 0; i < 7; ++i) lines.append(lines.last());   // 110 rows
+        for (int i = 0; i < 7; ++i) lines.append(lines.last()); // 110 rows
         const QByteArray content = Joined(lines);
         QVERIFY(dir.Write(content));
         CreateApplicationWindows(Windows());
@@ -420,7 +426,7 @@ private slots:
     {
         InFolder dir;
         QList<QByteArray> lines = Lines(ShippedData());
-        lines.append(lines.last());   // 104 rows: one note
+        lines.append(lines.last()); // 104 rows: one note
         QVERIFY(dir.Write(Joined(lines)));
         bool readBeforeTheLoop = true, shownWhenTold = false;
         int told = -1;
@@ -501,7 +507,7 @@ private slots:
     {
         InFolder dir;
         CreateApplicationWindows(Windows());
-        QCOMPARE(Messages().size(), 1);   // no file: the stored copy
+        QCOMPARE(Messages().size(), 1); // no file: the stored copy
         QVERIFY(dir.Write(WithIronCell(WithIronCell(ShippedData(), "_TF", "9999,00"), "_NOM", "Fer du fichier")));
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
@@ -528,7 +534,7 @@ private slots:
                 QTest::mouseClick(Child<QPushButton>(Windows().propertySelector(), "Button2"), Qt::LeftButton);
             };
         };
-        script.Then(confirm(0)).Then(confirm(3));   // N° At, T fus
+        script.Then(confirm(0)).Then(confirm(3)); // N° At, T fus
         Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(name, QString("Fer"));
         QCOMPARE(melting, QString("1810,00"));

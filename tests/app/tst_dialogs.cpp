@@ -4,16 +4,16 @@
 #include "testsupport.h"
 
 #include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/MolarMassDialog.h"
+#include "app/startup.h"
+#include "charts/PropertySelector.h"
+#include "compare/ColumnChooser.h"
+#include "compare/ComparisonWindow.h"
 #include "explore/CriteriaDialog.h"
 #include "explore/DiscoveryView.h"
-#include "app/MolarMassDialog.h"
-#include "explore/TemperatureView.h"
 #include "explore/HeatMap.h"
-#include "app/startup.h"
-#include "app/MainWindow.h"
-#include "charts/PropertySelector.h"
-#include "compare/ComparisonWindow.h"
-#include "compare/ColumnChooser.h"
+#include "explore/TemperatureView.h"
 #include "sheet/PropertySheet.h"
 #include "ui/ElementData.h"
 #include "ui/FirstPaint.h"
@@ -36,9 +36,18 @@
 
 namespace {
 
-QListWidget* List() { return Child<QListWidget>(Windows().propertySelector(), "ListBox2"); }
-QPushButton* SelectorOk() { return Child<QPushButton>(Windows().propertySelector(), "Button2"); }
-TStaticText* ContactLink() { return Child<TStaticText>(Windows().aboutBox(), "statictext1"); }
+QListWidget* List()
+{
+    return Child<QListWidget>(Windows().propertySelector(), "ListBox2");
+}
+QPushButton* SelectorOk()
+{
+    return Child<QPushButton>(Windows().propertySelector(), "Button2");
+}
+TStaticText* ContactLink()
+{
+    return Child<TStaticText>(Windows().aboutBox(), "statictext1");
+}
 
 void ClickEntry(int row)
 {
@@ -57,7 +66,10 @@ void DoubleClickEntry(int row)
     QTest::mouseDClick(Windows().propertySelector()->windowHandle(), Qt::LeftButton, {}, pos);
 }
 
-void ClickOK() { QTest::mouseClick(SelectorOk(), Qt::LeftButton); }
+void ClickOK()
+{
+    QTest::mouseClick(SelectorOk(), Qt::LeftButton);
+}
 
 } // namespace
 
@@ -91,8 +103,9 @@ void CheckMnemonics(const QStringList& captions, const QString& where)
     for (const QString& caption : captions) {
         const QChar letter = Mnemonic(caption);
         QVERIFY2(!letter.isNull(), qPrintable(where + QStringLiteral(": no mnemonic in « %1 »").arg(caption)));
-        QVERIFY2(!taken.contains(letter) || taken.value(letter) == caption, qPrintable(where + QStringLiteral(": « %1 » and « %2 » share « %3 »")
-                                                               .arg(taken.value(letter), caption, QString(letter))));
+        QVERIFY2(!taken.contains(letter) || taken.value(letter) == caption,
+                 qPrintable(where + QStringLiteral(": « %1 » and « %2 » share « %3 »")
+                                        .arg(taken.value(letter), caption, QString(letter))));
         taken.insert(letter, caption);
     }
 }
@@ -173,9 +186,15 @@ private slots:
         auto* molar = w->findChild<TMolarMassDialog*>();
         QVERIFY(molar);
         molar->close();
-        const QList<QWidget*> windows{Windows().aboutBox(), Windows().propertySelector(), Windows().columnChooser(),
-                                      Windows().comparisonWindow(), chooser.get(), &criteria, temperature,
-                                      discovery, molar};
+        const QList<QWidget*> windows{Windows().aboutBox(),
+                                      Windows().propertySelector(),
+                                      Windows().columnChooser(),
+                                      Windows().comparisonWindow(),
+                                      chooser.get(),
+                                      &criteria,
+                                      temperature,
+                                      discovery,
+                                      molar};
         for (QWidget* window : windows) {
             QVERIFY(window);
             const QStringList captions = ButtonCaptions(window);
@@ -202,20 +221,28 @@ private slots:
         Windows().sharedChoice().Axes.XField = Windows().sharedChoice().Axes.YField = "old";
         DialogScript script(Windows().propertySelector());
         script.Then([](QDialog* d) {
-            ClickEntry(4);   // a highlight alone confirms nothing
+            ClickEntry(4); // a highlight alone confirms nothing
             d->close();
         });
         Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(script.titles, QStringList({"Abscisse"}));
         QCOMPARE(script.unscripted, 0);
-        QVERIFY(Windows().sharedChoice().Axes.XField.empty() && Windows().sharedChoice().Axes.XCaption.isEmpty() && Windows().sharedChoice().Axes.YField.empty() && Windows().sharedChoice().Axes.YCaption.isEmpty());
+        QVERIFY(Windows().sharedChoice().Axes.XField.empty() && Windows().sharedChoice().Axes.XCaption.isEmpty() &&
+                Windows().sharedChoice().Axes.YField.empty() && Windows().sharedChoice().Axes.YCaption.isEmpty());
     }
 
     void secondSelectorClosedKeepsTheXChoice()
     {
         DialogScript script(Windows().propertySelector());
-        script.Then([](QDialog*) { ClickEntry(3); ClickOK(); })
-            .Then([](QDialog* d) { ClickEntry(5); d->reject(); });
+        script
+            .Then([](QDialog*) {
+                ClickEntry(3);
+                ClickOK();
+            })
+            .Then([](QDialog* d) {
+                ClickEntry(5);
+                d->reject();
+            });
         Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(script.titles.size(), 2);
         QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("T fus (K)"));
@@ -239,7 +266,7 @@ private slots:
         script
             .Then([&](QDialog* d) {
                 ClickEntry(10);
-                press(d, Qt::Key_Down);   // entry 12
+                press(d, Qt::Key_Down); // entry 12
                 QCOMPARE(Windows().propertySelector()->Pick().field, std::string("_6AB_TER"));
                 QVERIFY(d->isVisible());
                 // Enter on "OK" confirms too, and leaves the focus there:
@@ -249,11 +276,11 @@ private slots:
             })
             .Then([&](QDialog* d) {
                 QCOMPARE(List()->currentRow(), 11);
-                press(d, Qt::Key_Up);     // entry 11
-                press(d, Qt::Key_Enter);  // the keypad's Enter
+                press(d, Qt::Key_Up);    // entry 11
+                press(d, Qt::Key_Enter); // the keypad's Enter
             })
             .Then([&](QDialog* d) {
-                press(d, Qt::Key_Down);   // entry 12 again
+                press(d, Qt::Key_Down); // entry 12 again
                 press(d, Qt::Key_Return);
             });
         Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
@@ -291,21 +318,25 @@ private slots:
         heat->trigger();
         QCOMPARE(script.titles.size(), 2);
         QCOMPARE(Windows().mainWindow()->HeatProperty(), 2);
-        Child<QAction>(Windows().mainWindow(), "CouleursNormales1")->trigger();   // not left for the next start
+        Child<QAction>(Windows().mainWindow(), "CouleursNormales1")->trigger(); // not left for the next start
     }
 
     void lcAfterXyKeepsTheYPairAndTheHighlight()
     {
         DialogScript script(Windows().propertySelector());
-        script.Then([](QDialog*) { ClickEntry(12); ClickOK(); })        // "Dureté"
+        script
+            .Then([](QDialog*) {
+                ClickEntry(12);
+                ClickOK();
+            }) // "Dureté"
             .Then([](QDialog*) {
                 // The ordinate step opens on the abscissa's entry.
                 QCOMPARE(List()->currentRow(), 12);
-                DoubleClickEntry(26);                                   // "RI (ion3+)(pm)"
+                DoubleClickEntry(26); // "RI (ion3+)(pm)"
             })
             .Then([](QDialog*) {
                 QCOMPARE(List()->currentRow(), 26);
-                DoubleClickEntry(17);                                   // "E.N."
+                DoubleClickEntry(17); // "E.N."
             });
         Child<QAction>(Windows().mainWindow(), "GraphXY1")->trigger();
         QCOMPARE(Windows().sharedChoice().Axes.XCaption, QString("Dureté"));
@@ -330,7 +361,7 @@ private slots:
         QCOMPARE(SelectorOk()->geometry(), QRect(64, 8, 75, 25));
         QCOMPARE(Child<QWidget>(Windows().propertySelector(), "Panel2")->height(), 41);
         QCOMPARE(List()->geometry().bottom() + 1, Child<QWidget>(Windows().propertySelector(), "Panel2")->y());
-        QVERIFY(SelectorOk()->isDefault());   // Enter confirms
+        QVERIFY(SelectorOk()->isDefault()); // Enter confirms
         QCOMPARE(List()->visualItemRect(List()->item(0)).height(), 13);
     }
 
@@ -369,7 +400,8 @@ private slots:
             // The other texts first: no tip may show there.
             for (QLabel* l : Child<TBevelPanel>(Windows().aboutBox(), "Panel1")->findChildren<QLabel*>())
                 if (l != ContactLink()) elsewhere << tipAt(l);
-            elsewhere << tipAt(Child<TBevelPanel>(Windows().aboutBox(), "Panel1")) << tipAt(Child<QPushButton>(Windows().aboutBox(), "OKButton")) << tipAt(Windows().aboutBox());
+            elsewhere << tipAt(Child<TBevelPanel>(Windows().aboutBox(), "Panel1"))
+                      << tipAt(Child<QPushButton>(Windows().aboutBox(), "OKButton")) << tipAt(Windows().aboutBox());
             overLink = tipAt(ContactLink());
             d->close();
         });
@@ -436,7 +468,8 @@ private slots:
             // builds what it needs.
             Child<QAction>(Windows().mainWindow(), "Ensemble1")->trigger();
             QTimer::singleShot(0, [&] {
-                windows = {Windows().mainWindow(), Windows().aboutBox(), Windows().propertySheet(), Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector()};
+                windows = {Windows().mainWindow(),       Windows().aboutBox(),      Windows().propertySheet(),
+                           Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector()};
                 QVERIFY(Windows().comparisonWindow()->isVisible());
                 if (viaExit)
                     Child<QAction>(Windows().mainWindow(), "exit")->trigger();
@@ -448,7 +481,8 @@ private slots:
         QCOMPARE(visibleAtStart, QStringList({"Form1"}));
         QCOMPARE(windows.size(), 6);
         for (const auto& w : windows) QVERIFY(w.isNull());
-        QVERIFY(!Windows().mainWindow() && !Windows().aboutBox() && !Windows().propertySheet() && !Windows().comparisonWindow() && !Windows().columnChooser() && !Windows().propertySelector());
+        QVERIFY(!Windows().mainWindow() && !Windows().aboutBox() && !Windows().propertySheet() &&
+                !Windows().comparisonWindow() && !Windows().columnChooser() && !Windows().propertySelector());
         QVERIFY(Messages().isEmpty());
     }
 
@@ -482,7 +516,13 @@ private slots:
         poll.callOnTimeout([&] {
             if (Windows().propertySelector() && Windows().mainWindow()->findChild<QDialog*>("HeatChooser")) {
                 poll.stop();
-                windows = {Windows().mainWindow()->findChild<QWidget*>("Panel1"), Windows().aboutBox(), Windows().propertySheet(), Windows().comparisonWindow(), Windows().columnChooser(), Windows().propertySelector(), Windows().mainWindow()->HeatChooser()};
+                windows = {Windows().mainWindow()->findChild<QWidget*>("Panel1"),
+                           Windows().aboutBox(),
+                           Windows().propertySheet(),
+                           Windows().comparisonWindow(),
+                           Windows().columnChooser(),
+                           Windows().propertySelector(),
+                           Windows().mainWindow()->HeatChooser()};
                 for (QWidget* w : windows) QVERIFY(w && !w->isVisible());
                 Child<QAction>(Windows().mainWindow(), "exit")->trigger();
             }
@@ -549,11 +589,16 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("element button") << "Fe_b" << "Form2";
-        QTest::newRow("Graph XY") << "GraphXY1" << "Formgr";
-        QTest::newRow("Graph L/C") << "GraphLC1" << "Formgr";
-        QTest::newRow("Ensembles") << "Ensemble1" << "Form3";
-        QTest::newRow("About") << "About" << "AboutBox";
+        QTest::newRow("element button") << "Fe_b"
+                                        << "Form2";
+        QTest::newRow("Graph XY") << "GraphXY1"
+                                  << "Formgr";
+        QTest::newRow("Graph L/C") << "GraphLC1"
+                                   << "Formgr";
+        QTest::newRow("Ensembles") << "Ensemble1"
+                                   << "Form3";
+        QTest::newRow("About") << "About"
+                               << "AboutBox";
     }
     void commandsBuildTheWindowsTheyNeed()
     {
@@ -562,12 +607,14 @@ private slots:
         Messages().clear();
         CreateMainWindow(Windows());
         Windows().mainWindow()->show();
-        QVERIFY(!Windows().aboutBox() && !Windows().propertySheet() && !Windows().comparisonWindow() && !Windows().columnChooser() && !Windows().propertySelector());
+        QVERIFY(!Windows().aboutBox() && !Windows().propertySheet() && !Windows().comparisonWindow() &&
+                !Windows().columnChooser() && !Windows().propertySelector());
         QString seen;
         QTimer closer;
         closer.callOnTimeout([&] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w && Windows().comparisonWindow() && Windows().comparisonWindow()->isVisible()) w = Windows().comparisonWindow();
+            if (!w && Windows().comparisonWindow() && Windows().comparisonWindow()->isVisible())
+                w = Windows().comparisonWindow();
             if (!w) return;
             seen = w->objectName();
             w->close();
@@ -580,7 +627,8 @@ private slots:
         QTRY_VERIFY(!seen.isEmpty());
         closer.stop();
         QCOMPARE(seen, shown);
-        QVERIFY(Windows().aboutBox() && Windows().propertySheet() && Windows().comparisonWindow() && Windows().columnChooser() && Windows().propertySelector());
+        QVERIFY(Windows().aboutBox() && Windows().propertySheet() && Windows().comparisonWindow() &&
+                Windows().columnChooser() && Windows().propertySelector());
         Windows().Destroy();
         QVERIFY(Messages().isEmpty());
     }
@@ -596,7 +644,7 @@ private slots:
         };
         QWidget window;
         window.resize(120, 80);
-        auto* cover = new Painted;   // covers the whole window
+        auto* cover = new Painted; // covers the whole window
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(cover);
@@ -673,8 +721,8 @@ private slots:
         CreateApplicationWindows(Windows());
         const QString caption = Windows().mainWindow()->windowTitle();
         Windows().Destroy();
-        QCOMPARE(caption, QString("Vantrel par %1 (%2)").arg(QString::fromUtf8(VANTREL_AUTHOR_NAME),
-                                                               QString::fromUtf8(VANTREL_AUTHOR_EMAIL)));
+        QCOMPARE(caption, QString("Vantrel par %1 (%2)")
+                              .arg(QString::fromUtf8(VANTREL_AUTHOR_NAME), QString::fromUtf8(VANTREL_AUTHOR_EMAIL)));
     }
 };
 

@@ -10,18 +10,18 @@
 // wholly on the screen, and the menu says so when it is not the one asked.
 #include "testsupport.h"
 
-#include "explore/CriteriaDialog.h"
+#include "app/AboutBox.h"
 #include "app/DisplaySize.h"
+#include "app/MainWindow.h"
 #include "app/application.h"
 #include "app/startup.h"
-#include "app/MainWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
+#include "charts/PropertySelector.h"
 #include "charts/XyChartWindow.h"
 #include "compare/ColumnChooser.h"
 #include "compare/ComparisonWindow.h"
+#include "explore/CriteriaDialog.h"
 #include "sheet/PropertySheet.h"
-#include "app/AboutBox.h"
-#include "charts/PropertySelector.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -58,11 +58,11 @@ constexpr QSize kLargeScreen(3840, 2160);
 
 struct Measure {
     double ratio = 0;
-    QSize deviceSize;    // the main window's client size in device pixels
-    QSize grabSize;      // a picture of it
-    int fontPixels = 0;  // its font's height in device pixels
-    bool onScreen = false;  // inside the screen's area, or from its corner
-    QPoint pos;             // where it stands
+    QSize deviceSize;      // the main window's client size in device pixels
+    QSize grabSize;        // a picture of it
+    int fontPixels = 0;    // its font's height in device pixels
+    bool onScreen = false; // inside the screen's area, or from its corner
+    QPoint pos;            // where it stands
 };
 
 // Runs this program as a child at `percent`, with `scaleFactor` already in
@@ -109,14 +109,17 @@ int RunChild(int argc, char** argv, int percent)
     const double ratio = Windows().mainWindow()->devicePixelRatioF();
     QWidget* client = Windows().mainWindow()->centralWidget();
     const QSize device = (QSizeF(client->size()) * ratio).toSize();
-    const QSize grab = client->grab().size();   // device pixels
+    const QSize grab = client->grab().size(); // device pixels
     const int font = qRound(QFontInfo(client->font()).pixelSize() * ratio);
     const QRect area = Windows().mainWindow()->screen()->availableGeometry();
     // Inside the area, or from its top-left corner when larger than it.
-    const bool onScreen =
-        area.contains(Windows().mainWindow()->pos()) &&
-        (Windows().mainWindow()->width() > area.width() ? Windows().mainWindow()->x() == area.x() : Windows().mainWindow()->x() + Windows().mainWindow()->width() <= area.right() + 1) &&
-        (Windows().mainWindow()->height() > area.height() ? Windows().mainWindow()->y() == area.y() : Windows().mainWindow()->y() + Windows().mainWindow()->height() <= area.bottom() + 1);
+    const bool onScreen = area.contains(Windows().mainWindow()->pos()) &&
+                          (Windows().mainWindow()->width() > area.width()
+                               ? Windows().mainWindow()->x() == area.x()
+                               : Windows().mainWindow()->x() + Windows().mainWindow()->width() <= area.right() + 1) &&
+                          (Windows().mainWindow()->height() > area.height()
+                               ? Windows().mainWindow()->y() == area.y()
+                               : Windows().mainWindow()->y() + Windows().mainWindow()->height() <= area.bottom() + 1);
     std::printf("%g %d %d %d %d %d %d %d %d\n", ratio, device.width(), device.height(), grab.width(), grab.height(),
                 font, onScreen ? 1 : 0, Windows().mainWindow()->x(), Windows().mainWindow()->y());
     Windows().Destroy();
@@ -124,9 +127,9 @@ int RunChild(int argc, char** argv, int percent)
 }
 
 struct Fit {
-    int used = 0;          // the size in effect
-    QString note;          // the menu's note on the size used, if any
-    QStringList outside;   // the windows not wholly on the screen
+    int used = 0;        // the size in effect
+    QString note;        // the menu's note on the size used, if any
+    QStringList outside; // the windows not wholly on the screen
 };
 
 // Runs this program as a child asking for `percent` on a screen of `screen`.
@@ -145,9 +148,12 @@ Fit FitAt(int percent, QSize screen)
         return fit;
     }
     for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith("used: ")) fit.used = line.mid(6).toInt();
-        else if (line.startsWith("note: ")) fit.note = line.mid(6);
-        else if (line.startsWith("outside: ")) fit.outside << line.mid(9);
+        if (line.startsWith("used: "))
+            fit.used = line.mid(6).toInt();
+        else if (line.startsWith("note: "))
+            fit.note = line.mid(6);
+        else if (line.startsWith("outside: "))
+            fit.outside << line.mid(9);
     }
     return fit;
 }
@@ -170,24 +176,25 @@ int RunFitChild(int argc, char** argv, int percent)
     TAxisChoice& axes = Windows().sharedChoice().Axes;
     axes.XCaption = axes.YCaption = QStringLiteral("N° At");
     axes.XField = axes.YField = "_NO_AT";
-    std::vector<QWidget*> shown = {main,
-                                   Windows().propertySheet(),
-                                   Windows().comparisonWindow(),
-                                   Windows().columnChooser(),
-                                   Windows().propertySelector(),
-                                   Windows().aboutBox(),
-                                   new XyChartWindow(main->ElementData(), axes, Windows().sharedChoice(), main),
-                                   new PeriodGroupChartWindow(main->ElementData(), axes, Windows().sharedChoice(), main),
-                                   main->HeatChooser(),
-                                   new TCriteriaDialog(main->ElementData(), Windows().sharedChoice().Selection, main)};
+    std::vector<QWidget*> shown = {
+        main,
+        Windows().propertySheet(),
+        Windows().comparisonWindow(),
+        Windows().columnChooser(),
+        Windows().propertySelector(),
+        Windows().aboutBox(),
+        new XyChartWindow(main->ElementData(), axes, Windows().sharedChoice(), main),
+        new PeriodGroupChartWindow(main->ElementData(), axes, Windows().sharedChoice(), main),
+        main->HeatChooser(),
+        new TCriteriaDialog(main->ElementData(), Windows().sharedChoice().Selection, main)};
     const QRect area = main->screen()->availableGeometry();
     for (QWidget* w : shown) {
         w->show();
         if (!QTest::qWaitForWindowExposed(w)) return 3;
         if (!area.contains(w->frameGeometry()))
             std::printf("outside: %s %d,%d %dx%d in %dx%d\n", qPrintable(w->objectName()), w->frameGeometry().x(),
-                        w->frameGeometry().y(), w->frameGeometry().width(), w->frameGeometry().height(),
-                        area.width(), area.height());
+                        w->frameGeometry().y(), w->frameGeometry().width(), w->frameGeometry().height(), area.width(),
+                        area.height());
         if (w != main) w->hide();
     }
     Windows().Destroy();
@@ -263,7 +270,7 @@ private slots:
         QTest::addColumn<int>("used");
         const struct {
             QSize screen;
-            int used[5];   // for 100, 125, 150, 200 and 250 %
+            int used[5]; // for 100, 125, 150, 200 and 250 %
         } screens[] = {
             {{1024, 768}, {100, 125, 125, 125, 125}},
             {{1366, 768}, {100, 125, 125, 125, 125}},

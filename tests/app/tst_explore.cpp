@@ -6,34 +6,34 @@
 // a temperature.
 #include "testsupport.h"
 
-#include "explore/CriteriaDialog.h"
-#include "explore/HeatMap.h"
-#include "explore/TemperatureView.h"
-#include "app/startup.h"
-#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
+#include "app/startup.h"
 #include "charts/ChartPointPicker.h"
 #include "charts/ChartView.h"
 #include "charts/XyChartWindow.h"
 #include "compare/ComparisonWindow.h"
+#include "explore/CriteriaDialog.h"
+#include "explore/ElementButton.h"
+#include "explore/HeatMap.h"
+#include "explore/TemperatureView.h"
 #include "sheet/PropertySheet.h"
+#include "ui/Selection.h"
 #include "ui/SharedChoice.h"
 #include "widgets/DBGrid.h"
-#include "ui/Selection.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QTemporaryDir>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 #include <functional>
@@ -46,7 +46,7 @@ namespace {
 // The data file read on its own: one map of field name to cell per element,
 // cells decoded from Windows-1252.
 struct DataFile {
-    std::vector<std::map<QString, QString>> rows;   // rows[z - 1]
+    std::vector<std::map<QString, QString>> rows; // rows[z - 1]
 
     DataFile()
     {
@@ -106,7 +106,8 @@ XyChartWindow* ShowMeltingChart()
     Windows().sharedChoice().Axes.XField = "_NO_AT";
     Windows().sharedChoice().Axes.YCaption = QStringLiteral("T fus (K)");
     Windows().sharedChoice().Axes.YField = "_TF";
-    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Axes, Windows().sharedChoice(), Windows().mainWindow());
+    auto* w = new XyChartWindow(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Axes,
+                                Windows().sharedChoice(), Windows().mainWindow());
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) qWarning("chart window not exposed");
     return w;
@@ -126,7 +127,7 @@ TPhase PhaseFromFile(int z, double kelvin)
 {
     const std::optional<double> tf = Data().Number(z, "_TF"), teb = Data().Number(z, "_TEB");
     if (teb && kelvin >= *teb) return TPhase::Gas;
-    if (tf && teb && *teb <= *tf) return TPhase::Solid;   // sublimes
+    if (tf && teb && *teb <= *tf) return TPhase::Solid; // sublimes
     if (tf && kelvin < *tf) return TPhase::Solid;
     if (tf && teb) return TPhase::Liquid;
     return TPhase::Unknown;
@@ -173,8 +174,11 @@ class ExploreTest : public QObject {
         TTemperatureDialog* view = main->TemperatureView();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         const QRect frame = view->frameGeometry();
-        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("(%1, %2) %3 x %4").arg(frame.x()).arg(frame.y())
-                                                      .arg(frame.width()).arg(frame.height())));
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("(%1, %2) %3 x %4")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())));
         bool room = false;
         for (int y = area.top(); !room && y + frame.height() <= area.bottom() + 1; y += 4)
             for (int x = area.left(); !room && x + frame.width() <= area.right() + 1; x += 4)
@@ -183,7 +187,8 @@ class ExploreTest : public QObject {
               area.width(), area.height(), buttons.boundingRect().x(), buttons.boundingRect().y(),
               buttons.boundingRect().width(), buttons.boundingRect().height(), frame.x(), frame.y(), frame.width(),
               frame.height(), room ? "yes" : "no");
-        if (room) QVERIFY2(!buttons.intersects(frame), "the window covers element buttons, and there is room elsewhere");
+        if (room)
+            QVERIFY2(!buttons.intersects(frame), "the window covers element buttons, and there is room elsewhere");
         // A value refused: the message shows, where there is room without the
         // window growing over the buttons, and the window stays on the screen.
         auto* field = view->findChild<QLineEdit*>("TemperatureField");
@@ -227,21 +232,17 @@ private slots:
             << Conditions{{"_TF", TCriterionOp::Greater, "1500"}, {"_0COND_ELE", TCriterionOp::GreaterOrEqual, "10"}}
             << false << Words("T fus > 1500~K et Conductivité électrique ≥ 10~MS/m")
             << "_TF > '1500' AND _0COND_ELE >= '10'"
-            << ElementTest([&d](int z) {
-                   return d.Number(z, "_TF") > 1500.0 && d.Number(z, "_0COND_ELE") >= 10.0;
-               });
+            << ElementTest([&d](int z) { return d.Number(z, "_TF") > 1500.0 && d.Number(z, "_0COND_ELE") >= 10.0; });
         QTest::newRow("liquid or gas by the state column")
             << Conditions{{"_ETAT_PHY", TCriterionOp::Equal, "Liquide"}, {"_ETAT_PHY", TCriterionOp::Equal, "Gaz"}}
             << true << Words("État physique = «~Liquide~» ou État physique = «~Gaz~»")
-            << "_ETAT_PHY = 'Liquide' OR _ETAT_PHY = 'Gaz'"
-            << ElementTest([&d](int z) {
+            << "_ETAT_PHY = 'Liquide' OR _ETAT_PHY = 'Gaz'" << ElementTest([&d](int z) {
                    return d.Text(z, "_ETAT_PHY") == "Liquide" || d.Text(z, "_ETAT_PHY") == "Gaz";
                });
         QTest::newRow("a point for the comma, negative values, thousands blank")
             << Conditions{{"_4AE", TCriterionOp::Less, "-0.5"}, {"_8E_1ERE_I", TCriterionOp::LessOrEqual, "1 000"}}
             << false << Words("Affinité électronique < -0,5~kJ/mol et Énergie de 1re ionisation ≤ 1000~kJ/mol")
-            << "_4AE < '-0,5' AND _8E_1ERE_I <= '1000'"
-            << ElementTest([&d](int z) {
+            << "_4AE < '-0,5' AND _8E_1ERE_I <= '1000'" << ElementTest([&d](int z) {
                    return d.Number(z, "_4AE") && *d.Number(z, "_4AE") < -0.5 && d.Number(z, "_8E_1ERE_I") &&
                           *d.Number(z, "_8E_1ERE_I") <= 1000;
                });
@@ -252,9 +253,8 @@ private slots:
                    return d.Text(z, "_2CARACT").contains(QStringLiteral("ferromagnétique"), Qt::CaseInsensitive);
                });
         QTest::newRow("not equal leaves out elements without a value")
-            << Conditions{{"_1RI_1_", TCriterionOp::NotEqual, "0"}} << false
-            << Words("Rayon ionique (ion 1-) ≠ 0~pm") << "_1RI_1_ <> '0'"
-            << ElementTest([&d](int z) { return d.Number(z, "_1RI_1_").has_value(); });
+            << Conditions{{"_1RI_1_", TCriterionOp::NotEqual, "0"}} << false << Words("Rayon ionique (ion 1-) ≠ 0~pm")
+            << "_1RI_1_ <> '0'" << ElementTest([&d](int z) { return d.Number(z, "_1RI_1_").has_value(); });
         // A gas's density is stored in g/L (by the state column), the
         // others' in g/cm3: the criteria compare in g/cm3, so Xe (5,37 g/L)
         // and Rn (9,07 g/L) are not among the dense elements, and the
@@ -283,14 +283,14 @@ private slots:
                    return density(z) && *density(z) >= 0.0009 && *density(z) <= 0.0016 && d.Number(z, "_TF") > 0.0;
                });
         QTest::newRow("a scale in the name, not after the number; or")
-            << Conditions{{"_0DURET_", TCriterionOp::GreaterOrEqual, "7.5"}, {"_3EN", TCriterionOp::Less, "1"}}
-            << true << Words("Dureté (Mohs) ≥ 7,5 ou Électronégativité < 1")
-            << "_0DURET_ >= '7,5' OR _3EN < '1'"
-            << ElementTest([&d](int z) { return d.Number(z, "_0DURET_") >= 7.5 || (d.Number(z, "_3EN") && *d.Number(z, "_3EN") < 1); });
-        QTest::newRow("nothing matches")
-            << Conditions{{"_TF", TCriterionOp::Greater, "99999"}} << false << Words("T fus > 99999~K")
-            << "_TF > '99999'"
-            << ElementTest([](int) { return false; });
+            << Conditions{{"_0DURET_", TCriterionOp::GreaterOrEqual, "7.5"}, {"_3EN", TCriterionOp::Less, "1"}} << true
+            << Words("Dureté (Mohs) ≥ 7,5 ou Électronégativité < 1") << "_0DURET_ >= '7,5' OR _3EN < '1'"
+            << ElementTest([&d](int z) {
+                   return d.Number(z, "_0DURET_") >= 7.5 || (d.Number(z, "_3EN") && *d.Number(z, "_3EN") < 1);
+               });
+        QTest::newRow("nothing matches") << Conditions{{"_TF", TCriterionOp::Greater, "99999"}} << false
+                                         << Words("T fus > 99999~K") << "_TF > '99999'"
+                                         << ElementTest([](int) { return false; });
     }
     void criteriaPickWhatTheDataSay()
     {
@@ -320,20 +320,20 @@ private slots:
     // count and the criteria, and "Tout afficher" clears it all.
     void applyingDimsTheOthersAndTheLineClearsIt()
     {
-        Windows().mainWindow()->ShowHeatMap(3);   // melting point
+        Windows().mainWindow()->ShowHeatMap(3); // melting point
         const QColor ironFill = ButtonOf(26)->Fill();
         // The dialog is created on first use: drive it from a timer.
         QTimer::singleShot(0, [] {
             auto* dialog = Windows().mainWindow()->findChild<TCriteriaDialog*>("CriteriaDialog");
             QVERIFY(dialog);
             dialog->SetCondition(0, "_ETAT_PHY", TCriterionOp::Equal, "Liquide");
-            QTest::keyClick(dialog, Qt::Key_Return);   // Enter applies
+            QTest::keyClick(dialog, Qt::Key_Return); // Enter applies
         });
         Windows().mainWindow()->SelectionCriteres1Click();
         QVERIFY(Windows().sharedChoice().Selection.Active());
         QCOMPARE(Windows().sharedChoice().Selection.Elements(), (std::vector<int>{35, 80}));
         for (int z = 1; z <= 103; ++z) QCOMPARE(ButtonOf(z)->Dimmed(), z != 35 && z != 80);
-        QCOMPARE(ButtonOf(26)->Fill(), ironFill);   // the heat colour stays under the dimming
+        QCOMPARE(ButtonOf(26)->Fill(), ironFill); // the heat colour stays under the dimming
         auto* line = Windows().mainWindow()->findChild<QLabel*>("SelectionText");
         QVERIFY(line->isVisible());
         QVERIFY2(line->text().startsWith(QStringLiteral("2 éléments : ")), qPrintable(line->text()));
@@ -365,7 +365,8 @@ private slots:
             if (width == wide.width()) dialog.accept();
             QVERIFY(Windows().sharedChoice().Selection.Active());
             QVERIFY(line->isVisible());
-            const QString count = ElementCountText(static_cast<int>(Windows().sharedChoice().Selection.Elements().size()));
+            const QString count =
+                ElementCountText(static_cast<int>(Windows().sharedChoice().Selection.Elements().size()));
             const QString whole = count + QStringLiteral(" : ") + description;
             QCOMPARE(line->toolTip(), whole);
             for (const QString& forbidden : {QStringLiteral("_"), QStringLiteral("'"), QStringLiteral("AND")})
@@ -380,7 +381,8 @@ private slots:
             qsizetype next = 0;
             for (qsizetype i = 0; i < shown.size(); ++i) {
                 const QString at = QStringLiteral("width %1, line %2: \"%3\"").arg(width).arg(i + 1).arg(shown[i]);
-                QVERIFY2(line->fontMetrics().horizontalAdvance(shown[i]) <= line->contentsRect().width(), qPrintable(at));
+                QVERIFY2(line->fontMetrics().horizontalAdvance(shown[i]) <= line->contentsRect().width(),
+                         qPrintable(at));
                 // A line ends where the text starts a new line or at a blank.
                 if (i > 0 && words.value(next) == QStringLiteral("\n")) ++next;
                 QString rest = shown[i];
@@ -428,7 +430,7 @@ private slots:
                {"_M__VOL", TCriterionOp::Greater, "5"},
                {"_ETAT_PHY", TCriterionOp::NotEqual, "Gaz"},
                {"_M__VOL", TCriterionOp::Less, "10"}});
-        QCOMPARE(columns(), opening);   // not yet asked for
+        QCOMPARE(columns(), opening); // not yet asked for
         window->findChild<QCheckBox*>("SelectionOnly")->click();
         const QStringList withCriteria =
             opening + QStringList{QStringLiteral("_M__VOL=M. Vol.|(g/mL)/45"), QStringLiteral("_ETAT_PHY=Etat /50")};
@@ -450,9 +452,12 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two commas") << "12,3,4" << "« 12,3,4 » n'est pas un nombre";
-        QTest::newRow("empty") << "" << "Valeur manquante";
-        QTest::newRow("letters") << "mille" << "« mille » n'est pas un nombre";
+        QTest::newRow("two commas") << "12,3,4"
+                                    << "« 12,3,4 » n'est pas un nombre";
+        QTest::newRow("empty") << ""
+                               << "Valeur manquante";
+        QTest::newRow("letters") << "mille"
+                                 << "« mille » n'est pas un nombre";
     }
     void badValuesAreRefusedBesideTheirField()
     {
@@ -484,8 +489,7 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString longValue = QString(100, QLatin1Char('7')) + QString(100, QLatin1Char('x'));
         QTest::newRow("200 characters") << QByteArray("_TF") << int(TCriterionOp::Greater) << longValue
-                                        << QString(24, QLatin1Char('7')) + QStringLiteral("…")
-                                        << "n'est pas un nombre";
+                                        << QString(24, QLatin1Char('7')) + QStringLiteral("…") << "n'est pas un nombre";
         QTest::newRow("right-to-left override in a number")
             << QByteArray("_TF") << int(TCriterionOp::Greater) << QStringLiteral("15\u202E00 K")
             << QStringLiteral("15<U+202E>00 K") << "n'est pas un nombre";
@@ -510,7 +514,7 @@ private slots:
         edit->setFocus();
         TypeText(edit, value);
         QCOMPARE(edit->text(), value);
-        QTest::keyClick(edit, Qt::Key_Return);   // Enter applies, and is refused
+        QTest::keyClick(edit, Qt::Key_Return); // Enter applies, and is refused
         QVERIFY(dialog.isVisible());
         QVERIFY(!Windows().sharedChoice().Selection.Active());
 
@@ -521,7 +525,8 @@ private slots:
         dialog.layout()->activate();
         QCoreApplication::processEvents();
         QCOMPARE(dialog.width(), width);
-        QVERIFY2(dialog.minimumSizeHint().width() <= width, qPrintable(QString::number(dialog.minimumSizeHint().width())));
+        QVERIFY2(dialog.minimumSizeHint().width() <= width,
+                 qPrintable(QString::number(dialog.minimumSizeHint().width())));
         QVERIFY(error->geometry().right() < dialog.width());
         QVERIFY2(error->text().startsWith(QStringLiteral("« ") + quoted + QStringLiteral(" » ") + message),
                  qPrintable(error->text()));
@@ -572,7 +577,7 @@ private slots:
         auto* slider = view->findChild<QSlider*>("TemperatureSlider");
         auto* field = view->findChild<QLineEdit*>("TemperatureField");
         view->SetKelvin(330);
-        QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Liquid));   // Br boils at 331,95 K
+        QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Liquid)); // Br boils at 331,95 K
         QTest::keyClick(slider, Qt::Key_Right);
         QTest::keyClick(slider, Qt::Key_Right);
         QCOMPARE(view->Kelvin(), 332);
@@ -580,7 +585,7 @@ private slots:
         QCOMPARE(ButtonOf(35)->Fill(), PhaseFill(TPhase::Gas));
         QTest::keyClick(slider, Qt::Key_PageDown);
         QCOMPARE(view->Kelvin(), 232);
-        QCOMPARE(ButtonOf(80)->Fill(), PhaseFill(TPhase::Solid));   // Hg melts at 234,33 K
+        QCOMPARE(ButtonOf(80)->Fill(), PhaseFill(TPhase::Solid)); // Hg melts at 234,33 K
         QCOMPARE(view->findChild<QLabel*>("TemperatureCelsius")->text(), QStringLiteral("= -41,15 °C"));
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(!view->isVisible());
@@ -599,17 +604,25 @@ private slots:
     void temperatureFieldTakesOnlyWhatItReads_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("kelvin");   // negative: refused
+        QTest::addColumn<double>("kelvin"); // negative: refused
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("celsius");
-        QTest::newRow("decimal comma") << "300,5" << 300.5 << "" << "= 27,35 °C";
-        QTest::newRow("below 0 K") << "-1" << -1.0 << "« -1 » est hors des limites" << "";
-        QTest::newRow("above 6 000 K") << "6001" << -1.0 << "« 6001 » est hors des limites" << "";
-        QTest::newRow("not a number") << "abc" << -1.0 << "« abc » n'est pas un nombre" << "";
-        QTest::newRow("empty") << "" << -1.0 << "Température manquante" << "";
-        QTest::newRow("lowest") << "0" << 0.0 << "" << "= -273,15 °C";
-        QTest::newRow("highest") << "6000" << 6000.0 << "" << "= 5726,85 °C";
-        QTest::newRow("unit and decimal point") << "500.25 K" << 500.25 << "" << "= 227,10 °C";
+        QTest::newRow("decimal comma") << "300,5" << 300.5 << ""
+                                       << "= 27,35 °C";
+        QTest::newRow("below 0 K") << "-1" << -1.0 << "« -1 » est hors des limites"
+                                   << "";
+        QTest::newRow("above 6 000 K") << "6001" << -1.0 << "« 6001 » est hors des limites"
+                                       << "";
+        QTest::newRow("not a number") << "abc" << -1.0 << "« abc » n'est pas un nombre"
+                                      << "";
+        QTest::newRow("empty") << "" << -1.0 << "Température manquante"
+                               << "";
+        QTest::newRow("lowest") << "0" << 0.0 << ""
+                                << "= -273,15 °C";
+        QTest::newRow("highest") << "6000" << 6000.0 << ""
+                                 << "= 5726,85 °C";
+        QTest::newRow("unit and decimal point") << "500.25 K" << 500.25 << ""
+                                                << "= 227,10 °C";
     }
     void temperatureFieldTakesOnlyWhatItReads()
     {
@@ -676,11 +689,12 @@ private slots:
         QTemporaryDir dir;
         QFile config(dir.filePath("screen.json"));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"S\", \"x\": 0, \"y\": 0, "
-                                    "\"width\": %1, \"height\": %2, \"logicalDpi\": 96}]}")
-                         .arg(screen.width())
-                         .arg(screen.height())
-                         .toUtf8());
+        config.write(
+            QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"S\", \"x\": 0, \"y\": 0, "
+                           "\"width\": %1, \"height\": %2, \"logicalDpi\": 96}]}")
+                .arg(screen.width())
+                .arg(screen.height())
+                .toUtf8());
         config.close();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -708,7 +722,7 @@ private slots:
         QVERIFY(only && only->isVisible());
         QCOMPARE(grid->model()->rowCount(), 103);
         Windows().sharedChoice().Selection.Set({35, 80}, "Etat Physique = « Liquide »", "");
-        QCOMPARE(grid->model()->rowCount(), 103);   // not yet asked for
+        QCOMPARE(grid->model()->rowCount(), 103); // not yet asked for
         only->click();
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(grid->FrozenCols(), 2);
@@ -722,7 +736,7 @@ private slots:
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = f.readAll().mid(3).split('\n');
-        QCOMPARE(lines.size(), 4);   // titles, two rows, the final line break
+        QCOMPARE(lines.size(), 4); // titles, two rows, the final line break
         QVERIFY(lines[1].startsWith("35;Br;"));
         QVERIFY(lines[2].startsWith("80;Hg;"));
 
@@ -744,7 +758,8 @@ private slots:
             auto* chart = w->findChild<TChartView*>(name);
             QVERIFY(chart && chart->DimmedSeries());
             const auto& points = chart->Points();
-            const auto dimmed = std::count_if(points.begin(), points.end(), [](const TChartPoint& p) { return p.dimmed; });
+            const auto dimmed =
+                std::count_if(points.begin(), points.end(), [](const TChartPoint& p) { return p.dimmed; });
             QCOMPARE(points.size() - static_cast<std::size_t>(dimmed), std::size_t{2});
             for (const TChartPoint& p : points) QCOMPARE(p.dimmed, p.label != "Fe" && p.label != "Hg");
             chart->replot();
@@ -791,10 +806,13 @@ private slots:
 
         DialogScript sheet(Windows().propertySheet());
         int opened = 0;
-        sheet.Then([&opened](QDialog* d) { opened = Windows().propertySheet()->Element(); d->reject(); });
+        sheet.Then([&opened](QDialog* d) {
+            opened = Windows().propertySheet()->Element();
+            d->reject();
+        });
         QTest::mouseDClick(chart, Qt::LeftButton, {}, moved);
         QTRY_COMPARE(opened, 26);
-        QVERIFY(!chart->IsFullView());   // the double-click kept the zoom
+        QVERIFY(!chart->IsFullView()); // the double-click kept the zoom
         w->close();
     }
 
@@ -818,7 +836,10 @@ private slots:
 
         DialogScript sheet(Windows().propertySheet());
         int opened = 0;
-        sheet.Then([&opened](QDialog* d) { opened = Windows().propertySheet()->Element(); d->reject(); });
+        sheet.Then([&opened](QDialog* d) {
+            opened = Windows().propertySheet()->Element();
+            d->reject();
+        });
         chart->replot();
         const QPoint iron = PixelOf(chart, 26, 1810);
         QCOMPARE(chart->Points()[static_cast<std::size_t>(chart->PointAt(iron))].label, QStringLiteral("Fe"));
@@ -827,7 +848,7 @@ private slots:
         QCOMPARE(asked.first().first().toInt(), 26);
         QCoreApplication::processEvents();
         QCOMPARE(opened, 0);
-        delete w;   // before the choice it refers to
+        delete w; // before the choice it refers to
     }
 
     // Keyboard and names: every control of the two new windows that takes
@@ -839,7 +860,8 @@ private slots:
         TCriteriaDialog criteria(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
                                  Windows().mainWindow());
         Windows().mainWindow()->EtatTemperature1Click();
-        for (QDialog* dialog : {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Windows().mainWindow()->TemperatureView())}) {
+        for (QDialog* dialog :
+             {static_cast<QDialog*>(&criteria), static_cast<QDialog*>(Windows().mainWindow()->TemperatureView())}) {
             for (QWidget* w : dialog->findChildren<QWidget*>()) {
                 if (!(w->focusPolicy() & Qt::TabFocus)) continue;
                 const QString name = w->accessibleName().isEmpty() && w->inherits("QAbstractButton")

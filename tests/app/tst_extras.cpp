@@ -5,26 +5,35 @@
 // names a screen reader reads.
 #include "testsupport.h"
 
-#include "explore/ElementSearch.h"
+#include "app/MainWindow.h"
 #include "app/startup.h"
 #include "explore/ElementButton.h"
-#include "app/MainWindow.h"
+#include "explore/ElementSearch.h"
+#include "sheet/PropertySheet.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
-#include "sheet/PropertySheet.h"
 
-#include <QPushButton>
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QPushButton>
 
 namespace {
 
-constexpr int kMeltingPoint = 3;   // "T fus (K)", for a heat map behind the focus ring
+constexpr int kMeltingPoint = 3; // "T fus (K)", for a heat map behind the focus ring
 
 // The summary panel, its symbol and the group of the element buttons.
-TMoveArea* Panel() { return Child<TMoveArea>(Windows().mainWindow(), "Panel1"); }
-TDBEdit* Symbol() { return Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE"); }
-QButtonGroup* Buttons() { return Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons"); }
+TMoveArea* Panel()
+{
+    return Child<TMoveArea>(Windows().mainWindow(), "Panel1");
+}
+TDBEdit* Symbol()
+{
+    return Child<TDBEdit>(Windows().mainWindow(), "Edit_SYMBOLE");
+}
+QButtonGroup* Buttons()
+{
+    return Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons");
+}
 
 ElementButton* ButtonOf(int z)
 {
@@ -36,7 +45,10 @@ ElementButton* Button(const QString& symbol)
     return Windows().mainWindow()->centralWidget()->findChild<ElementButton*>(symbol + "_b");
 }
 
-TElementSearch* Search() { return Windows().mainWindow()->findChild<TElementSearch*>("ElementSearch"); }
+TElementSearch* Search()
+{
+    return Windows().mainWindow()->findChild<TElementSearch*>("ElementSearch");
+}
 
 // The cells of `field` for elements 1 to 103, read through the window's
 // record set (a read of its own, apart from the window's), the cursor put
@@ -117,21 +129,35 @@ private slots:
     void typingSelectsAnElement_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("symbol");   // empty: no match
-        QTest::newRow("symbol") << "fe" << "Fe";
-        QTest::newRow("symbol, capitals") << "FE" << "Fe";
-        QTest::newRow("name") << "fer" << "Fe";
-        QTest::newRow("number") << "26" << "Fe";
-        QTest::newRow("name without accent") << "helium" << "He";
-        QTest::newRow("name with accent") << "hélium" << "He";
-        QTest::newRow("accent the data lacks") << "étain" << "Sn";
-        QTest::newRow("one letter, a symbol") << "h" << "H";
-        QTest::newRow("symbol Ra before the name Radon") << "ra" << "Ra";
-        QTest::newRow("name prefix, first by number") << "rad" << "Rn";
-        QTest::newRow("f-block name") << "lut" << "Lu";
-        QTest::newRow("last number") << "103" << "Lr";
-        QTest::newRow("no such letters") << "xyz" << "";
-        QTest::newRow("no such number") << "104" << "";
+        QTest::addColumn<QString>("symbol"); // empty: no match
+        QTest::newRow("symbol") << "fe"
+                                << "Fe";
+        QTest::newRow("symbol, capitals") << "FE"
+                                          << "Fe";
+        QTest::newRow("name") << "fer"
+                              << "Fe";
+        QTest::newRow("number") << "26"
+                                << "Fe";
+        QTest::newRow("name without accent") << "helium"
+                                             << "He";
+        QTest::newRow("name with accent") << "hélium"
+                                          << "He";
+        QTest::newRow("accent the data lacks") << "étain"
+                                               << "Sn";
+        QTest::newRow("one letter, a symbol") << "h"
+                                              << "H";
+        QTest::newRow("symbol Ra before the name Radon") << "ra"
+                                                         << "Ra";
+        QTest::newRow("name prefix, first by number") << "rad"
+                                                      << "Rn";
+        QTest::newRow("f-block name") << "lut"
+                                      << "Lu";
+        QTest::newRow("last number") << "103"
+                                     << "Lr";
+        QTest::newRow("no such letters") << "xyz"
+                                         << "";
+        QTest::newRow("no such number") << "104"
+                                        << "";
     }
     void typingSelectsAnElement()
     {
@@ -162,7 +188,7 @@ private slots:
         Type(Windows().mainWindow(), "f");
         QCOMPARE(FocusedElement(), Button("F"));
         Type(Windows().mainWindow(), "ex");
-        QCOMPARE(FocusedElement(), nullptr);   // "fex": nothing
+        QCOMPARE(FocusedElement(), nullptr); // "fex": nothing
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Backspace);
         QCOMPARE(FocusedElement(), Button("Fe"));
         QCOMPARE(Symbol()->text(), QString("Fe"));
@@ -181,7 +207,7 @@ private slots:
             Windows().propertySheet()->close();
         });
         Type(Windows().mainWindow(), "xyz");
-        QTest::keyClick(Windows().mainWindow(), Qt::Key_Return);   // no match: no sheet
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Return); // no match: no sheet
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Escape);
         Type(Windows().mainWindow(), "fer");
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Return);
@@ -234,7 +260,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(int, key);
         QFETCH(QString, to);
-        Button(from)->clearFocus();   // H has it at start
+        Button(from)->clearFocus(); // H has it at start
         Button(from)->setFocus(Qt::TabFocusReason);
         QCOMPARE(FocusedElement(), Button(from));
         QTest::keyClick(Button(from), Qt::Key(key));
@@ -250,7 +276,7 @@ private slots:
     // first shown where it is; with no focus at all the arrows start at H.
     void firstArrowShowsTheFocus()
     {
-        QCOMPARE(FocusedElement(), Button("H"));   // the one tab stop, focused at start
+        QCOMPARE(FocusedElement(), Button("H")); // the one tab stop, focused at start
         QTest::keyClick(Windows().mainWindow(), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("H"));
         QCOMPARE(Symbol()->text(), QString("H"));
@@ -283,7 +309,7 @@ private slots:
             QCOMPARE(Windows().propertySheet()->EditOf(0, "_SYMBOLE")->text(), QString("Be"));
             Windows().propertySheet()->close();
         });
-        QTest::keyClick(Windows().mainWindow(), Qt::Key_Down);   // shows the focus on H
+        QTest::keyClick(Windows().mainWindow(), Qt::Key_Down); // shows the focus on H
         QTest::keyClick(Button("H"), Qt::Key_Down);
         QTest::keyClick(Button("Li"), Qt::Key_Right);
         QCOMPARE(FocusedElement(), Button("Be"));
@@ -331,10 +357,10 @@ private slots:
     void keyboardFocusIsVisible()
     {
 
-        Button("Fe")->setFocus(Qt::MouseFocusReason);   // as a click gives it
+        Button("Fe")->setFocus(Qt::MouseFocusReason); // as a click gives it
         const QImage byMouse = Button("Fe")->grab().toImage();
         Button("Fe")->clearFocus();
-        QVERIFY(Button("Fe")->grab().toImage() == byMouse);   // a click shows no ring, as before
+        QVERIFY(Button("Fe")->grab().toImage() == byMouse); // a click shows no ring, as before
         Type(Windows().mainWindow(), "fe");
         QCOMPARE(FocusedElement(), Button("Fe"));
         QVERIFY(Button("Fe")->grab().toImage() != byMouse);
@@ -371,7 +397,8 @@ private slots:
             QVERIFY(a);
             QCOMPARE(a->text(QAccessible::Name), QString("%1, numéro %2").arg(AnsiToQString(names[z - 1])).arg(z));
         }
-        QCOMPARE(QAccessible::queryAccessibleInterface(Button("Fe"))->text(QAccessible::Name), QString("Fer, numéro 26"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Button("Fe"))->text(QAccessible::Name),
+                 QString("Fer, numéro 26"));
 
         QStringList editNames;
         for (TDBEdit* e : Panel()->findChildren<TDBEdit*>()) {

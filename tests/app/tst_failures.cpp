@@ -4,17 +4,17 @@
 #include "testsupport.h"
 
 #include "app/AboutBox.h"
-#include "app/startup.h"
 #include "app/MainWindow.h"
+#include "app/startup.h"
 #include "engine/TxtTable.h"
-#include "widgets/DBEdit.h"
 #include "sheet/PropertySheet.h"
 #include "ui/Guard.h"
+#include "widgets/DBEdit.h"
 
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -141,7 +141,11 @@ private slots:
         script.Then([](QDialog* d) { d->close(); }).Then([](QDialog* d) { d->close(); });
         for (int i = 0; i < 2; ++i)
             QTest::mouseClick(Windows().mainWindow()->menuBar(), Qt::LeftButton, {},
-                              Windows().mainWindow()->menuBar()->actionGeometry(Child<QAction>(Windows().mainWindow(), "About")).center());
+                              Windows()
+                                  .mainWindow()
+                                  ->menuBar()
+                                  ->actionGeometry(Child<QAction>(Windows().mainWindow(), "About"))
+                                  .center());
         QCOMPARE(script.titles, QStringList({"About", "About"}));
         Windows().Destroy();
     }
@@ -193,12 +197,12 @@ private slots:
         TDataSource source(&table);
         TDBEdit edit;
         edit.SetDataSource(&source);
-        edit.SetDataField("b");   // letter case ignored
+        edit.SetDataField("b"); // letter case ignored
         QCOMPARE(edit.text(), QString());
         table.Open();
         QCOMPARE(edit.text(), QString("Hydrogène"));
         table.Next();
-        QCOMPARE(edit.text(), QString());   // an empty cell
+        QCOMPARE(edit.text(), QString()); // an empty cell
         table.MoveBy(5);
         QCOMPARE(edit.text(), QString("€ 3"));
         table.First();

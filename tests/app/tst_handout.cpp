@@ -10,16 +10,16 @@
 #include "printsupport.h"
 #include "testsupport.h"
 
-#include "explore/CriteriaDialog.h"
-#include "explore/DiscoveryView.h"
-#include "explore/ElementButton.h"
-#include "explore/HeatMap.h"
 #include "app/MainWindow.h"
 #include "app/TableHandout.h"
 #include "app/TableOutput.h"
 #include "app/TablePicture.h"
-#include "explore/TemperatureView.h"
 #include "app/startup.h"
+#include "explore/CriteriaDialog.h"
+#include "explore/DiscoveryView.h"
+#include "explore/ElementButton.h"
+#include "explore/HeatMap.h"
+#include "explore/TemperatureView.h"
 #include "ui/Selection.h"
 
 #include <QApplication>
@@ -28,10 +28,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPageLayout>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr int kMeltingPoint = 3;   // "T fus (K)" in the heat map's list
+constexpr int kMeltingPoint = 3; // "T fus (K)" in the heat map's list
 
 // The columns `fields` of the 103 rows of the data file, read here
 // (Windows-1252, ';', quotes removed).
@@ -67,7 +67,7 @@ std::vector<QStringList> DataColumns(const QStringList& fields)
 // print to a file or to a printer (the print service then keeps a copy).
 class HandoutDialogs : public TTableDialogs {
 public:
-    HandoutDialogs(QString path, QString printer) : path_(std::move(path)), printer_(std::move(printer)) {}
+    HandoutDialogs(QString path, QString printer) : path_(std::move(path)), printer_(std::move(printer)) { }
     std::optional<TTablePrintChoice> ChoosePrinter(const QString&, QWidget*) override
     {
         TTablePrintChoice choice;
@@ -85,7 +85,10 @@ private:
     QString printer_;
 };
 
-TTableOutput* Output() { return Windows().mainWindow()->findChild<TTableOutput*>(QStringLiteral("TableOutput")); }
+TTableOutput* Output()
+{
+    return Windows().mainWindow()->findChild<TTableOutput*>(QStringLiteral("TableOutput"));
+}
 
 enum class TRoad { Export, PrintToFile, PrintToPrinter };
 
@@ -95,8 +98,8 @@ bool WriteHandout(TRoad road, const QString& path)
     auto service = std::make_shared<TScriptedService>();
     service->keptPdf = path;
     Output()->SetPrintService(service);
-    Output()->SetDialogs(std::make_unique<HandoutDialogs>(
-        path, road == TRoad::PrintToPrinter ? QStringLiteral("Bureau") : QString()));
+    Output()->SetDialogs(
+        std::make_unique<HandoutDialogs>(path, road == TRoad::PrintToPrinter ? QStringLiteral("Bureau") : QString()));
     if (road == TRoad::Export) {
         Output()->ExportTable();
     } else {
@@ -260,7 +263,8 @@ private slots:
         QFETCH(int, road);
         QFETCH(int, view);
         QFETCH(QString, title);
-        if (Tool("pdftotext").isEmpty() || Tool("pdfinfo").isEmpty()) QSKIP("pdftotext or pdfinfo missing (poppler-utils)");
+        if (Tool("pdftotext").isEmpty() || Tool("pdfinfo").isEmpty())
+            QSKIP("pdftotext or pdfinfo missing (poppler-utils)");
         ShowView(view);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("polycopie.pdf"));
@@ -336,9 +340,9 @@ private slots:
         MainWindow* w = Windows().mainWindow();
         const std::vector<QRect> tiles = TilesOnPage(kDpi);
         QCOMPARE(tiles.size(), std::size_t{103});
-        std::map<int, TPatch> fills;   // by atomic number, flat fills only
+        std::map<int, TPatch> fills; // by atomic number, flat fills only
         std::map<int, std::vector<double>> phases;
-        std::vector<std::pair<double, double>> scale;   // place, grey
+        std::vector<std::pair<double, double>> scale; // place, grey
         // Views of classes: the greys of each class, by the window's fill.
         std::map<QRgb, std::vector<double>> classes;
         std::map<QRgb, bool> classHatched;
@@ -355,7 +359,8 @@ private slots:
             const QString name = ButtonOf(z)->text();
             if (ButtonOf(z)->Dimmed()) {
                 QVERIFY2(fill.mean >= 250, qPrintable(name + QStringLiteral(" dimmed on %1").arg(fill.mean)));
-                QVERIFY2(symbol.darkest >= 100, qPrintable(name + QStringLiteral(" dimmed text %1").arg(symbol.darkest)));
+                QVERIFY2(symbol.darkest >= 100,
+                         qPrintable(name + QStringLiteral(" dimmed text %1").arg(symbol.darkest)));
                 continue;
             }
             std::optional<TPhase> phase;
@@ -366,10 +371,12 @@ private slots:
                 // Classes past five (the families) may be hatched: what
                 // tells them apart is their grey and their hatching.
                 const bool lined = fill.deviation > 8;
-                QVERIFY2(lined || fill.deviation < 5, qPrintable(name + QStringLiteral(" fill %1").arg(fill.deviation)));
+                QVERIFY2(lined || fill.deviation < 5,
+                         qPrintable(name + QStringLiteral(" fill %1").arg(fill.deviation)));
                 const QRgb key = windowFill(z);
                 if (classHatched.count(key))
-                    QVERIFY2(classHatched[key] == lined, qPrintable(name + QStringLiteral(" hatched unlike its class (%1)").arg(fill.deviation)));
+                    QVERIFY2(classHatched[key] == lined,
+                             qPrintable(name + QStringLiteral(" hatched unlike its class (%1)").arg(fill.deviation)));
                 classHatched[key] = lined;
                 classes[key].push_back(fill.mean);
                 if (!lined)
@@ -378,7 +385,8 @@ private slots:
                 continue;
             }
             if (hatched) {
-                QVERIFY2(fill.deviation > 15, qPrintable(name + QStringLiteral(" not hatched: %1").arg(fill.deviation)));
+                QVERIFY2(fill.deviation > 15,
+                         qPrintable(name + QStringLiteral(" not hatched: %1").arg(fill.deviation)));
             } else {
                 QVERIFY2(fill.deviation < 5, qPrintable(name + QStringLiteral(" uneven fill: %1").arg(fill.deviation)));
                 fills[z] = fill;
@@ -386,8 +394,7 @@ private slots:
                 QVERIFY2(symbol.darkest <= 60 && contrast >= 4.5,
                          qPrintable(name + QStringLiteral(": text %1 on %2").arg(symbol.darkest).arg(fill.mean)));
                 if (phase) phases[int(*phase)].push_back(fill.mean);
-                if (view & Heat)
-                    scale.emplace_back(*w->findChild<THeatMap*>("HeatLegend")->Position(z), fill.mean);
+                if (view & Heat) scale.emplace_back(*w->findChild<THeatMap*>("HeatLegend")->Position(z), fill.mean);
             }
         }
         if (view == Normal)
@@ -398,10 +405,11 @@ private slots:
             for (std::size_t i = 0; i < scale.size(); ++i)
                 for (std::size_t j = i + 1; j < scale.size(); ++j)
                     if (scale[j].first - scale[i].first >= 0.1)
-                        QVERIFY2(scale[i].second - scale[j].second >= 6,
-                                 qPrintable(QStringLiteral("%1 at %2, %3 at %4")
-                                                .arg(scale[i].second).arg(scale[i].first)
-                                                .arg(scale[j].second).arg(scale[j].first)));
+                        QVERIFY2(scale[i].second - scale[j].second >= 6, qPrintable(QStringLiteral("%1 at %2, %3 at %4")
+                                                                                        .arg(scale[i].second)
+                                                                                        .arg(scale[i].first)
+                                                                                        .arg(scale[j].second)
+                                                                                        .arg(scale[j].first)));
             if (!(view & Selected)) {
                 QCOMPARE(scale.front().first, 0.0);
                 QCOMPARE(scale.back().first, 1.0);
@@ -456,7 +464,8 @@ private slots:
                     QVERIFY2(qAbs(means[i] - means[j]) >= 40,
                              qPrintable(QStringLiteral("%1 and %2: %3, %4")
                                             .arg(PhaseName(kinds[i]), PhaseName(kinds[j]))
-                                            .arg(means[i]).arg(means[j])));
+                                            .arg(means[i])
+                                            .arg(means[j])));
         }
     }
 

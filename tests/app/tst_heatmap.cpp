@@ -5,26 +5,26 @@
 // alone.
 #include "testsupport.h"
 
-#include "explore/HeatMap.h"
-#include "app/startup.h"
-#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
+#include "app/startup.h"
 #include "charts/PropertySelector.h"
+#include "explore/ElementButton.h"
+#include "explore/HeatMap.h"
+#include "platform/SysUtils.h"
+#include "sheet/PropertySheet.h"
 #include "ui/Fonts.h"
 #include "ui/PropertyCatalogue.h"
-#include "platform/SysUtils.h"
 #include "widgets/AnsiText.h"
 #include "widgets/DBEdit.h"
-#include "sheet/PropertySheet.h"
 
-#include <QPushButton>
 #include <QButtonGroup>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QFontMetricsF>
 #include <QProxyStyle>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr int kMeltingPoint = 3;       // "T fus (K)": 14,06 to 3820,00
-constexpr int kConductivity = 8;       // "Cond. élec. (MS/m)": 0,00 and 0,07 to 63,05
-constexpr int kElectronAffinity = 18;  // "A.E.(kJ/mol)": negative values too
+constexpr int kMeltingPoint = 3;      // "T fus (K)": 14,06 to 3820,00
+constexpr int kConductivity = 8;      // "Cond. élec. (MS/m)": 0,00 and 0,07 to 63,05
+constexpr int kElectronAffinity = 18; // "A.E.(kJ/mol)": negative values too
 
 ElementButton* ButtonOf(int z)
 {
@@ -46,7 +46,10 @@ ElementButton* Button(const QString& symbol)
     return Windows().mainWindow()->centralWidget()->findChild<ElementButton*>(symbol + "_b");
 }
 
-THeatMap* Legend() { return Windows().mainWindow()->findChild<THeatMap*>("HeatLegend"); }
+THeatMap* Legend()
+{
+    return Windows().mainWindow()->findChild<THeatMap*>("HeatLegend");
+}
 
 // The cells of `field` for elements 1 to 103, read through the window's
 // record set (a read of its own, apart from the window's), the cursor put
@@ -163,7 +166,8 @@ private slots:
         QTest::newRow("melting point") << kMeltingPoint;
         QTest::newRow("electrical conductivity, 0,00 among the values") << kConductivity;
         QTest::newRow("electron affinity, negative values") << kElectronAffinity;
-        QTest::newRow(qPrintable(QStringLiteral("the widest span: %1").arg(PropertiesOf(TPropertyPlace::HeatMap)[widest]->field)))
+        QTest::newRow(
+            qPrintable(QStringLiteral("the widest span: %1").arg(PropertiesOf(TPropertyPlace::HeatMap)[widest]->field)))
             << widest;
     }
     void coloursFollowTheValues()
@@ -204,7 +208,8 @@ private slots:
             valued.push_back({z, *v});
         }
         QVERIFY(valued.size() > 50);
-        std::stable_sort(valued.begin(), valued.end(), [](const Entry& a, const Entry& b) { return a.value < b.value; });
+        std::stable_sort(valued.begin(), valued.end(),
+                         [](const Entry& a, const Entry& b) { return a.value < b.value; });
         for (std::size_t i = 1; i < valued.size(); ++i) {
             const Entry& lo = valued[i - 1];
             const Entry& hi = valued[i];
@@ -268,7 +273,8 @@ private slots:
         Windows().mainWindow()->ShowHeatMap(property);
         QCOMPARE(Legend()->Logarithmic(), logarithmic);
         const QStringList texts = LegendTexts();
-        QVERIFY2(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(logarithmic ? "échelle logarithmique" : "échelle linéaire"),
+                 qPrintable(texts.join('|')));
     }
 
     // The scale built from small columns, where the rule shows.
@@ -276,16 +282,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<bool>("logarithmic");
-        QTest::addColumn<QList<double>>("positions");   // -1: no value
+        QTest::addColumn<QList<double>>("positions"); // -1: no value
         QTest::newRow("3,95 decades: logarithmic, 0 at the bottom")
             << QStringList{"0,07", "630,50", "0,00", "", "7,00"} << true
-            << QList<double>{0, 1, 0, -1, (std::log10(7.0) - std::log10(0.07)) / (std::log10(630.5) - std::log10(0.07))};
+            << QList<double>{0, 1, 0, -1,
+                             (std::log10(7.0) - std::log10(0.07)) / (std::log10(630.5) - std::log10(0.07))};
         QTest::newRow("2,95 decades over four powers of ten: linear")
             << QStringList{"0,07", "63,05", "0,00"} << false << QList<double>{0.07 / 63.05, 1, 0};
         QTest::newRow("2,43 decades: linear")
             << QStringList{"14,06", "3820,00", "1917,03"} << false << QList<double>{0, 1, 0.5};
-        QTest::newRow("exactly three decades: linear")
-            << QStringList{"0,12", "120,00"} << false << QList<double>{0, 1};
+        QTest::newRow("exactly three decades: linear") << QStringList{"0,12", "120,00"} << false << QList<double>{0, 1};
         QTest::newRow("just over three decades: logarithmic")
             << QStringList{"0,12", "120,01"} << true << QList<double>{0, 1};
         QTest::newRow("exactly three decades, whole numbers: linear")
@@ -354,7 +360,8 @@ private slots:
             const QColor c = HeatColour(i / 1000.0);
             const double l = RelativeLuminance(c);
             QVERIFY2(l > previous, qPrintable(QString::number(i)));
-            QVERIFY2(ContrastRatio(c, navy) >= 3, qPrintable(QStringLiteral("%1: %2").arg(i).arg(ContrastRatio(c, navy))));
+            QVERIFY2(ContrastRatio(c, navy) >= 3,
+                     qPrintable(QStringLiteral("%1: %2").arg(i).arg(ContrastRatio(c, navy))));
             QVERIFY2(ContrastRatio(c, ReadableTextOn(c)) >= 4.5, qPrintable(QString::number(i)));
             previous = l;
         }
@@ -372,7 +379,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QStringList>("texts");
-        QTest::addColumn<QList<double>>("values");   // the ticks' values, placed on the scale
+        QTest::addColumn<QList<double>>("values"); // the ticks' values, placed on the scale
         QTest::newRow("linear, 14,06 to 3820,00")
             << QStringList{"14,06", "3820,00", "1917,03"} << QStringList{"14", "966", "1917", "2869", "3820"}
             << QList<double>{14.06, 965.545, 1917.03, 2868.515, 3820};
@@ -448,11 +455,21 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("line");
-        QTest::newRow("melting point of iron") << "_TF" << "Fe" << "Point de fusion : 1810,00 K";
-        QTest::newRow("no melting point for helium") << "_TF" << "He" << "Point de fusion : pas de valeur";
-        QTest::newRow("density of hydrogen, a gas") << "_M__VOL" << "H" << "Masse Volumique : 0,08 g/L";
-        QTest::newRow("density of iron") << "_M__VOL" << "Fe" << "Masse Volumique : 7,87 kg/L";
-        QTest::newRow("no melting point for lawrencium") << "_TF" << "Lr" << "Point de fusion : pas de valeur";
+        QTest::newRow("melting point of iron") << "_TF"
+                                               << "Fe"
+                                               << "Point de fusion : 1810,00 K";
+        QTest::newRow("no melting point for helium") << "_TF"
+                                                     << "He"
+                                                     << "Point de fusion : pas de valeur";
+        QTest::newRow("density of hydrogen, a gas") << "_M__VOL"
+                                                    << "H"
+                                                    << "Masse Volumique : 0,08 g/L";
+        QTest::newRow("density of iron") << "_M__VOL"
+                                         << "Fe"
+                                         << "Masse Volumique : 7,87 kg/L";
+        QTest::newRow("no melting point for lawrencium") << "_TF"
+                                                         << "Lr"
+                                                         << "Point de fusion : pas de valeur";
     }
     void summaryPanelShowsTheValue()
     {
@@ -507,7 +524,7 @@ private slots:
         option->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(Button("Fe")->ValueText(), QStringLiteral("1810,00"));
-        QCOMPARE(Button("He")->ValueText(), QString());   // no value
+        QCOMPARE(Button("He")->ValueText(), QString()); // no value
         QVERIFY(Button("Fe")->grab().toImage() != without);
 
         // Every tile of every property: the value whole inside its tile.
@@ -522,8 +539,7 @@ private slots:
                 const QString text = b->ValueText();
                 const QString stored = AnsiToQString(cells[z - 1]).trimmed();
                 const QString expected =
-                    !Number(cells[z - 1]) ? QString()
-                                          : stored + (GasDensity(p.field, states[z - 1]) ? " g/L" : "");
+                    !Number(cells[z - 1]) ? QString() : stored + (GasDensity(p.field, states[z - 1]) ? " g/L" : "");
                 QCOMPARE(text, expected);
                 if (text.isEmpty()) continue;
                 longest = std::max(longest, static_cast<int>(text.size()));
@@ -581,7 +597,7 @@ private slots:
         Windows().sharedChoice().Axes.YField = "_3EN";
         const QString pickCaption = Windows().propertySelector()->Pick().caption;
         const std::string pickField = Windows().propertySelector()->Pick().field;
-        QVERIFY(!Windows().mainWindow()->findChild<QDialog*>("HeatChooser"));   // built on first use
+        QVERIFY(!Windows().mainWindow()->findChild<QDialog*>("HeatChooser")); // built on first use
         // Built under a style that puts icons on a dialog's standard buttons,
         // as desktop themes do: its own buttons take none.
         const QString styleName = QApplication::style()->name();
@@ -614,7 +630,8 @@ private slots:
                 auto* list = d->findChild<QListWidget*>();
                 QCOMPARE(list->count(), 27);
                 for (int i = 0; i < 27; ++i)
-                    QVERIFY(list->item(i)->text().contains(QString::fromUtf8(PropertiesOf(TPropertyPlace::HeatMap)[i]->axis)));
+                    QVERIFY(list->item(i)->text().contains(
+                        QString::fromUtf8(PropertiesOf(TPropertyPlace::HeatMap)[i]->axis)));
                 list->setCurrentRow(kConductivity);
                 QTest::keyClick(list, Qt::Key_Return);
             })

@@ -3,18 +3,18 @@
 // the property sheet opened by a click.
 #include "testsupport.h"
 
-#include "app/startup.h"
-#include "explore/ElementButton.h"
-#include "app/MainWindow.h"
-#include "widgets/DBEdit.h"
-#include "sheet/PropertySheet.h"
 #include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/startup.h"
 #include "charts/PropertySelector.h"
 #include "compare/ColumnChooser.h"
 #include "compare/ComparisonWindow.h"
+#include "explore/ElementButton.h"
+#include "sheet/PropertySheet.h"
+#include "widgets/DBEdit.h"
 
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -108,7 +108,7 @@ private slots:
         if (where == "background")
             MoveMouse(Client(), {3, 3});
         else if (where == "strip")
-            MoveMouse(Client(), {45, 127});   // H ends at y 126, Li starts at y 128
+            MoveMouse(Client(), {45, 127}); // H ends at y 126, Li starts at y 128
         else
             MoveMouse(Panel(), {3, 3});
         QVERIFY(!Panel()->isVisible());
@@ -132,7 +132,7 @@ private slots:
         if (!inPanel) {
             QWidget* l = TableLabel(label);
             QVERIFY(l);
-            MoveMouse(l);   // panel hidden: stays hidden
+            MoveMouse(l); // panel hidden: stays hidden
             QVERIFY(!Panel()->isVisible());
         }
         MoveMouse(Button("Fe"));
@@ -155,7 +155,8 @@ private slots:
     void panelControlsLeaveThePanelAsItIs()
     {
         MoveMouse(Button("Fe"));
-        for (QWidget* w : {static_cast<QWidget*>(Symbol()), static_cast<QWidget*>(Child<TDBEdit>(Windows().mainWindow(), "Edit_CONFIG__")),
+        for (QWidget* w : {static_cast<QWidget*>(Symbol()),
+                           static_cast<QWidget*>(Child<TDBEdit>(Windows().mainWindow(), "Edit_CONFIG__")),
                            static_cast<QWidget*>(Child<QFrame>(Windows().mainWindow(), "RxSplitter1"))}) {
             MoveMouse(w);
             QVERIFY2(Panel()->isVisible(), qPrintable(w->objectName()));
@@ -261,11 +262,26 @@ private slots:
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("H, a gas") << "H" << "0,08" << "(g/L)" << "0,08 g/L";
-        QTest::newRow("Rn, a gas") << "Rn" << "9,07" << "(g/L)" << "9,07 g/L";
-        QTest::newRow("Fe, a solid") << "Fe" << "7,87" << "(g/cm3)" << "7,87";
-        QTest::newRow("Br, a liquid") << "Br" << "3,10" << "(g/cm3)" << "3,10";
-        QTest::newRow("At, no value") << "At" << "" << "(g/cm3)" << "";
+        QTest::newRow("H, a gas") << "H"
+                                  << "0,08"
+                                  << "(g/L)"
+                                  << "0,08 g/L";
+        QTest::newRow("Rn, a gas") << "Rn"
+                                   << "9,07"
+                                   << "(g/L)"
+                                   << "9,07 g/L";
+        QTest::newRow("Fe, a solid") << "Fe"
+                                     << "7,87"
+                                     << "(g/cm3)"
+                                     << "7,87";
+        QTest::newRow("Br, a liquid") << "Br"
+                                      << "3,10"
+                                      << "(g/cm3)"
+                                      << "3,10";
+        QTest::newRow("At, no value") << "At"
+                                      << ""
+                                      << "(g/cm3)"
+                                      << "";
     }
     void densityIsShownWithItsOwnUnit()
     {
@@ -354,7 +370,7 @@ private slots:
             QCOMPARE(Windows().propertySheet()->EditOf(1, "_SYMBOLE")->text(), QString("Lr"));
             // Leave the sheet on "Micro", scrolled down.
             Child<QTabWidget>(Windows().propertySheet(), "PageControl1")->setCurrentIndex(1);
-            QApplication::processEvents();   // lays the tab out
+            QApplication::processEvents(); // lays the tab out
             QScrollBar* bar = Child<QScrollArea>(Windows().propertySheet(), "ScrollBox2")->verticalScrollBar();
             QVERIFY(bar->maximum() > 0);
             bar->setValue(bar->maximum());
@@ -363,7 +379,8 @@ private slots:
         });
         script.Then([&](QDialog*) {
             QCOMPARE(Child<QTabWidget>(Windows().propertySheet(), "PageControl1")->currentIndex(), 1);
-            QCOMPARE(Child<QScrollArea>(Windows().propertySheet(), "ScrollBox2")->verticalScrollBar()->value(), scrollKept);
+            QCOMPARE(Child<QScrollArea>(Windows().propertySheet(), "ScrollBox2")->verticalScrollBar()->value(),
+                     scrollKept);
             for (int tab : {0, 1}) {
                 QCOMPARE(Windows().propertySheet()->EditOf(tab, "_NO_AT")->text(), QString("1"));
                 QCOMPARE(Windows().propertySheet()->EditOf(tab, "_SYMBOLE")->text(), QString("H"));
@@ -421,12 +438,18 @@ private slots:
             while (!(w->focusPolicy() & Qt::TabFocus));
             return w;
         };
-        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_6AB_TER")), Windows().propertySheet()->EditOf(0, "_7DECOUVER"));
-        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_9STRUCTUR")), Windows().propertySheet()->EditOf(0, "_0DURET_"));
-        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_0DURET_")), Windows().propertySheet()->EditOf(0, "_1COULEUR"));
-        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_1ISOTOPES")), Windows().propertySheet()->EditOf(1, "_2CONFIG__"));
-        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_2CONFIG__")), Windows().propertySheet()->EditOf(1, "_3EN"));
-        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_5RI_3_")), Windows().propertySheet()->EditOf(1, "_6NO_TOTAL"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_6AB_TER")),
+                 Windows().propertySheet()->EditOf(0, "_7DECOUVER"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_9STRUCTUR")),
+                 Windows().propertySheet()->EditOf(0, "_0DURET_"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(0, "_0DURET_")),
+                 Windows().propertySheet()->EditOf(0, "_1COULEUR"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_1ISOTOPES")),
+                 Windows().propertySheet()->EditOf(1, "_2CONFIG__"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_2CONFIG__")),
+                 Windows().propertySheet()->EditOf(1, "_3EN"));
+        QCOMPARE(nextStop(Windows().propertySheet()->EditOf(1, "_5RI_3_")),
+                 Windows().propertySheet()->EditOf(1, "_6NO_TOTAL"));
     }
 };
 

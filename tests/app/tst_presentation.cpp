@@ -7,9 +7,9 @@
 // gives the window back as it was.
 #include "testsupport.h"
 
-#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "app/PresentationView.h"
+#include "explore/ElementButton.h"
 #include "sheet/PropertySheet.h"
 #include "ui/PropertyCatalogue.h"
 #include "widgets/DBEdit.h"
@@ -118,8 +118,8 @@ class PresentationTest : public QObject {
                          qPrintable(QStringLiteral("%1 and %2").arg(tile.z).arg(layout.tiles[j].z)));
         }
         // The largest size that fits: the table reaches two opposite edges.
-        const QRectF drawn = layout.title.united(layout.Map(QRectF(QPointF(0, 0), view->Picture().tableSize)))
-                                 .united(layout.panel);
+        const QRectF drawn =
+            layout.title.united(layout.Map(QRectF(QPointF(0, 0), view->Picture().tableSize))).united(layout.panel);
         QVERIFY(area.contains(drawn.adjusted(0.5, 0.5, -0.5, -0.5)));
         QVERIFY((drawn.left() < 1 && drawn.right() > area.right() - 1) ||
                 (drawn.top() < 1 && drawn.bottom() > area.bottom() - 1));
@@ -193,7 +193,7 @@ class PresentationTest : public QObject {
         const QRect ironTile = TileOf(*view, 26).rect.toAlignedRect();
         const QImage withoutValues = view->grab(ironTile).toImage();
         main->SetValuesOnTiles(true);
-        QCOMPARE(view->Picture().boxes[25].value, QStringLiteral("1810,00"));   // as the data file has it
+        QCOMPARE(view->Picture().boxes[25].value, QStringLiteral("1810,00")); // as the data file has it
         QVERIFY(view->grab(ironTile).toImage() != withoutValues);
         main->SetValuesOnTiles(false);
         QVERIFY(view->Picture().boxes[25].value.isEmpty());
@@ -262,11 +262,12 @@ private slots:
         QTemporaryDir dir;
         QFile config(dir.filePath("screen.json"));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"S\", \"x\": 0, \"y\": 0, "
-                                    "\"width\": %1, \"height\": %2, \"logicalDpi\": 96}]}")
-                         .arg(screen.width())
-                         .arg(screen.height())
-                         .toUtf8());
+        config.write(
+            QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"S\", \"x\": 0, \"y\": 0, "
+                           "\"width\": %1, \"height\": %2, \"logicalDpi\": 96}]}")
+                .arg(screen.width())
+                .arg(screen.height())
+                .toUtf8());
         config.close();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -37,19 +37,26 @@ QString KindProblem(const QString& extension, const QByteArray& bytes)
                                            quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
     };
     bool ok = false;
-    if (extension == "bmp") ok = bytes.startsWith("BM");
-    else if (extension == "wmf") ok = le32(0) == 0x9AC6CDD7u;   // placeable metafile key
-    else if (extension == "emf") ok = le32(0) == 1 && bytes.mid(40, 4) == " EMF";
-    else if (extension == "png") ok = bytes.startsWith("\x89PNG\r\n\x1a\n");
-    else if (extension == "svg") ok = bytes.contains("<svg") && bytes.trimmed().endsWith("</svg>");
-    else if (extension == "pdf") ok = bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
-    else if (extension == "csv") ok = bytes.contains("Fe") && bytes.contains("Lr");
+    if (extension == "bmp")
+        ok = bytes.startsWith("BM");
+    else if (extension == "wmf")
+        ok = le32(0) == 0x9AC6CDD7u; // placeable metafile key
+    else if (extension == "emf")
+        ok = le32(0) == 1 && bytes.mid(40, 4) == " EMF";
+    else if (extension == "png")
+        ok = bytes.startsWith("\x89PNG\r\n\x1a\n");
+    else if (extension == "svg")
+        ok = bytes.contains("<svg") && bytes.trimmed().endsWith("</svg>");
+    else if (extension == "pdf")
+        ok = bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+    else if (extension == "csv")
+        ok = bytes.contains("Fe") && bytes.contains("Lr");
     return ok ? QString() : QStringLiteral("not a %1 file").arg(extension);
 }
 
 struct Started {
     QStringList report;
-    QString seen;   // the report and the end of stderr, to tell why
+    QString seen; // the report and the end of stderr, to tell why
     bool ended = false;
 };
 
@@ -89,7 +96,8 @@ Started StartProgram(const QString& base, const QString& config)
         program.waitForFinished();
     }
     started.report = QString::fromUtf8(ReadFile(reportFile)).split('\n', Qt::SkipEmptyParts);
-    started.seen = started.report.join('\n') + "\n--- stderr:\n" + QString::fromUtf8(program.readAllStandardError()).right(4000);
+    started.seen =
+        started.report.join('\n') + "\n--- stderr:\n" + QString::fromUtf8(program.readAllStandardError()).right(4000);
     started.ended = started.ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
     return started;
 }
@@ -167,9 +175,9 @@ private slots:
 
     void startWithTheUsersSettings_data()
     {
-        QTest::addColumn<QString>("settings");   // what stands at the settings file's place
+        QTest::addColumn<QString>("settings"); // what stands at the settings file's place
         QTest::addColumn<double>("scale");
-        QTest::addColumn<QString>("said");       // what the one message says; empty: no message
+        QTest::addColumn<QString>("said"); // what the one message says; empty: no message
         QTest::newRow("display size saved from the menu") << "size 125" << 1.25 << QString();
         QTest::newRow("a named pipe") << "fifo" << 1.0 << "tube nommé";
         QTest::newRow("a 300 MB file") << "large" << 1.0 << "trop gros";

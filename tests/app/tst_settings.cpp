@@ -5,8 +5,8 @@
 // choose.
 #include "testsupport.h"
 
-#include "app/startup.h"
 #include "app/MainWindow.h"
+#include "app/startup.h"
 #include "ui/PropertyCatalogue.h"
 #include "ui/Settings.h"
 
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(settings::ChartType("Form6"), QStringLiteral("svg"));
         settings::SetHeatProperty(-1);
         QCOMPARE(settings::HeatProperty(), -1);
-        QCOMPARE(settings::DisplaySize(), 200);   // the others are kept
+        QCOMPARE(settings::DisplaySize(), 200); // the others are kept
 
         // One file, and nothing else, in the settings folder.
         QStringList files;
@@ -101,8 +101,8 @@ private slots:
         QRandomGenerator rng(20261215);
         for (char& c : noise) c = static_cast<char>(rng.bounded(256));
         QTest::newRow("random bytes") << noise;
-        QTest::newRow("values out of range")
-            << QByteArray("[affichage]\ntaille=300\ncouleurs=27\n[graphiques]\nForm5_dossier=/no/such/folder\nForm5_type=9\n");
+        QTest::newRow("values out of range") << QByteArray(
+            "[affichage]\ntaille=300\ncouleurs=27\n[graphiques]\nForm5_dossier=/no/such/folder\nForm5_type=9\n");
         // Older versions kept places in the lists: read as unknown, never as
         // whatever stands at that place today.
         QTest::newRow("places in a list") << QByteArray("[affichage]\ncouleurs=5\n[graphiques]\nForm5_type=2\n");
@@ -142,9 +142,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("said");
-        QTest::newRow("named pipe") << "fifo" << "tube nommé";
-        QTest::newRow("300 MB") << "large" << "trop gros";
-        QTest::newRow("folder") << "folder" << "dossier";
+        QTest::newRow("named pipe") << "fifo"
+                                    << "tube nommé";
+        QTest::newRow("300 MB") << "large"
+                                << "trop gros";
+        QTest::newRow("folder") << "folder"
+                                << "dossier";
     }
     void settingsFileCheckedBeforeReading()
     {

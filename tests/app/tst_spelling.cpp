@@ -6,12 +6,12 @@
 #include "testsupport.h"
 
 #include "app/AboutBox.h"
-#include "explore/CriteriaDialog.h"
-#include "app/startup.h"
 #include "app/MainWindow.h"
+#include "app/startup.h"
 #include "charts/PropertySelector.h"
-#include "compare/ComparisonWindow.h"
 #include "compare/ColumnChooser.h"
+#include "compare/ComparisonWindow.h"
+#include "explore/CriteriaDialog.h"
 #include "sheet/PropertySheet.h"
 #include "ui/PropertyCatalogue.h"
 
@@ -50,9 +50,10 @@ QStringList TextsOf(QWidget* window)
 QStringList AllTexts()
 {
     QStringList texts;
-    for (QWidget* w : {static_cast<QWidget*>(Windows().mainWindow()), static_cast<QWidget*>(Windows().aboutBox()),
-                       static_cast<QWidget*>(Windows().propertySheet()), static_cast<QWidget*>(Windows().comparisonWindow()),
-                       static_cast<QWidget*>(Windows().columnChooser()), static_cast<QWidget*>(Windows().propertySelector())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Windows().mainWindow()), static_cast<QWidget*>(Windows().aboutBox()),
+          static_cast<QWidget*>(Windows().propertySheet()), static_cast<QWidget*>(Windows().comparisonWindow()),
+          static_cast<QWidget*>(Windows().columnChooser()), static_cast<QWidget*>(Windows().propertySelector())})
         texts << TextsOf(w);
     TCriteriaDialog criteria(Windows().mainWindow()->ElementData(), Windows().sharedChoice().Selection,
                              Windows().mainWindow());

@@ -8,51 +8,52 @@
 // map, states at a temperature, a selection by criteria over any of them) is
 // exported and printed as the window shows it, and the name the print
 // dialog proposes for a file is one that can be created, for every property.
-#include "testsupport.h"
 #include "smalldisk.h"
+#include "testsupport.h"
 
-#include "explore/CriteriaDialog.h"
-#include "explore/HeatMap.h"
+#include "app/MainWindow.h"
 #include "app/TableOutput.h"
+#include "app/TablePicture.h"
+#include "app/startup.h"
+#include "explore/CriteriaDialog.h"
+#include "explore/ElementButton.h"
+#include "explore/HeatMap.h"
 #include "explore/TemperatureView.h"
 #include "ui/PrintService.h"
 #include "ui/PropertyCatalogue.h"
 #include "ui/Selection.h"
-#include "app/TablePicture.h"
-#include "app/startup.h"
-#include "explore/ElementButton.h"
-#include "app/MainWindow.h"
 
-#include <QPushButton>
-#include <QButtonGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
-#include <QTimer>
-#include <QFile>
-#include <QImage>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 namespace {
 
-constexpr int kMeltingPoint = 3;   // "T fus (K)", a linear scale
+constexpr int kMeltingPoint = 3; // "T fus (K)", a linear scale
 
 // The 103 symbols, read from the data file itself (Windows-1252, ';').
 QStringList DataSymbols()
 {
     QFile file(QStringLiteral(VANTREL_DATA_FILE));
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(QRegularExpression("\r\n|\r|\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLatin1(file.readAll()).split(QRegularExpression("\r\n|\r|\n"), Qt::SkipEmptyParts);
     const int column = lines.value(0).split(';').indexOf(QStringLiteral("_SYMBOLE"));
     QStringList symbols;
     for (int i = 1; i < lines.size(); ++i) symbols << lines[i].split(';').value(column).remove('"').trimmed();
@@ -84,7 +85,7 @@ QString DialogFileName(const QString& docName)
 // dialog proposes.
 class FileDialogs : public TTableDialogs {
 public:
-    explicit FileDialogs(QString path) : path_(std::move(path)) {}
+    explicit FileDialogs(QString path) : path_(std::move(path)) { }
     std::optional<TTablePrintChoice> ChoosePrinter(const QString& docName, QWidget*) override
     {
         ++asked;
@@ -116,7 +117,10 @@ QString Run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-TTableOutput* Output() { return Windows().mainWindow()->findChild<TTableOutput*>(QStringLiteral("TableOutput")); }
+TTableOutput* Output()
+{
+    return Windows().mainWindow()->findChild<TTableOutput*>(QStringLiteral("TableOutput"));
+}
 
 FileDialogs* UseFile(const QString& path)
 {
@@ -273,7 +277,7 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\b")), qPrintable(info));
         const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
-        QVERIFY2(size.captured(1).toDouble() > size.captured(2).toDouble(), qPrintable(info));   // landscape
+        QVERIFY2(size.captured(1).toDouble() > size.captured(2).toDouble(), qPrintable(info)); // landscape
     }
 
     // With "Valeurs sur les cases", the PDF of a heat map writes each
@@ -367,12 +371,13 @@ private slots:
         const TTablePicture picture = TablePictureOf(*Windows().mainWindow());
         const QSizeF size = TablePictureSize(picture);
         QCOMPARE(image.size(), (size * 2).toSize());
-        QVERIFY(qAbs(image.dotsPerMeterX() - 7559) <= 2);   // 192 dots per inch
+        QVERIFY(qAbs(image.dotsPerMeterX() - 7559) <= 2); // 192 dots per inch
         // A point inside each box, away from its symbol, has the button's fill.
         const double titleHeight = size.height() - picture.tableSize.height();
         for (const TTableBox& box : picture.boxes) {
             const QPoint at = ((box.rect.topLeft() + QPointF(4, titleHeight + 4)) * 2).toPoint();
-            const auto* button = static_cast<ElementButton*>(Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons")->button(box.z));
+            const auto* button = static_cast<ElementButton*>(
+                Child<QButtonGroup>(Windows().mainWindow(), "ElementButtons")->button(box.z));
             if (button->Hatched()) continue;
             const QColor got = image.pixelColor(at);
             const QColor want = button->Fill();
@@ -408,9 +413,9 @@ private slots:
         MainWindow* w = Windows().mainWindow();
 
         // What the window shows, read from its own widgets.
-        QStringList title;    // parts of the title line
-        QStringList legend;   // texts of the legend
-        QStringList absent;   // texts of views not shown
+        QStringList title;  // parts of the title line
+        QStringList legend; // texts of the legend
+        QStringList absent; // texts of views not shown
         const auto* heat = w->findChild<THeatMap*>(QStringLiteral("HeatLegend"));
         if (view & States) {
             TTemperatureDialog* states = w->TemperatureView();
@@ -428,7 +433,8 @@ private slots:
         } else if (view & Heat) {
             QVERIFY(heat->isVisible());
             title << QStringLiteral("T fus (K) — échelle linéaire");
-            legend << QStringLiteral("T fus (K)") << QStringLiteral("échelle linéaire") << QStringLiteral("sans valeur");
+            legend << QStringLiteral("T fus (K)") << QStringLiteral("échelle linéaire")
+                   << QStringLiteral("sans valeur");
             // The values of the ticks under the bar, as the legend writes them.
             for (const THeatTick& tick : heat->Ticks()) legend << tick.second;
             absent << QStringLiteral("État à") << QStringLiteral("°C");
@@ -458,12 +464,15 @@ private slots:
         for (const bool printed : {false, true}) {
             const QString path = dir.filePath(printed ? QStringLiteral("printed.pdf") : QStringLiteral("tableau.pdf"));
             UseFile(path);
-            if (printed) QVERIFY(PrintAndWait());
-            else Output()->ExportTable();
+            if (printed)
+                QVERIFY(PrintAndWait());
+            else
+                Output()->ExportTable();
             QVERIFY2(Messages().isEmpty(), qPrintable(Messages().value(0).text));
             const QString text = Run(pdftotext, {path, QStringLiteral("-")});
             const QString problem = problems(text);
-            QVERIFY2(problem.isEmpty(), qPrintable((printed ? "printed: " : "exported: ") + problem + "\n" + text.left(400)));
+            QVERIFY2(problem.isEmpty(),
+                     qPrintable((printed ? "printed: " : "exported: ") + problem + "\n" + text.left(400)));
         }
 
         const QString svg = dir.filePath(QStringLiteral("tableau.svg"));
@@ -488,7 +497,8 @@ private slots:
             if (box.z != 26 && box.z != 8 && box.z != 35 && box.z != 80) continue;
             const QPoint inButton(4, 4);
             ElementButton* button = ButtonOf(box.z);
-            const QColor got = image.pixelColor(((box.rect.topLeft() + QPointF(inButton) + QPointF(0, titleHeight)) * 2).toPoint());
+            const QColor got =
+                image.pixelColor(((box.rect.topLeft() + QPointF(inButton) + QPointF(0, titleHeight)) * 2).toPoint());
             if (!button->HasFill()) {
                 const QColor face = button->palette().color(QPalette::Button);
                 if (button->Dimmed())

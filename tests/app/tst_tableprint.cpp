@@ -35,7 +35,7 @@ namespace {
 // The print dialog's stand-in: the printer `printer` is chosen.
 class PrinterDialogs : public TTableDialogs {
 public:
-    explicit PrinterDialogs(QString printer) : printer_(std::move(printer)) {}
+    explicit PrinterDialogs(QString printer) : printer_(std::move(printer)) { }
     std::optional<TTablePrintChoice> ChoosePrinter(const QString&, QWidget*) override
     {
         ++asked;
@@ -50,8 +50,14 @@ private:
     QString printer_;
 };
 
-TTableOutput* Output() { return Windows().mainWindow()->findChild<TTableOutput*>(QStringLiteral("TableOutput")); }
-QAction* PrintAction() { return Windows().mainWindow()->findChild<QAction*>(QStringLiteral("ImprimerTableau1")); }
+TTableOutput* Output()
+{
+    return Windows().mainWindow()->findChild<TTableOutput*>(QStringLiteral("TableOutput"));
+}
+QAction* PrintAction()
+{
+    return Windows().mainWindow()->findChild<QAction*>(QStringLiteral("ImprimerTableau1"));
+}
 
 PrinterDialogs* UsePrinter(const QString& printer)
 {
@@ -147,7 +153,7 @@ private slots:
         PrintAction()->trigger();
         QVERIFY(Output()->IsPrinting());
         QVERIFY(!PrintAction()->isEnabled());
-        Output()->PrintTable();   // a second request while waiting starts nothing
+        Output()->PrintTable(); // a second request while waiting starts nothing
 
         QVERIFY(finished.wait(15000));
         QVERIFY2(ticksAtEnd > 0, "the event loop stood still while the print service was asked");
@@ -190,8 +196,10 @@ private slots:
         ticker.start(10);
         PrintAction()->trigger();
         const bool ended = finished.wait(15000);
-        if (former.isNull()) qunsetenv("CUPS_SERVER");
-        else qputenv("CUPS_SERVER", former);
+        if (former.isNull())
+            qunsetenv("CUPS_SERVER");
+        else
+            qputenv("CUPS_SERVER", former);
         QVERIFY(ended);
         QVERIFY2(ticks > 0, "the event loop stood still while the print service was asked");
         QCOMPARE(dialogs->asked, 0);
@@ -208,10 +216,11 @@ private slots:
     {
         QTest::addColumn<int>("jobState");
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("message");   // empty: none
+        QTest::addColumn<QString>("message"); // empty: none
         using J = TJobAnswer::TState;
         const QString refused = QStringLiteral("elle n'accepte pas de travaux (« maintenance »)");
-        const QString aborted = QStringLiteral("il a été abandonné par le service d'impression (« job-canceled-at-device »)");
+        const QString aborted =
+            QStringLiteral("il a été abandonné par le service d'impression (« job-canceled-at-device »)");
         const QString stopped = QStringLiteral("l'imprimante est arrêtée (« bourrage papier »)");
         QTest::newRow("job refused") << int(J::Refused) << refused
                                      << PrintRefusedText(TPrinted::Table, kTitle, "Bureau", refused);
@@ -241,8 +250,8 @@ private slots:
         } else {
             QCOMPARE(Messages().size(), 1);
             QCOMPARE(Messages().first().text, message);
-            QCOMPARE(Messages().first().icon, jobState == int(TJobAnswer::TState::Waiting) ? QMessageBox::Warning
-                                                                                           : QMessageBox::Critical);
+            QCOMPARE(Messages().first().icon,
+                     jobState == int(TJobAnswer::TState::Waiting) ? QMessageBox::Warning : QMessageBox::Critical);
         }
         Messages().clear();
         // The job: the printer chosen, the table's title, a file removed

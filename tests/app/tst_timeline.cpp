@@ -6,10 +6,10 @@
 // given back on closing; the table's picture while the window is open.
 #include "testsupport.h"
 
-#include "explore/DiscoveryView.h"
-#include "explore/ElementButton.h"
 #include "app/MainWindow.h"
 #include "app/TablePicture.h"
+#include "explore/DiscoveryView.h"
+#include "explore/ElementButton.h"
 #include "explore/TemperatureView.h"
 #include "ui/SharedChoice.h"
 
@@ -32,7 +32,7 @@ namespace {
 // The discovery column (the 16th) of prop.yop, read here from the bytes:
 // per element, its year, or nothing for "Préhistoire" (Windows-1252 é).
 struct DiscoveryColumn {
-    std::vector<std::optional<int>> years;   // years[z - 1]
+    std::vector<std::optional<int>> years; // years[z - 1]
     std::vector<bool> prehistoric;
     int first = 0;
     int last = 0;
@@ -130,7 +130,7 @@ private slots:
     void discoveryCellsRead_data()
     {
         QTest::addColumn<QByteArray>("cell");
-        QTest::addColumn<int>("kind");   // TDiscovery::TKind
+        QTest::addColumn<int>("kind"); // TDiscovery::TKind
         QTest::addColumn<int>("year");
         using K = TDiscovery::TKind;
         QTest::newRow("year") << QByteArray("1774") << int(K::Dated) << 1774;
@@ -171,8 +171,8 @@ private slots:
         QVERIFY(view.Known(4));
         QVERIFY(!view.Known(5));
         QCOMPARE(view.KnownCount(), 2);
-        QCOMPARE(view.UndatedCount(), 100);   // z = 2, 5 and the 98 cells not given
-        QCOMPARE(view.NotYetCount(), 1);   // z = 1
+        QCOMPARE(view.UndatedCount(), 100); // z = 2, 5 and the 98 cells not given
+        QCOMPARE(view.NotYetCount(), 1);    // z = 1
         QCOMPARE(view.findChild<QLabel*>("DiscoveryUndatedCount")->text(), QStringLiteral("Sans date : 100"));
 
         QButtonGroup group;
@@ -195,8 +195,8 @@ private slots:
     void knownElementsFollowTheDataFile_data()
     {
         QTest::addColumn<int>("year");
-        QTest::addColumn<int>("count");   // -1: not checked by hand
-        QTest::newRow("earliest") << Column().first << 3;   // C and S (Préhistoire), Cu
+        QTest::addColumn<int>("count");                   // -1: not checked by hand
+        QTest::newRow("earliest") << Column().first << 3; // C and S (Préhistoire), Cu
         QTest::newRow("-3000") << -3000 << 7;
         QTest::newRow("1700") << 1700 << -1;
         QTest::newRow("1800") << 1800 << -1;
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(view);
         auto* slider = view->findChild<QSlider*>("DiscoverySlider");
         view->SetYear(1800);
-        QVERIFY(ButtonOf(41)->Dimmed());   // Nb, 1801
+        QVERIFY(ButtonOf(41)->Dimmed()); // Nb, 1801
         QTest::keyClick(slider, Qt::Key_Right);
         QCOMPARE(view->Year(), 1801);
         QVERIFY(!ButtonOf(41)->Dimmed());
@@ -346,9 +346,9 @@ private slots:
         TDiscoveryDialog* view = OpenTimeline();
         QVERIFY(view);
         view->SetYear(1700);
-        QVERIFY(!ButtonOf(26)->Dimmed());   // Fe: selected, known
-        QVERIFY(ButtonOf(92)->Dimmed());    // U: selected, 1789
-        QVERIFY(ButtonOf(29)->Dimmed());    // Cu: known, not selected
+        QVERIFY(!ButtonOf(26)->Dimmed()); // Fe: selected, known
+        QVERIFY(ButtonOf(92)->Dimmed());  // U: selected, 1789
+        QVERIFY(ButtonOf(29)->Dimmed());  // Cu: known, not selected
         QCOMPARE(ButtonOf(26)->Fill(), EraFill(TEra::UpTo1500));
 
         QTest::keyClick(view, Qt::Key_Escape);

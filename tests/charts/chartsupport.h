@@ -231,12 +231,20 @@ inline QString LandscapeProblem(const QImage& page)
     const bool inkTall = ink.height() > ink.width();
     if (portraitPaper != inkTall)
         return QStringLiteral("printed in portrait: page %1x%2, chart %3x%4")
-            .arg(page.width()).arg(page.height()).arg(ink.width()).arg(ink.height());
+            .arg(page.width())
+            .arg(page.height())
+            .arg(ink.width())
+            .arg(ink.height());
     const QRect inset = QRect(QPoint(0, 0), page.size())
                             .adjusted(page.width() * 15 / 100 - 2, page.height() * 15 / 100 - 2,
                                       -page.width() * 15 / 100 + 2, -page.height() * 15 / 100 + 2);
     if (!inset.contains(ink))
         return QStringLiteral("chart outside the margins: page %1x%2, chart at %3,%4 %5x%6")
-            .arg(page.width()).arg(page.height()).arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height());
+            .arg(page.width())
+            .arg(page.height())
+            .arg(ink.x())
+            .arg(ink.y())
+            .arg(ink.width())
+            .arg(ink.height());
     return {};
 }

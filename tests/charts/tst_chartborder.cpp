@@ -3,10 +3,10 @@
 // the chart, on screen and in its metafiles as independent readers draw them.
 #include "chartsupport.h"
 
-#include "charts/ChartExport.h"
-#include "charts/XyChartWindow.h"
-#include "charts/PeriodGroupChartWindow.h"
 #include "MetafileReader.h"
+#include "charts/ChartExport.h"
+#include "charts/PeriodGroupChartWindow.h"
+#include "charts/XyChartWindow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -168,7 +168,8 @@ private slots:
         // VANTREL_KEEP_CHARTS names a folder that gets a copy of each file,
         // for a look with other readers (LibreOffice, Inkscape).
         if (const QString keepDir = qEnvironmentVariable("VANTREL_KEEP_CHARTS"); !keepDir.isEmpty()) {
-            const QString name = QStringLiteral("%1-%2.%3").arg(xy ? "xy" : "lc").arg(page + 1).arg(emf ? "emf" : "wmf");
+            const QString name =
+                QStringLiteral("%1-%2.%3").arg(xy ? "xy" : "lc").arg(page + 1).arg(emf ? "emf" : "wmf");
             QFile keep(QDir(keepDir).filePath(name));
             if (keep.open(QIODevice::WriteOnly)) keep.write(bytes);
         }

@@ -4,11 +4,11 @@
 // the window is destroyed when the user closes it.
 #include "chartsupport.h"
 
-#include "app/startup.h"
 #include "app/MainWindow.h"
-#include "charts/XyChartWindow.h"
+#include "app/startup.h"
 #include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
+#include "charts/XyChartWindow.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -74,7 +74,7 @@ private slots:
         CreateApplicationWindows(Windows());
         Windows().mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Windows().mainWindow()));
-        Messages().clear();   // a data file found elsewhere than here is not this test's concern
+        Messages().clear(); // a data file found elsewhere than here is not this test's concern
     }
     void cleanup()
     {
@@ -124,7 +124,7 @@ private slots:
     void aCellThatIsNotANumberLeavesTheChartWhole()
     {
         Windows().Destroy();
-        DataFile d;   // read in the data folder, before the change of folder
+        DataFile d; // read in the data folder, before the change of folder
         QCOMPARE(d.Symbol(25), QString("Fe"));
         TempWorkingDir dir;
         d.rows[25][d.Column("_TF")] = "environ 1800";

@@ -6,8 +6,8 @@
 #include "smalldisk.h"
 
 #include "charts/ChartToolbar.h"
-#include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
+#include "charts/XyChartWindow.h"
 #include "ui/Settings.h"
 
 #include <QComboBox>
@@ -97,10 +97,7 @@ private slots:
         Messages().clear();
         SaveScript::Reset();
     }
-    void cleanup()
-    {
-        QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
-    }
+    void cleanup() { QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | "))); }
 
     // The name the dialog returns decides the file: with an extension in
     // its last component it is used as it is; without, the type shown
@@ -114,24 +111,42 @@ private slots:
         QTest::addColumn<TChartSaveType>("type");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("format");
-        QTest::newRow("proposed name, bitmap") << "Graphique1" << T::BMP << "Graphique1.bmp" << "bmp";
-        QTest::newRow("bare name, wmf") << "graph" << T::WMF << "graph.wmf" << "wmf";
-        QTest::newRow("bare name, emf") << "graph" << T::EMF << "graph.emf" << "emf";
-        QTest::newRow("other extension kept") << "graph.old" << T::EMF << "graph.old" << "emf";
-        QTest::newRow("wmf name, bitmap type") << "courbe.wmf" << T::BMP << "courbe.wmf" << "wmf";
-        QTest::newRow("bmp name, emf type") << "courbe.bmp" << T::EMF << "courbe.bmp" << "bmp";
-        QTest::newRow("png name, bitmap type") << "courbe.png" << T::BMP << "courbe.png" << "png";
-        QTest::newRow("upper-case name, wmf type") << "COURBE.PNG" << T::WMF << "COURBE.PNG" << "png";
-        QTest::newRow("emf name, svg type") << "courbe.Emf" << T::SVG << "courbe.Emf" << "emf";
-        QTest::newRow("trailing dot") << "graph." << T::WMF << "graph." << "wmf";
-        QTest::newRow("dotted folder, bare name") << "v1.2/graph" << T::BMP << "v1.2/graph.bmp" << "bmp";
-        QTest::newRow("dotted folder, name with dot") << "v1.2/graph.x" << T::WMF << "v1.2/graph.x" << "wmf";
-        QTest::newRow("dotted folder named like a type") << "v1.pdf/graph" << T::BMP << "v1.pdf/graph.bmp" << "bmp";
-        QTest::newRow("bare name, png") << "graph" << T::PNG << "graph.png" << "png";
-        QTest::newRow("bare name, svg") << "graph" << T::SVG << "graph.svg" << "svg";
-        QTest::newRow("bare name, pdf") << "graph" << T::PDF << "graph.pdf" << "pdf";
-        QTest::newRow("svg name, pdf type") << "courbe.svg" << T::PDF << "courbe.svg" << "svg";
-        QTest::newRow("pdf name, bitmap type") << "courbe.pdf" << T::BMP << "courbe.pdf" << "pdf";
+        QTest::newRow("proposed name, bitmap") << "Graphique1" << T::BMP << "Graphique1.bmp"
+                                               << "bmp";
+        QTest::newRow("bare name, wmf") << "graph" << T::WMF << "graph.wmf"
+                                        << "wmf";
+        QTest::newRow("bare name, emf") << "graph" << T::EMF << "graph.emf"
+                                        << "emf";
+        QTest::newRow("other extension kept") << "graph.old" << T::EMF << "graph.old"
+                                              << "emf";
+        QTest::newRow("wmf name, bitmap type") << "courbe.wmf" << T::BMP << "courbe.wmf"
+                                               << "wmf";
+        QTest::newRow("bmp name, emf type") << "courbe.bmp" << T::EMF << "courbe.bmp"
+                                            << "bmp";
+        QTest::newRow("png name, bitmap type") << "courbe.png" << T::BMP << "courbe.png"
+                                               << "png";
+        QTest::newRow("upper-case name, wmf type") << "COURBE.PNG" << T::WMF << "COURBE.PNG"
+                                                   << "png";
+        QTest::newRow("emf name, svg type") << "courbe.Emf" << T::SVG << "courbe.Emf"
+                                            << "emf";
+        QTest::newRow("trailing dot") << "graph." << T::WMF << "graph."
+                                      << "wmf";
+        QTest::newRow("dotted folder, bare name") << "v1.2/graph" << T::BMP << "v1.2/graph.bmp"
+                                                  << "bmp";
+        QTest::newRow("dotted folder, name with dot") << "v1.2/graph.x" << T::WMF << "v1.2/graph.x"
+                                                      << "wmf";
+        QTest::newRow("dotted folder named like a type") << "v1.pdf/graph" << T::BMP << "v1.pdf/graph.bmp"
+                                                         << "bmp";
+        QTest::newRow("bare name, png") << "graph" << T::PNG << "graph.png"
+                                        << "png";
+        QTest::newRow("bare name, svg") << "graph" << T::SVG << "graph.svg"
+                                        << "svg";
+        QTest::newRow("bare name, pdf") << "graph" << T::PDF << "graph.pdf"
+                                        << "pdf";
+        QTest::newRow("svg name, pdf type") << "courbe.svg" << T::PDF << "courbe.svg"
+                                            << "svg";
+        QTest::newRow("pdf name, bitmap type") << "courbe.pdf" << T::BMP << "courbe.pdf"
+                                               << "pdf";
     }
     void saveWritesTheChosenFormatUnderTheRightName()
     {
@@ -145,7 +160,7 @@ private slots:
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("N° At"), "_NO_AT");
         QPointer<PeriodGroupChartWindow> w = ShowScriptedChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
-        Messages().clear();   // the data file is missing from this folder: the stored copy is used
+        Messages().clear(); // the data file is missing from this folder: the stored copy is used
         SaveScript::answers = {TSaveChoice{dir.FilePath(name), type}};
         Pages(w)->setCurrentIndex(1);
         QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
@@ -168,9 +183,8 @@ private slots:
         for (int i = 0; i < 4; ++i) QTest::mouseClick(Button(w, "Button3"), Qt::LeftButton);
         QCOMPARE(SaveScript::proposedNames, QStringList(4, "Graphique1"));
         QCOMPARE(SaveScript::proposedTypes, QList<TChartSaveType>({T::BMP, T::EMF, T::EMF, T::WMF}));
-        QCOMPARE(SaveScript::shownFilters,
-                 QStringList({"Bitmap (*.bmp)", "Enhanced Metafile (*emf)", "Enhanced Metafile (*emf)",
-                              "Windows Metafile (*.wmf)"}));
+        QCOMPARE(SaveScript::shownFilters, QStringList({"Bitmap (*.bmp)", "Enhanced Metafile (*emf)",
+                                                        "Enhanced Metafile (*emf)", "Windows Metafile (*.wmf)"}));
         QCOMPARE(FilesIn(dir.Path()), QStringList({"a.emf", "b.wmf", "c.bmp"}));
 
         // A new window starts again on the bitmap type.
@@ -388,7 +402,7 @@ private slots:
                 QTest::keyClick(combo, Qt::Key_Down);
                 edit->clear();
                 QTest::keyClicks(edit, QStringLiteral("graph"));
-                d->accept();   // the file dialog's own accept, as the "Enregistrer" button
+                d->accept(); // the file dialog's own accept, as the "Enregistrer" button
             })
             .Then([&](QDialog* d) {
                 observe(d);
@@ -448,7 +462,6 @@ private slots:
         QCOMPARE(png.size(), chart->size() * 2);
         QVERIFY(CloseAndWait(w));
     }
-
 };
 
 VANTREL_TEST_MAIN(ChartSaveTest)

@@ -48,8 +48,16 @@ public:
     // ends of both axes.
     void AddElements()
     {
-        Add({{1, 14, "H"}, {2, 4, "He"}, {3, 453, "Li"}, {4, 1560, "Be"}, {5, 2348, "B"},
-             {6, 3800, "C"}, {7, 63, "N"}, {8, 54, "O"}, {9, 53, "F"}, {10, 25, "Ne"}});
+        Add({{1, 14, "H"},
+             {2, 4, "He"},
+             {3, 453, "Li"},
+             {4, 1560, "Be"},
+             {5, 2348, "B"},
+             {6, 3800, "C"},
+             {7, 63, "N"},
+             {8, 54, "O"},
+             {9, 53, "F"},
+             {10, 25, "Ne"}});
     }
     QWidget window;
     TChartView* chart = nullptr;
@@ -297,8 +305,7 @@ private slots:
         const QCPRange wantX(c->xAxis->pixelToCoord(from.x()), c->xAxis->pixelToCoord(to.x()));
         const QCPRange wantY(c->yAxis->pixelToCoord(to.y()), c->yAxis->pixelToCoord(from.y()));
         QList<QCPRange> seen;
-        connect(c->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), c,
-                [&](const QCPRange& r) { seen << r; });
+        connect(c->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), c, [&](const QCPRange& r) { seen << r; });
         Drag(c, Qt::LeftButton, from, to);
         QVERIFY(c->IsZoomAnimating());
         QTRY_VERIFY(!c->IsZoomAnimating());
@@ -385,7 +392,7 @@ private slots:
     // maps to values as before.
     void picturesHaveTheSizeOfTheChart_data()
     {
-        QTest::addColumn<int>("format");   // 0 bitmap, 1 WMF, 2 EMF
+        QTest::addColumn<int>("format"); // 0 bitmap, 1 WMF, 2 EMF
         QTest::addColumn<QSize>("chartSize");
         QTest::addColumn<QSize>("pictureSize");
         QTest::newRow("bitmap") << 0 << QSize(600, 400) << QSize(600, 400);
@@ -433,8 +440,8 @@ private slots:
                     if (format == 0)
                         WriteChartBitmap(*f.chart, path);
                     else
-                        WriteChartMetafile(*f.chart, path, format == 1 ? TMetafileDevice::TFormat::Wmf
-                                                                       : TMetafileDevice::TFormat::Emf);
+                        WriteChartMetafile(*f.chart, path,
+                                           format == 1 ? TMetafileDevice::TFormat::Wmf : TMetafileDevice::TFormat::Emf);
                     QFAIL("no error");
                 } catch (const EInOutError& e) {
                     QCOMPARE(QString::fromStdString(e.Message()), "Cannot create file " + path);

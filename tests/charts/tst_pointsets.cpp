@@ -4,9 +4,9 @@
 // order the charts draw them, and what the user sees when the build fails.
 #include "chartsupport.h"
 
-#include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
 #include "charts/PropertySelector.h"
+#include "charts/XyChartWindow.h"
 #include "ui/ElementTable.h"
 #include "ui/PropertyCatalogue.h"
 
@@ -123,10 +123,7 @@ class PointSetsTest : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(data_.rows.size() >= 103, "run in the folder that holds prop.yop"); }
-    void init()
-    {
-        Messages().clear();
-    }
+    void init() { Messages().clear(); }
     void cleanup()
     {
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
@@ -253,7 +250,8 @@ private slots:
     void lcPointSetFollowsTheDataFile_data()
     {
         QTest::addColumn<QString>("field");
-        for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart)) QTest::newRow(p->field) << QString::fromLatin1(p->field);
+        for (const TProperty* p : PropertiesOf(TPropertyPlace::Chart))
+            QTest::newRow(p->field) << QString::fromLatin1(p->field);
     }
     void lcPointSetFollowsTheDataFile()
     {
@@ -283,19 +281,22 @@ private slots:
         QTest::addColumn<double>("x");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("count");
-        QTest::newRow("row 1") << "_M__AT" << "DBChart1" << 1.0 << QStringList{"H", "He"} << 103;
-        QTest::newRow("row 7") << "_M__AT" << "DBChart1" << 7.0 << QStringList{"Fr", "Ra", "Ac"} << 103;
-        QTest::newRow("column 1") << "_M__AT" << "DBChart2" << 1.0
-                                  << QStringList{"H", "Li", "Na", "K", "Rb", "Cs", "Fr"} << 103;
-        QTest::newRow("halides at column 17") << "_1RI_1_" << "DBChart2" << 17.0
-                                              << QStringList{"F", "Cl", "Br", "I"} << 4;
-        QTest::newRow("halide at row 3") << "_1RI_1_" << "DBChart1" << 3.0 << QStringList{"Cl"} << 4;
-        QTest::newRow("f-block rows start at column 3") << "_NO_AT" << "DBChart2" << 3.0
-                                                        << QStringList{"Sc", "Y", "La", "Ce", "Ac", "Th"} << 103;
-        QTest::newRow("melting point, Lr left out") << "_TF" << "DBChart1" << 9.0
-                                                    << QStringList{"Th", "Pa", "U", "Np", "Pu", "Am", "Cm", "Bk",
-                                                                   "Cf", "Es"}
-                                                    << 98;
+        QTest::newRow("row 1") << "_M__AT"
+                               << "DBChart1" << 1.0 << QStringList{"H", "He"} << 103;
+        QTest::newRow("row 7") << "_M__AT"
+                               << "DBChart1" << 7.0 << QStringList{"Fr", "Ra", "Ac"} << 103;
+        QTest::newRow("column 1") << "_M__AT"
+                                  << "DBChart2" << 1.0 << QStringList{"H", "Li", "Na", "K", "Rb", "Cs", "Fr"} << 103;
+        QTest::newRow("halides at column 17") << "_1RI_1_"
+                                              << "DBChart2" << 17.0 << QStringList{"F", "Cl", "Br", "I"} << 4;
+        QTest::newRow("halide at row 3") << "_1RI_1_"
+                                         << "DBChart1" << 3.0 << QStringList{"Cl"} << 4;
+        QTest::newRow("f-block rows start at column 3")
+            << "_NO_AT"
+            << "DBChart2" << 3.0 << QStringList{"Sc", "Y", "La", "Ce", "Ac", "Th"} << 103;
+        QTest::newRow("melting point, Lr left out")
+            << "_TF"
+            << "DBChart1" << 9.0 << QStringList{"Th", "Pa", "U", "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es"} << 98;
     }
     void lcEdgeCases()
     {
@@ -344,7 +345,7 @@ private slots:
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT", QStringLiteral("T fus (K)"), "_TF");
         QPointer<XyChartWindow> xy = ShowChartWindow<XyChartWindow>();
         QVERIFY(xy);
-        QCOMPARE(Messages().size(), 1);   // the note on the ignored row, as at start-up
+        QCOMPARE(Messages().size(), 1); // the note on the ignored row, as at start-up
         Messages().clear();
         QCOMPARE(xy->ElementTable().RecordCount(), 103);
         QCOMPARE(Records(xy->PointSet(), "propX", "propY"), ExpectedXY(d, "_NO_AT", "_TF"));
@@ -367,29 +368,40 @@ private slots:
     void cellThatIsNotANumberIsIgnored_data()
     {
         QTest::addColumn<bool>("xy");
-        QTest::addColumn<QString>("yField");   // XY only; X is xField
+        QTest::addColumn<QString>("yField"); // XY only; X is xField
         QTest::addColumn<QString>("xField");
-        QTest::addColumn<QString>("column");   // the column damaged
-        QTest::addColumn<QList<int>>("rows");  // the rows damaged (0: H)
+        QTest::addColumn<QString>("column");  // the column damaged
+        QTest::addColumn<QList<int>>("rows"); // the rows damaged (0: H)
         QTest::addColumn<QByteArray>("cell");
         QTest::addColumn<QString>("message");
-        QTest::newRow("XY ordinate") << true << "_TF" << "_NO_AT" << "_TF" << QList<int>{25} << QByteArray("1.5")
+        QTest::newRow("XY ordinate") << true << "_TF"
+                                     << "_NO_AT"
+                                     << "_TF" << QList<int>{25} << QByteArray("1.5")
                                      << "Valeur non numérique pour Fe dans « T fus (K) » : ignorée";
-        QTest::newRow("XY abscissa") << true << "_TF" << "_M__AT" << "_M__AT" << QList<int>{10}
-                                     << QByteArray("douze")
+        QTest::newRow("XY abscissa") << true << "_TF"
+                                     << "_M__AT"
+                                     << "_M__AT" << QList<int>{10} << QByteArray("douze")
                                      << "Valeur non numérique pour Na dans « M. At.(g/mol) » : ignorée";
-        QTest::newRow("XY, both axes on the column") << true << "_TF" << "_TF" << "_TF" << QList<int>{25}
-                                                     << QByteArray("n/a")
+        QTest::newRow("XY, both axes on the column") << true << "_TF"
+                                                     << "_TF"
+                                                     << "_TF" << QList<int>{25} << QByteArray("n/a")
                                                      << "Valeur non numérique pour Fe dans « T fus (K) » : ignorée";
-        QTest::newRow("XY, two cells, the last row") << true << "_TF" << "_NO_AT" << "_TF" << QList<int>{10, 102}
-                                                     << QByteArray("~")
+        QTest::newRow("XY, two cells, the last row") << true << "_TF"
+                                                     << "_NO_AT"
+                                                     << "_TF" << QList<int>{10, 102} << QByteArray("~")
                                                      << "Valeur non numérique pour Na dans « T fus (K) » : ignorée\n"
                                                         "Valeur non numérique pour Lr dans « T fus (K) » : ignorée";
-        QTest::newRow("L/C property") << false << "" << "_TF" << "_TF" << QList<int>{25} << QByteArray("12,5,0")
+        QTest::newRow("L/C property") << false << ""
+                                      << "_TF"
+                                      << "_TF" << QList<int>{25} << QByteArray("12,5,0")
                                       << "Valeur non numérique pour Fe dans « T fus (K) » : ignorée";
-        QTest::newRow("L/C row") << false << "" << "_TF" << "LIGNE" << QList<int>{10} << QByteArray("2,5")
+        QTest::newRow("L/C row") << false << ""
+                                 << "_TF"
+                                 << "LIGNE" << QList<int>{10} << QByteArray("2,5")
                                  << "Valeur non numérique pour Na dans « Lignes » : ignorée";
-        QTest::newRow("L/C column") << false << "" << "_TF" << "COLONNE" << QList<int>{10} << QByteArray("x")
+        QTest::newRow("L/C column") << false << ""
+                                    << "_TF"
+                                    << "COLONNE" << QList<int>{10} << QByteArray("x")
                                     << "Valeur non numérique pour Na dans « Colonnes » : ignorée";
     }
     void cellThatIsNotANumberIsIgnored()
@@ -403,7 +415,7 @@ private slots:
         QFETCH(QString, message);
         TempWorkingDir dir;
         DataFile d = data_;
-        DataFile blank = data_;   // what the window must plot: the cells as empty
+        DataFile blank = data_; // what the window must plot: the cells as empty
         for (int r : rows) {
             d.rows[r][d.Column(column)] = cell;
             blank.rows[r][blank.Column(column)] = "";
@@ -455,9 +467,12 @@ private slots:
         QTest::addColumn<bool>("xy");
         QTest::addColumn<QString>("xField");
         QTest::addColumn<QString>("yField");
-        QTest::newRow("XY abscissa") << true << "_NOPE" << "_TF";
-        QTest::newRow("XY ordinate") << true << "_TF" << "_NOPE";
-        QTest::newRow("L/C") << false << "_NOPE" << "";
+        QTest::newRow("XY abscissa") << true << "_NOPE"
+                                     << "_TF";
+        QTest::newRow("XY ordinate") << true << "_TF"
+                                     << "_NOPE";
+        QTest::newRow("L/C") << false << "_NOPE"
+                             << "";
     }
     void unknownColumnReportsTheLookupError()
     {

@@ -11,9 +11,9 @@
 #include "printsupport.h"
 
 #include "charts/ChartToolbar.h"
-#include "ui/PrintService.h"
-#include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
+#include "charts/XyChartWindow.h"
+#include "ui/PrintService.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,7 +81,8 @@ private slots:
     {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("why");
-        QTest::newRow("missing") << QStringLiteral("libvantrel-absent.so.7") << QStringLiteral("n'a pas pu être chargée");
+        QTest::newRow("missing") << QStringLiteral("libvantrel-absent.so.7")
+                                 << QStringLiteral("n'a pas pu être chargée");
         QTest::newRow("without the functions") << QStringLiteral("libc.so.6") << QStringLiteral("n'a pas la fonction");
     }
     void libraryThatCannotBeUsed()
@@ -94,8 +95,8 @@ private slots:
         std::shared_ptr<TPrintService> service = SystemPrintService(300ms, library);
         QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
         QCOMPARE(service->DefaultPrinter().state, TPrinterAnswer::TState::NoAnswer);
-        const TJobAnswer job = service->PrintPdf(QStringLiteral("Bureau"), QStringLiteral("absent.pdf"),
-                                                 QStringLiteral("DBChart1"));
+        const TJobAnswer job =
+            service->PrintPdf(QStringLiteral("Bureau"), QStringLiteral("absent.pdf"), QStringLiteral("DBChart1"));
         QCOMPARE(job.state, TJobAnswer::TState::NoAnswer);
         QCOMPARE(job.reason, problem);
 
@@ -136,8 +137,8 @@ private slots:
         service->hang = TScriptedService::THang(hang);
         // The late answer, when it comes, is a success or "no printer":
         // neither may show or end anything any more.
-        service->printer.state = hang == int(TScriptedService::THang::Lookup) ? TPrinterAnswer::TState::None
-                                                                               : TPrinterAnswer::TState::Found;
+        service->printer.state =
+            hang == int(TScriptedService::THang::Lookup) ? TPrinterAnswer::TState::None : TPrinterAnswer::TState::Found;
         ChooseAxes(QStringLiteral("N° At"), "_NO_AT");
         QPointer<PeriodGroupChartWindow> w = ShowChartWindow<PeriodGroupChartWindow>();
         QVERIFY(w);
@@ -197,24 +198,24 @@ private slots:
         QTest::addColumn<int>("printerState");
         QTest::addColumn<int>("jobState");
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<QStringList>("message");  // parts of the one message; empty: none
+        QTest::addColumn<QStringList>("message"); // parts of the one message; empty: none
         using P = TPrinterAnswer::TState;
         using J = TJobAnswer::TState;
-        QTest::newRow("no default printer")
-            << int(P::None) << int(J::Accepted) << QString()
-            << QStringList{"There is no default printer currently selected"};
+        QTest::newRow("no default printer") << int(P::None) << int(J::Accepted) << QString()
+                                            << QStringList{"There is no default printer currently selected"};
         QTest::newRow("job refused") << int(P::Found) << int(J::Refused)
                                      << QStringLiteral("elle n'accepte pas de travaux (« maintenance »)")
                                      << QStringList{"L'imprimante « Bureau » a refusé le travail « DBChart2 »",
                                                     "elle n'accepte pas de travaux (« maintenance »)"};
-        QTest::newRow("job aborted") << int(P::Found) << int(J::Failed)
-                                     << QStringLiteral("il a été abandonné par le service d'impression (« job-canceled-at-device »)")
-                                     << QStringList{"« DBChart2 » n'a pas été imprimé sur « Bureau »",
-                                                    "job-canceled-at-device"};
+        QTest::newRow("job aborted")
+            << int(P::Found) << int(J::Failed)
+            << QStringLiteral("il a été abandonné par le service d'impression (« job-canceled-at-device »)")
+            << QStringList{"« DBChart2 » n'a pas été imprimé sur « Bureau »", "job-canceled-at-device"};
         QTest::newRow("job waiting") << int(P::Found) << int(J::Waiting)
                                      << QStringLiteral("l'imprimante est arrêtée (« bourrage papier »)")
-                                     << QStringList{"Le travail « DBChart2 » attend dans la file de l'imprimante « Bureau »",
-                                                    "arrêtée (« bourrage papier »)"};
+                                     << QStringList{
+                                            "Le travail « DBChart2 » attend dans la file de l'imprimante « Bureau »",
+                                            "arrêtée (« bourrage papier »)"};
         QTest::newRow("job taken") << int(P::Found) << int(J::Accepted) << QString() << QStringList{};
     }
     void answersOfTheService()
@@ -247,8 +248,8 @@ private slots:
             for (const QString& part : message)
                 QVERIFY2(Messages().first().text.contains(part), qPrintable(Messages().first().text));
             // A job that waits is a warning: nothing went wrong, nothing printed.
-            QCOMPARE(Messages().first().icon, jobState == int(TJobAnswer::TState::Waiting) ? QMessageBox::Warning
-                                                                                           : QMessageBox::Critical);
+            QCOMPARE(Messages().first().icon,
+                     jobState == int(TJobAnswer::TState::Waiting) ? QMessageBox::Warning : QMessageBox::Critical);
         }
         Messages().clear();
         if (printerState == int(TPrinterAnswer::TState::Found)) {
@@ -304,12 +305,15 @@ private slots:
         QSignalSpy finished(Toolbar(w), &TChartToolbar::printFinished);
         QTest::mouseClick(PrintButton(w), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-        if (former.isNull()) qunsetenv("TMPDIR");
-        else qputenv("TMPDIR", former);
+        if (former.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", former);
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(Messages().size(), 1);
         const QString text = Messages().first().text;
-        QVERIFY2(text.startsWith(QStringLiteral("Impossible d'imprimer le graphique sur « Bureau »")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Impossible d'imprimer le graphique sur « Bureau »")),
+                 qPrintable(text));
         QVERIFY2(text.contains(missing), qPrintable(text));
         Messages().clear();
         QCOMPARE(service->Job().value(2), QString());
@@ -331,7 +335,7 @@ private slots:
         QTest::mouseClick(PrintButton(w), Qt::LeftButton);
         QVERIFY(CloseAndWait(w));
         service->Release();
-        QVERIFY(WaitForLateAnswer(service, 1));   // the window and its toolbar are gone
+        QVERIFY(WaitForLateAnswer(service, 1)); // the window and its toolbar are gone
         QVERIFY2(Messages().isEmpty(), qPrintable(MessageTexts().join(" | ")));
     }
 
@@ -366,9 +370,9 @@ private slots:
         QString job;
         (void)QTest::qWaitFor(
             [&] {
-                for (const QString& f : pdfs())
-                    if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
-                return !job.isEmpty();
+            for (const QString& f : pdfs())
+                if (!before.contains(f) && QFileInfo(f).fileName().contains("DBChart3")) job = f;
+            return !job.isEmpty();
             },
             30000);
         if (job.isEmpty()) QSKIP("the default printer wrote no PDF named after the job (not a cups-pdf queue?)");
@@ -376,8 +380,8 @@ private slots:
         QImage page;
         (void)QTest::qWaitFor(
             [&] {
-                page = RenderPdfPage(job);
-                return !page.isNull();
+            page = RenderPdfPage(job);
+            return !page.isNull();
             },
             30000);
         const QString problem = LandscapeProblem(page);
@@ -394,9 +398,9 @@ private slots:
     // with its jobs afterwards. Needs the right to add queues.
     void queueThatDoesNotPrintIsReported_data()
     {
-        QTest::addColumn<QStringList>("command");  // what makes the queue so ({queue}: its name)
+        QTest::addColumn<QStringList>("command"); // what makes the queue so ({queue}: its name)
         QTest::addColumn<bool>("jobWaits");
-        QTest::addColumn<QStringList>("message");  // parts of the one message
+        QTest::addColumn<QStringList>("message"); // parts of the one message
         QTest::newRow("refusing") << QStringList{"cupsreject", "-r", "essai Vantrel", "{queue}"} << false
                                   << QStringList{"« {queue} » a refusé le travail « DBChart1 »",
                                                  "n'accepte pas de travaux", "essai Vantrel"};
@@ -405,8 +409,9 @@ private slots:
                                                 "l'imprimante est arrêtée (« bourrage papier »)"};
         QTest::newRow("holding") << QStringList{"lpadmin", "-p", "{queue}", "-o", "job-hold-until-default=indefinite"}
                                  << true
-                                 << QStringList{"« DBChart1 » attend dans la file de l'imprimante « {queue} »",
-                                                "il est retenu par le service d'impression (« job-hold-until-specified »)"};
+                                 << QStringList{
+                                        "« DBChart1 » attend dans la file de l'imprimante « {queue} »",
+                                        "il est retenu par le service d'impression (« job-hold-until-specified »)"};
     }
     void queueThatDoesNotPrintIsReported()
     {
@@ -415,7 +420,8 @@ private slots:
         QFETCH(QStringList, message);
         if (!Run("lpstat", {"-r"}).value_or(QString()).contains(QStringLiteral("is running")))
             QSKIP("no CUPS scheduler runs");
-        const QString queue = QStringLiteral("Vantrel%1%2").arg(QTest::currentDataTag()).arg(QCoreApplication::applicationPid());
+        const QString queue =
+            QStringLiteral("Vantrel%1%2").arg(QTest::currentDataTag()).arg(QCoreApplication::applicationPid());
         if (!Run("lpadmin", {"-p", queue, "-v", "ipp://127.0.0.1:9/ipp/print", "-E"}))
             QSKIP("cannot add a CUPS queue (lpadmin needs administrator rights)");
         struct TRemoveQueue {
@@ -425,8 +431,10 @@ private slots:
             {
                 Run("cancel", {"-a", name});
                 Run("lpadmin", {"-x", name});
-                if (lpdest.isNull()) qunsetenv("LPDEST");
-                else qputenv("LPDEST", lpdest);
+                if (lpdest.isNull())
+                    qunsetenv("LPDEST");
+                else
+                    qputenv("LPDEST", lpdest);
             }
         } remove{queue};
         command.replaceInStrings(QStringLiteral("{queue}"), queue);

@@ -4,8 +4,8 @@
 // has tests of its own in tst_chartsave.cpp, printing in tst_print.cpp).
 #include "chartsupport.h"
 
-#include "charts/XyChartWindow.h"
 #include "charts/PeriodGroupChartWindow.h"
+#include "charts/XyChartWindow.h"
 
 #include <QClipboard>
 

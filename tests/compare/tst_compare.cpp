@@ -6,21 +6,21 @@
 #include "smalldisk.h"
 #include "testsupport.h"
 
-#include "app/startup.h"
 #include "app/MainWindow.h"
-#include "compare/ComparisonWindow.h"
+#include "app/startup.h"
 #include "compare/ColumnChooser.h"
-#include "widgets/DBGrid.h"
-#include "widgets/MultiTitleHeader.h"
+#include "compare/ComparisonWindow.h"
 #include "ui/PropertyCatalogue.h"
 #include "ui/SharedChoice.h"
+#include "widgets/DBGrid.h"
+#include "widgets/MultiTitleHeader.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -181,7 +181,10 @@ private slots:
     void addingByOkDoubleClickAndArrowKeys()
     {
         // "Source" with OK: 256 px at the right end, bound to _8SOURCE.
-        Choose([](QDialog*) { ClickItem(16); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        Choose([](QDialog*) {
+            ClickItem(16);
+            QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton);
+        });
         QCOMPARE(Titles().last(), QString("Source"));
         QCOMPARE(Grid()->Column(3).fieldName, std::string("_8SOURCE"));
         QCOMPARE(Grid()->columnWidth(3), 256);
@@ -206,7 +209,10 @@ private slots:
         QCOMPARE(Titles().last(), QString("dérivé|avec O"));
 
         // Cancel adds nothing; OK at once then adds the earlier choice.
-        Choose([](QDialog*) { ClickItem(3); QTest::mouseClick(ChooserButton("Button1"), Qt::LeftButton); });
+        Choose([](QDialog*) {
+            ClickItem(3);
+            QTest::mouseClick(ChooserButton("Button1"), Qt::LeftButton);
+        });
         QCOMPARE(Grid()->ColumnCount(), 6);
         Choose([](QDialog*) { QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
         QCOMPARE(Titles().last(), QString("M. At.|(g/mol)"));
@@ -219,7 +225,7 @@ private slots:
             d->close();
         });
         QCOMPARE(Grid()->ColumnCount(), 7);
-        QCOMPARE(Cell(0, 6), QString("1,01"));   // as stored, decimal comma
+        QCOMPARE(Cell(0, 6), QString("1,01")); // as stored, decimal comma
     }
 
     void okBeforeAnyChoiceAddsNothing()
@@ -232,27 +238,33 @@ private slots:
     {
         TMultiTitleHeader* header = Grid()->TitleHeader();
         auto add = [](int item) {
-            Choose([item](QDialog*) { ClickItem(item); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+            Choose([item](QDialog*) {
+                ClickItem(item);
+                QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton);
+            });
         };
         add(3);
-        add(3);   // "Masse Atomique " twice
+        add(3); // "Masse Atomique " twice
         QCOMPARE(Grid()->Column(3).fieldName, Grid()->Column(4).fieldName);
         QCOMPARE(Grid()->columnWidth(4), 45);
         QCOMPARE(header->UpperRun(3), qMakePair(3, 4));
         QCOMPARE(header->UpperRun(4), qMakePair(3, 4));
         add(46);
         add(47);
-        add(48);  // NO max, NO min, NO max: only neighbours are joined
+        add(48); // NO max, NO min, NO max: only neighbours are joined
         QCOMPARE(header->UpperRun(5), qMakePair(5, 5));
         QCOMPARE(header->UpperRun(6), qMakePair(6, 6));
         QCOMPARE(header->UpperRun(7), qMakePair(7, 7));
-        QCOMPARE(header->UpperRun(2), qMakePair(-1, -1));   // "Nom" fills the height
+        QCOMPARE(header->UpperRun(2), qMakePair(-1, -1)); // "Nom" fills the height
     }
 
     void frozenColumnsStayWhileScrollingAndFocusAvoidsThem()
     {
         for (int item : {16, 21, 17, 20})
-            Choose([item](QDialog*) { ClickItem(item); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+            Choose([item](QDialog*) {
+                ClickItem(item);
+                QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton);
+            });
         Grid()->setFocus();
         QScrollBar* bar = Grid()->horizontalScrollBar();
         QVERIFY(bar->maximum() > 0);
@@ -286,7 +298,10 @@ private slots:
 
     void reopeningKeepsColumnsOrderWidthsAndCurrentCell()
     {
-        Choose([](QDialog*) { ClickItem(6); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+        Choose([](QDialog*) {
+            ClickItem(6);
+            QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton);
+        });
         Grid()->setColumnWidth(3, 70);
         Grid()->setCurrentIndex(Grid()->model()->index(25, 3));
         Windows().comparisonWindow()->close();
@@ -304,7 +319,10 @@ private slots:
         const QString file = QDir::current().filePath("prop.yop");
         const QByteArray before = Sha(file);
         for (int item : {3, 16, 45, 50, 51})
-            Choose([item](QDialog*) { ClickItem(item); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
+            Choose([item](QDialog*) {
+                ClickItem(item);
+                QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton);
+            });
         Grid()->horizontalHeader()->moveSection(4, 6);
         Grid()->setColumnWidth(5, 100);
         Grid()->horizontalScrollBar()->setValue(Grid()->horizontalScrollBar()->maximum());
@@ -317,14 +335,17 @@ private slots:
         QCOMPARE(Windows().comparisonWindow()->Table().State(), TDataSetState::dsBrowse);
         Windows().Destroy();
         QCOMPARE(Sha(file), before);
-        CreateApplicationWindows(Windows());   // for cleanup()
+        CreateApplicationWindows(Windows()); // for cleanup()
     }
 
     void exportWritesTheGridAsShownToASpreadsheetFile()
     {
         for (int item : {3, 46, 16})
-            Choose([item](QDialog*) { ClickItem(item); QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton); });
-        Grid()->horizontalHeader()->moveSection(5, 3);   // "Source" before "M. At."
+            Choose([item](QDialog*) {
+                ClickItem(item);
+                QTest::mouseClick(ChooserButton("Button2"), Qt::LeftButton);
+            });
+        Grid()->horizontalHeader()->moveSection(5, 3); // "Source" before "M. At."
         QTemporaryDir dir;
         const QString file = dir.filePath("grille.csv");
         static QString target;
@@ -342,8 +363,7 @@ private slots:
         QCOMPARE(rows.first(), QStringList({"N° At.", "Symb.", "Nom", "Source", "M. At. (g/mol)", "NO max courant"}));
         const QHeaderView* header = Grid()->horizontalHeader();
         for (int r = 0; r < 103; ++r)
-            for (int v = 0; v < header->count(); ++v)
-                QCOMPARE(rows[r + 1][v], Cell(r, header->logicalIndex(v)));
+            for (int v = 0; v < header->count(); ++v) QCOMPARE(rows[r + 1][v], Cell(r, header->logicalIndex(v)));
         QCOMPARE(rows[26].mid(0, 2), QStringList({"26", "Fe"}));
         QCOMPARE(rows[26][4], QString("55,85"));
 
@@ -361,11 +381,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("bare name") << "grille" << "grille.csv";
-        QTest::newRow("csv name") << "grille.csv" << "grille.csv";
-        QTest::newRow("other extension") << "grille.txt" << "grille.txt";
-        QTest::newRow("trailing dot") << "grille." << "grille.";
-        QTest::newRow("dotted folder, bare name") << "v1.2/grille" << "v1.2/grille.csv";
+        QTest::newRow("bare name") << "grille"
+                                   << "grille.csv";
+        QTest::newRow("csv name") << "grille.csv"
+                                  << "grille.csv";
+        QTest::newRow("other extension") << "grille.txt"
+                                         << "grille.txt";
+        QTest::newRow("trailing dot") << "grille."
+                                      << "grille.";
+        QTest::newRow("dotted folder, bare name") << "v1.2/grille"
+                                                  << "v1.2/grille.csv";
     }
     void exportAddsCsvToABareName()
     {
@@ -551,8 +576,8 @@ private slots:
             return numbers;
         };
         const QStringList ascending = expected(true), descending = expected(false);
-        QCOMPARE(ascending.first(), QString("1"));     // hydrogen, 0,08 g/L
-        QVERIFY(descending.indexOf("86") > descending.indexOf("3"));  // radon, 9,07 g/L, below lithium
+        QCOMPARE(ascending.first(), QString("1"));                   // hydrogen, 0,08 g/L
+        QVERIFY(descending.indexOf("86") > descending.indexOf("3")); // radon, 9,07 g/L, below lithium
         QVERIFY(ascending.last() != descending.first());
 
         Windows().comparisonWindow()->AppendColumn("M. Vol.|(g/mL)", "_M__VOL", 45);
@@ -592,7 +617,7 @@ private slots:
                 QCOMPARE(csv[r + 1][4], Cell(r, 4));
             }
         }
-        QCOMPARE(Cell(102, 3), QString());   // no value: last in the reverse order too
+        QCOMPARE(Cell(102, 3), QString()); // no value: last in the reverse order too
 
         // "Sélection seulement" keeps the order: mercury (13,53) above
         // bromine (3,10); all rows come back in it.
@@ -626,8 +651,8 @@ private slots:
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
         QCOMPARE(Cell(0, 3), QString("0,08 g/L"));
-        QCOMPARE(tipAt(0), QString("0,08 g/L"));   // hydrogen
-        QCOMPARE(tipAt(2), QString());             // lithium, 0,53
+        QCOMPARE(tipAt(0), QString("0,08 g/L")); // hydrogen
+        QCOMPARE(tipAt(2), QString());           // lithium, 0,53
         QToolTip::hideText();
     }
 

@@ -143,4 +143,4 @@ protected:
     inline static std::vector<std::vector<bool>>* nulls_ = nullptr;
 };
 
-}  // namespace propdata
+} // namespace propdata

@@ -51,7 +51,7 @@ TEST_F(PropCross, VaporisationEntropyAtTheBoilingPointFollowsTroutonsRule)
         const auto boils = Value(z, "_TEB");
         if (exempt.count(Symbol(z)) || !vaporisation || !boils) continue;
         ++compared;
-        const double entropy = *vaporisation * 1000.0 / *boils;  // J/(mol·K)
+        const double entropy = *vaporisation * 1000.0 / *boils; // J/(mol·K)
         EXPECT_GT(entropy, 55.0) << Symbol(z) << ": " << *vaporisation << " kJ/mol at " << *boils << " K";
         EXPECT_LT(entropy, 160.0) << Symbol(z) << ": " << *vaporisation << " kJ/mol at " << *boils << " K";
     }
@@ -144,15 +144,15 @@ TEST_F(PropCross, ElectronConfigurationsAreTheRealGroundStates)
         EXPECT_EQ(electrons, z) << conf;
     }
     const std::pair<const char*, const char*> irregular[] = {
-        {"Cr", "[Ar] 3d5 4s1"}, {"Cu", "[Ar] 3d10 4s1"}, {"Nb", "[Kr] 4d4 5s1"},
-        {"Mo", "[Kr] 4d5 5s1"}, {"Ru", "[Kr] 4d7 5s1"}, {"Rh", "[Kr] 4d8 5s1"},
-        {"Pd", "[Kr] 4d10"}, {"Ag", "[Kr] 4d10 5s1"}, {"Pt", "[Xe] 4f14 5d9 6s1"},
-        {"Au", "[Xe] 4f14 5d10 6s1"}, {"La", "[Xe] 5d1 6s2"}, {"Ce", "[Xe] 4f1 5d1 6s2"},
-        {"Gd", "[Xe] 4f7 5d1 6s2"}, {"Ac", "[Rn] 6d1 7s2"}, {"Th", "[Rn] 6d2 7s2"},
-        {"Pa", "[Rn] 5f2 6d1 7s2"}, {"U", "[Rn] 5f3 6d1 7s2"}, {"Np", "[Rn] 5f4 6d1 7s2"},
+        {"Cr", "[Ar] 3d5 4s1"},       {"Cu", "[Ar] 3d10 4s1"},   {"Nb", "[Kr] 4d4 5s1"},
+        {"Mo", "[Kr] 4d5 5s1"},       {"Ru", "[Kr] 4d7 5s1"},    {"Rh", "[Kr] 4d8 5s1"},
+        {"Pd", "[Kr] 4d10"},          {"Ag", "[Kr] 4d10 5s1"},   {"Pt", "[Xe] 4f14 5d9 6s1"},
+        {"Au", "[Xe] 4f14 5d10 6s1"}, {"La", "[Xe] 5d1 6s2"},    {"Ce", "[Xe] 4f1 5d1 6s2"},
+        {"Gd", "[Xe] 4f7 5d1 6s2"},   {"Ac", "[Rn] 6d1 7s2"},    {"Th", "[Rn] 6d2 7s2"},
+        {"Pa", "[Rn] 5f2 6d1 7s2"},   {"U", "[Rn] 5f3 6d1 7s2"}, {"Np", "[Rn] 5f4 6d1 7s2"},
         {"Cm", "[Rn] 5f7 6d1 7s2"},
     };
     for (const auto& [symbol, conf] : irregular) EXPECT_EQ(Cell(Z(symbol), "_2CONFIG__"), conf) << symbol;
 }
 
-}  // namespace
+} // namespace

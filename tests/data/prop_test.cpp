@@ -120,8 +120,13 @@ const RefRow kReference[] = {
     {"_6AB_TER", "3,10", "4,80", "-1,10", ""},
     {"_7DECOUVER", "1766", "-2500", "-1500", "1961"},
     {"_8SOURCE", "eau, gaz naturel, gaz de craquage", "H\xE9matite Fe2O3, Magn\xE9tite Fe3O4", "Cinnabre HgS",
-     "\xA0r\xE9" "action nucl\xE9" "aire"},
-    {"_9STRUCTUR", "T\xE9tragonal H2", "Cubique centr\xE9", "Rhombo\xE9" "drique", "Inconnue"},
+     "\xA0r\xE9"
+     "action nucl\xE9"
+     "aire"},
+    {"_9STRUCTUR", "T\xE9tragonal H2", "Cubique centr\xE9",
+     "Rhombo\xE9"
+     "drique",
+     "Inconnue"},
     {"_0DURET_", "", "4,50", "", ""},
     {"_1COULEUR", "incolore", "gris", "blanc argent\xE9", "Inconnue"},
     {"_2CARACT", "diatomique, diamagn\xE9tique, bio\xE9l\xE9ment", "ductile, ferromagn\xE9tique, bio\xE9l\xE9ment",
@@ -170,9 +175,9 @@ const RefRow kReference[] = {
 // and an entry that no longer departs fails DeparturesAreAllStillInTheFile.
 struct Departure {
     const char* field;
-    const char* where;      // "min" or "max" of the column, or the symbol of a reference row
-    const char* catalogue;  // what the catalogue states
-    const char* file;       // what the file holds instead
+    const char* where;     // "min" or "max" of the column, or the symbol of a reference row
+    const char* catalogue; // what the catalogue states
+    const char* file;      // what the file holds instead
 };
 
 const Departure kDepartures[] = {
@@ -195,7 +200,8 @@ std::string Expected(const std::string& field, const std::string& where, const s
 {
     for (const Departure& d : kDepartures)
         if (field == d.field && where == d.where) {
-            EXPECT_EQ(catalogue, d.catalogue) << "departure of " << field << " " << where << " quotes the catalogue wrongly";
+            EXPECT_EQ(catalogue, d.catalogue)
+                << "departure of " << field << " " << where << " quotes the catalogue wrongly";
             return d.file;
         }
     return catalogue;
@@ -254,13 +260,11 @@ TEST_F(PropData, EveryColumnHasItsFormRangeAndEmptyCount)
                 EXPECT_LE(std::stoi(v), std::stoi(c.hi)) << "row " << z;
                 break;
             case Kind::OxList:
-                if (!(z == 52 && std::string(c.name) == "_6NO_TOTAL")) {  // tellurium's marker: own test
+                if (!(z == 52 && std::string(c.name) == "_6NO_TOTAL")) { // tellurium's marker: own test
                     ASSERT_TRUE(std::regex_match(v, list)) << "row " << z << ": " << v;
                 }
                 break;
-            case Kind::Config:
-                EXPECT_TRUE(std::regex_match(v, config)) << "row " << z << ": " << v;
-                break;
+            case Kind::Config: EXPECT_TRUE(std::regex_match(v, config)) << "row " << z << ": " << v; break;
             case Kind::Year:
                 if (v != "Pr\xE9histoire") {
                     ASSERT_TRUE(std::regex_match(v, integer)) << "row " << z << ": " << v;
@@ -319,11 +323,12 @@ TEST_F(PropData, PhysicalStatesAreCountedAsDescribed)
 TEST_F(PropData, SeventeenSourcesBeginWithANonBreakingSpace)
 {
     const std::string atmosphere = std::string(1, kNbsp) + "atmosph\xE8re";
-    const std::string nuclear = std::string(1, kNbsp) + "r\xE9" "action nucl\xE9" "aire";
+    const std::string nuclear = std::string(1, kNbsp) + "r\xE9"
+                                                        "action nucl\xE9"
+                                                        "aire";
     auto starts = [](const std::string& v) { return !v.empty() && v[0] == kNbsp; };
     EXPECT_EQ(SymbolsWhere("_8SOURCE", starts), Set("N O Ne Ar Kr Xe Pm Np Pu Am Cm Cf Es Fm Md No Lr"));
-    EXPECT_EQ(SymbolsWhere("_8SOURCE", [&](const std::string& v) { return v == atmosphere; }),
-              Set("N O Ne Ar Kr Xe"));
+    EXPECT_EQ(SymbolsWhere("_8SOURCE", [&](const std::string& v) { return v == atmosphere; }), Set("N O Ne Ar Kr Xe"));
     EXPECT_EQ(SymbolsWhere("_8SOURCE", [&](const std::string& v) { return v == nuclear; }),
               Set("Pm Np Pu Am Cm Cf Es Fm Md No Lr"));
     EXPECT_EQ(Cell(Z("Bk"), "_8SOURCE"), nuclear.substr(1));
@@ -400,7 +405,8 @@ TEST_F(PropData, LayoutPlacesEachElementOnceWithTheFBlockInRowsEightAndNine)
     for (int z = 1; z <= 89; ++z) {
         if (z >= 58 && z <= 71) continue;
         const int period = static_cast<int>(std::upper_bound(std::begin(periodEnd), std::end(periodEnd), z - 1) -
-                                            std::begin(periodEnd)) + 1;
+                                            std::begin(periodEnd)) +
+                           1;
         EXPECT_EQ(std::stoi(Cell(z, "LIGNE")), period) << z;
     }
     for (const char* s : {"He", "Ne", "Ar", "Kr", "Xe", "Rn"}) EXPECT_EQ(Cell(Z(s), "COLONNE"), "18");
@@ -419,7 +425,7 @@ TEST(PropFile, LinesEndWithCrLfAndNoCellNeedsQuoting)
     std::size_t start = 0;
     for (std::size_t pos; (pos = bytes.find("\r\n", start)) != std::string::npos; start = pos + 2)
         lines.push_back(bytes.substr(start, pos - start));
-    EXPECT_EQ(start, bytes.size());  // nothing after the last CR LF
+    EXPECT_EQ(start, bytes.size()); // nothing after the last CR LF
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows + 1));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1));
@@ -455,7 +461,7 @@ TEST_F(PropTable, MovesByPositionAndFindsFieldsIgnoringCase)
     EXPECT_EQ(table.FieldByName("colonne").AsString(), "8");
     EXPECT_EQ(table.FieldByName("_NO_AT").Size(), 11);
     EXPECT_EQ(table.RecordCount(), kRows);
-    EXPECT_EQ(table.MoveBy(200), kRows - 26);  // stops at the last row
+    EXPECT_EQ(table.MoveBy(200), kRows - 26); // stops at the last row
     EXPECT_TRUE(table.Eof());
     EXPECT_EQ(table.FieldByName("_SYMBOLE").AsString(), "Lr");
 }
@@ -466,21 +472,18 @@ TEST_F(PropTable, LocateOnTheNameColumn)
         const char* key;
         TLocateOptions options;
         bool found;
-        const char* symbol;  // current row afterwards
+        const char* symbol; // current row afterwards
     };
     const Case cases[] = {
-        {"drog", loPartialKey, true, "H"},
-        {"DROG", loCaseInsensitive | loPartialKey, true, "H"},
-        {"DROG", loPartialKey, false, "C"},
-        {"drog", 0, false, "C"},
-        {"Hydrog\xE8ne", 0, true, "H"},
-        {"fer", loCaseInsensitive, true, "Fe"},
-        {"ium", loPartialKey, true, "He"},  // first in row order: H\xE9lium before Lithium
+        {"drog", loPartialKey, true, "H"},  {"DROG", loCaseInsensitive | loPartialKey, true, "H"},
+        {"DROG", loPartialKey, false, "C"}, {"drog", 0, false, "C"},
+        {"Hydrog\xE8ne", 0, true, "H"},     {"fer", loCaseInsensitive, true, "Fe"},
+        {"ium", loPartialKey, true, "He"}, // first in row order: H\xE9lium before Lithium
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         table.First();
-        table.MoveBy(5);  // carbon: where a failed search must leave the cursor
+        table.MoveBy(5); // carbon: where a failed search must leave the cursor
         EXPECT_EQ(table.Locate("_NOM", TVariant(c.key), c.options), c.found);
         EXPECT_EQ(table.FieldByName("_SYMBOLE").AsString(), c.symbol);
     }
@@ -491,12 +494,12 @@ TEST_F(PropTable, FiltersCountTheRowsThatPass)
     struct Case {
         const char* filter;
         int count;
-        const char* first;  // symbol of the first visible row
+        const char* first; // symbol of the first visible row
     };
     const Case cases[] = {
         {"_ETAT_PHY = 'Gaz'", 11, "H"},
         {"_ETAT_PHY = 'gaz'", 0, ""},
-        {"_NO_AT > 5", 54, "C"},  // compared as text: "6".."9" and "50".."99"
+        {"_NO_AT > 5", 54, "C"}, // compared as text: "6".."9" and "50".."99"
         {"NOT _ETAT_PHY = 'Gaz'", 92, "Li"},
         {"not _ETAT_PHY = 'Gaz'", 92, "Li"},
         {"_ETAT_PHY = 'Gaz' OR _ETAT_PHY = 'Liquide'", 13, "H"},
@@ -513,4 +516,4 @@ TEST_F(PropTable, FiltersCountTheRowsThatPass)
     }
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,7 @@ TEST(ElementModel, DecodesWindows1252TextOnceAndTrimsBlanks)
 {
     const TElementModel model = Fixture();
     EXPECT_EQ(model.Text(2, "_NOM"), QString::fromUtf8("Hélium"));
-    EXPECT_EQ(model.Text(4, "_nom"), QString::fromUtf8("Béryllium"));   // field names in any case
+    EXPECT_EQ(model.Text(4, "_nom"), QString::fromUtf8("Béryllium")); // field names in any case
     EXPECT_EQ(model.Text(1, "_TF"), QStringLiteral("14,06"));
     EXPECT_EQ(model.Text(3, "_M__VOL"), QStringLiteral("0,53"));
 }
@@ -37,16 +37,16 @@ TEST(ElementModel, NumbersReadWithADecimalCommaAndNoValueOtherwise)
         std::optional<double> number;
     };
     const Case cases[] = {
-        {1, "_TF", 14.06},          // blanks around the cell
+        {1, "_TF", 14.06}, // blanks around the cell
         {3, "_TF", 453.69},
-        {2, "_TF", std::nullopt},   // empty cell
-        {4, "_TF", std::nullopt},   // text
+        {2, "_TF", std::nullopt}, // empty cell
+        {4, "_TF", std::nullopt}, // text
         {3, "_NOM", std::nullopt},
-        {1, "_M__VOL", 0.08},       // as stored, gas or not
+        {1, "_M__VOL", 0.08}, // as stored, gas or not
         {1, "_INCONNU", std::nullopt},
         {0, "_TF", std::nullopt},
         {104, "_TF", std::nullopt},
-        {5, "_TF", std::nullopt},   // an element the rows do not reach
+        {5, "_TF", std::nullopt}, // an element the rows do not reach
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.z << " " << c.field);
@@ -65,8 +65,8 @@ TEST(ElementModel, GasDensityComparedInGramsPerCm3AndShownWithItsUnit)
     const TElementModel model = Fixture();
     EXPECT_EQ(model.ShownText(1, "_M__VOL"), QStringLiteral("0,08 g/L"));
     EXPECT_EQ(model.ShownText(3, "_m__vol"), QStringLiteral("0,53"));
-    EXPECT_EQ(model.ShownText(4, "_M__VOL"), QString());   // no unit on an empty cell
-    EXPECT_EQ(model.ShownText(1, "_TF"), QStringLiteral("14,06"));   // the rule is the density's only
+    EXPECT_EQ(model.ShownText(4, "_M__VOL"), QString());           // no unit on an empty cell
+    EXPECT_EQ(model.ShownText(1, "_TF"), QStringLiteral("14,06")); // the rule is the density's only
     EXPECT_DOUBLE_EQ(*model.ShownNumber(2, "_M__VOL"), 0.00018);
     EXPECT_DOUBLE_EQ(*model.ShownNumber(3, "_M__VOL"), 0.53);
     EXPECT_DOUBLE_EQ(*model.ShownNumber(1, "_TF"), 14.06);

@@ -29,7 +29,8 @@ inline void Fill(TStrGrid& g, const Rows& rows)
     g.SetColCount(rows.empty() ? 0 : static_cast<int>(rows[0].size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         g.InsertRow(static_cast<int>(r), rows[r].empty() ? "" : rows[r][0], 0);
-        for (std::size_t c = 1; c < rows[r].size(); ++c) g.SetCell(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+        for (std::size_t c = 1; c < rows[r].size(); ++c)
+            g.SetCell(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
     }
 }
 

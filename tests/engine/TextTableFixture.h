@@ -12,11 +12,10 @@
 #include <vector>
 
 // Three elements, one empty cell and one cell holding a single blank.
-inline const std::string kSmall =
-    "_NO_AT;_SYMBOLE;_NOM;_ETAT_PHY;_TF\r\n"
-    "1;H;Hydrog\xE8ne;Gaz;14,06\r\n"
-    "2;He;H\xE9lium;Gaz;\r\n"
-    "3;Li;Lithium;Solide; \r\n";
+inline const std::string kSmall = "_NO_AT;_SYMBOLE;_NOM;_ETAT_PHY;_TF\r\n"
+                                  "1;H;Hydrog\xE8ne;Gaz;14,06\r\n"
+                                  "2;He;H\xE9lium;Gaz;\r\n"
+                                  "3;Li;Lithium;Solide; \r\n";
 
 class TextTableTest : public ::testing::Test {
 protected:

@@ -11,9 +11,8 @@
 
 namespace {
 
-const std::string kFile =
-    "_NO_AT;_SYMBOLE;_NOM;_ETAT_PHY;_TF\r\n"
-    "1;H;Hydrog\xE8ne;Gaz;14,06\r\n";
+const std::string kFile = "_NO_AT;_SYMBOLE;_NOM;_ETAT_PHY;_TF\r\n"
+                          "1;H;Hydrog\xE8ne;Gaz;14,06\r\n";
 
 class FilterParserTest : public ::testing::Test {
 protected:
@@ -97,10 +96,10 @@ TEST_F(FilterParserTest, ValidationErrorsCarryTheirMessages)
         {"'x' = _MISSING", "T1: Field '_MISSING' not found"},
         {"_NOM = [_missing too]", "T1: Field '_missing too' not found"},
         {"'x' = 'y'", "T1: Field 'x' not found"},
-        {"True = 'x'", "T1: Field 'True' not found"},    // a constant names itself as written
+        {"True = 'x'", "T1: Field 'True' not found"}, // a constant names itself as written
         {"(True) = 'x'", "T1: Field 'True' not found"},
         {"(_NOM = 'a') = 'b'", "T1: Field '' not found"},
-        {"_MISSING > NULL", "T1: Field '_MISSING' not found"},  // the field is checked first
+        {"_MISSING > NULL", "T1: Field '_MISSING' not found"}, // the field is checked first
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
@@ -127,7 +126,7 @@ TEST_F(FilterParserTest, ValidationResolvesColumnsFromFieldNumbers)
     const TExprNode* root = parser.Root();
     ASSERT_EQ(root->Operator, TExprOperator::coAND);
     const TExprNode* left = root->Left;
-    ASSERT_EQ(left->Left->Kind, TExprNodeKind::enField);  // sides swapped, operator mirrored
+    ASSERT_EQ(left->Left->Kind, TExprNodeKind::enField); // sides swapped, operator mirrored
     EXPECT_EQ(left->Operator, TExprOperator::coGT);
     EXPECT_EQ(left->Left->Column, 2);
     EXPECT_EQ(root->Right->Left->Column, 1);
@@ -164,16 +163,16 @@ TEST_F(FilterParserTest, RowTestComparesTextsByUnsignedCodesWithCaseCounting)
         {"_ETAT_PHY = 'Gaz'", h, true},
         {"_ETAT_PHY = 'gaz'", h, false},
         {"_ETAT_PHY <> 'gaz'", h, true},
-        {"_NOM > 'Hydrogz'", h, true},            // 0xE8 sorts after 'z'
-        {"_NOM < 'Hydrog'", h, false},            // the longer text is the greater
+        {"_NOM > 'Hydrogz'", h, true}, // 0xE8 sorts after 'z'
+        {"_NOM < 'Hydrog'", h, false}, // the longer text is the greater
         {"_NOM > 'Hydrog'", h, true},
         {"_NOM >= 'Hydrog\xE8ne'", h, true},
         {"_NOM <= 'Hydrog\xE8ne'", h, true},
-        {"'Hydrog' < _NOM", h, true},             // swapped sides mean the same
+        {"'Hydrog' < _NOM", h, true}, // swapped sides mean the same
         {"'Hydrog' > _NOM", h, false},
         {"_NO_AT > 5", {"6", "", "", "", ""}, true},
         {"_NO_AT > 5", {"50", "", "", "", ""}, true},
-        {"_NO_AT > 5", {"10", "", "", "", ""}, false},  // numbers compare as texts
+        {"_NO_AT > 5", {"10", "", "", "", ""}, false}, // numbers compare as texts
         {"_NOM = 'x*'", {"", "", "xyz", "", ""}, false},
         {"_NOM = 'x*'", {"", "", "x*", "", ""}, true},
         {"_NOM = _SYMBOLE", {"", "ab", "ab", "", ""}, true},
@@ -184,7 +183,7 @@ TEST_F(FilterParserTest, RowTestComparesTextsByUnsignedCodesWithCaseCounting)
         {"NOT _ETAT_PHY = 'Gaz'", h, false},
         {"_ETAT_PHY = 'Gaz' AND _SYMBOLE = 'He'", h, false},
         {"_ETAT_PHY = 'Liquide' OR _SYMBOLE = 'H'", h, true},
-        {"_NOM = 'a' OR _NOM = 'b' AND _NOM = 'c'", {"", "", "a", "", ""}, true},  // AND binds tighter
+        {"_NOM = 'a' OR _NOM = 'b' AND _NOM = 'c'", {"", "", "a", "", ""}, true}, // AND binds tighter
         {"(_NOM = 'a' OR _NOM = 'b') AND _NOM = 'c'", {"", "", "a", "", ""}, false},
         {"_TF = True", {"", "", "", "", "1"}, true},
         {"_TF > False", {"", "", "", "", "0,5"}, true},
@@ -294,26 +293,26 @@ TEST_F(FilterParserTest, ExtraOptionsCompareNumbersAndFindContainedText)
 {
     struct Case {
         const char* text;
-        const char* cell;   // _NOM, column 2
+        const char* cell; // _NOM, column 2
         TFilterOptions options;
         bool passes;
     };
     const TFilterOptions num = foNumericCompare, has = foContainsPattern;
     const Case cases[] = {
         {"_NOM > '1500'", "1810,00", num, true},
-        {"_NOM > '1500'", "302,92", num, false},     // as texts '3' > '1'
+        {"_NOM > '1500'", "302,92", num, false}, // as texts '3' > '1'
         {"_NOM > '1500'", "302,92", 0, true},
         {"_NOM >= '1810,00'", "1810,00", num, true},
         {"_NOM = '1810'", "1810,00", num, true},
-        {"_NOM < '1500.5'", "1500,49", num, true},   // a point in the constant
-        {"'1500' < _NOM", "1810,00", num, true},     // constant on the left
+        {"_NOM < '1500.5'", "1500,49", num, true}, // a point in the constant
+        {"'1500' < _NOM", "1810,00", num, true},   // constant on the left
         {"_NOM < '0'", "-241,00", num, true},
-        {"_NOM < '1500'", "", num, false},           // empty: never
+        {"_NOM < '1500'", "", num, false}, // empty: never
         {"_NOM <> '1500'", "", num, false},
         {"_NOM < '1500'", "Inconnue", num, false},
-        {"_NOM = 'Gaz'", "Gaz", num, true},          // no number: text compare
+        {"_NOM = 'Gaz'", "Gaz", num, true}, // no number: text compare
         {"_NOM = '*MAGN*'", "ductile, ferromagn\xE9tique", has, true},
-        {"_NOM = '*\xC9TIQUE*'", "ferromagn\xE9tique", has, true},   // accented capitals
+        {"_NOM = '*\xC9TIQUE*'", "ferromagn\xE9tique", has, true}, // accented capitals
         {"_NOM <> '*magn*'", "ductile", has, true},
         {"_NOM = '*magn*'", "ductile, ferromagn\xE9tique", 0, false},
         {"_NOM = '*15*'", "1500,00", num | has, true},
@@ -321,8 +320,9 @@ TEST_F(FilterParserTest, ExtraOptionsCompareNumbersAndFindContainedText)
     for (const Case& c : cases) {
         TFakeExprParser parser(table, c.text, c.options);
         const std::vector<std::string> row = {"", "", c.cell, "", ""};
-        EXPECT_EQ(parser.Evaluate([&](int column) { return std::string_view(row.at(static_cast<std::size_t>(column))); }),
-                  c.passes)
+        EXPECT_EQ(
+            parser.Evaluate([&](int column) { return std::string_view(row.at(static_cast<std::size_t>(column))); }),
+            c.passes)
             << c.text << " on '" << c.cell << "', options " << c.options;
     }
 }

@@ -3,14 +3,14 @@
 // and bad input. Writing and stored values are in strgrid_write_test.cpp.
 #include "StrGridHelpers.h"
 #include "TestFiles.h"
-#include "platform/CodePage.h"
 #include "engine/StrGrid.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <fcntl.h>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -29,9 +29,12 @@ struct ReadCase {
     Rows expected;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ReadTest : public ::testing::TestWithParam<ReadCase> {};
+class ReadTest : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(ReadTest, ReadsCells)
 {
@@ -65,12 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OnlyOneLineFeedBelongsToTheLineEnd", "a\r\n\nb\r\n", ';', '"', {{"a"}, {"\nb"}}},
         ReadCase{"LastLineNeedsNoLineEnd", "a\r\n1", ';', '"', {{"a"}, {"1"}}},
         ReadCase{"CtrlZEndsTheFile", "a;b\r\n1;2\r\n3\x1A;4\r\n5;6\r\n", ';', '"', {{"a", "b"}, {"1", "2"}, {"3", ""}}},
-        ReadCase{"CtrlZAtLineStartGivesAnEmptyLine", "a\r\n\x1A" "b\r\n", ';', '"', {{"a"}}},
+        ReadCase{"CtrlZAtLineStartGivesAnEmptyLine",
+                 "a\r\n\x1A"
+                 "b\r\n",
+                 ';',
+                 '"',
+                 {{"a"}}},
         ReadCase{"CtrlZInHeader", "a;b\x1A;c\r\n1\r\n", ';', '"', {{"a", "b"}}},
         ReadCase{"LongLineCutAt4096", "h\r\n" + big + "\r\ny\r\n", ';', '"', {{"h"}, {std::string(4096, 'x')}, {"y"}}},
         ReadCase{"LineFeedFileIsOneLineCut", "h\n" + big + "\n", ';', '"', {{"h\n" + std::string(4094, 'x')}}},
         ReadCase{"LoneCarriageReturns", "\r\r\r", ';', '"', {{""}}},
-        ReadCase{"NulBytesAreOrdinary", std::string("a\0b;c\r\n\0;\0\0\r\n", 13), ';', '"',
+        ReadCase{"NulBytesAreOrdinary",
+                 std::string("a\0b;c\r\n\0;\0\0\r\n", 13),
+                 ';',
+                 '"',
                  {{std::string("a\0b", 3), "c"}, {std::string(1, '\0'), std::string(2, '\0')}}},
         ReadCase{"TabIsTheDefaultDivider", "a\tb\r\n1\t2\r\n", '\t', '"', {{"a", "b"}, {"1", "2"}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -80,22 +91,40 @@ INSTANTIATE_TEST_SUITE_P(
     Splitting, ReadTest,
     ::testing::Values(
         ReadCase{"QuotedDivider", "h1;h2\r\n" + Q + "a;b" + Q + ";c\r\n", ';', '"', {{"h1", "h2"}, {"a;b", "c"}}},
-        ReadCase{"DoubledQuote", "h1;h2\r\n" + Q + "ab" + Q + Q + "cd" + Q + "\r\n", ';', '"',
+        ReadCase{"DoubledQuote",
+                 "h1;h2\r\n" + Q + "ab" + Q + Q + "cd" + Q + "\r\n",
+                 ';',
+                 '"',
                  {{"h1", "h2"}, {"ab\"cd", ""}}},
-        ReadCase{"TripleQuoteAtEnd", "h1;h2\r\n" + Q + "ab" + Q + Q + Q + "\r\n", ';', '"', {{"h1", "h2"}, {"ab\"", ""}}},
-        ReadCase{"DoubledQuoteBeforeDividerCloses", "h1;h2\r\n" + Q + "x" + Q + Q + ";y\r\n", ';', '"',
+        ReadCase{
+            "TripleQuoteAtEnd", "h1;h2\r\n" + Q + "ab" + Q + Q + Q + "\r\n", ';', '"', {{"h1", "h2"}, {"ab\"", ""}}},
+        ReadCase{"DoubledQuoteBeforeDividerCloses",
+                 "h1;h2\r\n" + Q + "x" + Q + Q + ";y\r\n",
+                 ';',
+                 '"',
                  {{"h1", "h2"}, {"x", "y"}}},
-        ReadCase{"LoneQuoteStays", "h1;h2\r\n" + Q + "a" + Q + "b" + Q + ";c\r\n", ';', '"', {{"h1", "h2"}, {"a\"b", "c"}}},
-        ReadCase{"LeadingSpaceMeansUnquoted", "h1;h2\r\n " + Q + "a" + Q + ";b\r\n", ';', '"',
+        ReadCase{
+            "LoneQuoteStays", "h1;h2\r\n" + Q + "a" + Q + "b" + Q + ";c\r\n", ';', '"', {{"h1", "h2"}, {"a\"b", "c"}}},
+        ReadCase{"LeadingSpaceMeansUnquoted",
+                 "h1;h2\r\n " + Q + "a" + Q + ";b\r\n",
+                 ';',
+                 '"',
                  {{"h1", "h2"}, {" \"a\"", "b"}}},
         ReadCase{"EmptyQuotedCell", "h1;h2\r\n" + Q + Q + ";" + Q + Q + "\r\n", ';', '"', {{"h1", "h2"}, {"", ""}}},
         ReadCase{"QuotedHeaderCells", Q + "a;" + Q + ";b\r\n", ';', '"', {{"a;", "b"}}},
-        ReadCase{"SepCharNulQuotesNothing", "h1;h2;h3\r\n" + Q + "a;b" + Q + ";c\r\n", ';', '\0',
+        ReadCase{"SepCharNulQuotesNothing",
+                 "h1;h2;h3\r\n" + Q + "a;b" + Q + ";c\r\n",
+                 ';',
+                 '\0',
                  {{"h1", "h2", "h3"}, {"\"a", "b\"", "c"}}},
         ReadCase{"OtherQuoteChar", "h1;h2\r\n'a;b';c\r\n", ';', '\'', {{"h1", "h2"}, {"a;b", "c"}}},
         ReadCase{"MalformedCellEndsTheLoadKeepingCompleteRows",
-                 "h1;h2\r\n1;2\r\n" + Q + "abc;d\r\n3;4\r\n", ';', '"', {{"h1", "h2"}, {"1", "2"}}},
-        ReadCase{"MalformedLastCellDropsItsRow", "h1;h2\r\n1;" + Q + "x" + Q + "y\r\n3;4\r\n", ';', '"', {{"h1", "h2"}}},
+                 "h1;h2\r\n1;2\r\n" + Q + "abc;d\r\n3;4\r\n",
+                 ';',
+                 '"',
+                 {{"h1", "h2"}, {"1", "2"}}},
+        ReadCase{
+            "MalformedLastCellDropsItsRow", "h1;h2\r\n1;" + Q + "x" + Q + "y\r\n3;4\r\n", ';', '"', {{"h1", "h2"}}},
         ReadCase{"UnclosedQuoteAtEndOfFile", "h\r\n1\r\n" + Q + "abc", ';', '"', {{"h"}, {"1"}}},
         ReadCase{"MalformedHeaderLeavesNothing", Q + "h1;h2\r\n1;2\r\n", ';', '"', {}},
         ReadCase{"CellsBeyondColCountAreNotRead", "h\r\n1;" + Q + "x\r\n2\r\n", ';', '"', {{"h"}, {"1"}, {"2"}}}),
@@ -122,7 +151,7 @@ TEST(StrGridReadTest, TenMegabyteLineKeepsItsFirst4096CharactersAndTheNextLine)
 TEST(StrGridReadTest, LinesAcrossReadBoundariesAreReadWhole)
 {
     constexpr std::size_t kBoundary = std::size_t{1} << 20;
-    const std::string row = "12;" + std::string(95, 'v') + "\r\n";   // 100 bytes
+    const std::string row = "12;" + std::string(95, 'v') + "\r\n"; // 100 bytes
     // Where the boundary falls in the row that crosses it: in the text, on
     // its CR, on its LF.
     for (const std::size_t at : {std::size_t{50}, std::size_t{98}, std::size_t{99}}) {
@@ -154,7 +183,8 @@ TEST(StrGridReadTest, PipeReadInSmallPiecesGivesTheFilesRows)
     TempDir dir;
     std::string bytes = "a;b;c\r\n";
     for (int i = 0; i < 3000; ++i)
-        bytes += std::to_string(i) + ";\"q;" + std::to_string(i * 7) + "\";" + std::string(i % 13, 'w') + (i % 5 ? "\r\n" : "\r");
+        bytes += std::to_string(i) + ";\"q;" + std::to_string(i * 7) + "\";" + std::string(i % 13, 'w') +
+                 (i % 5 ? "\r\n" : "\r");
     WriteBytes(dir.File("t.txt"), bytes);
     TStrGrid fromFile;
     fromFile.DivChar = ';';
@@ -182,7 +212,7 @@ TEST(StrGridReadTest, PipeReadInSmallPiecesGivesTheFilesRows)
 TEST(StrGridReadTest, OemFileIsConvertedToAnsi)
 {
     TempDir dir;
-    WriteBytes(dir.File("t.txt"), "Nom\r\n\x82t\x82;\x80\r\n");  // "été", "Ç" in code page 850
+    WriteBytes(dir.File("t.txt"), "Nom\r\n\x82t\x82;\x80\r\n"); // "été", "Ç" in code page 850
     TStrGrid g;
     g.DivChar = ';';
     g.WinText = false;
@@ -200,7 +230,7 @@ TEST(StrGridReadTest, MissingFileLeavesTheGridUntouched)
     g.SetRowId(1, 7);
     g.LoadFromFile("/nonexistent-dir/none.txt");
     TempDir dir;
-    g.LoadFromFile(dir.Path().string());  // a folder is not a readable file either
+    g.LoadFromFile(dir.Path().string()); // a folder is not a readable file either
     EXPECT_EQ(Content(g), (Rows{{"a", "b"}, {"1", "2"}}));
     EXPECT_EQ(g.RowId(1), 7);
 }
@@ -296,7 +326,7 @@ TEST(StrGridTest, InsertAndDeleteRowsShiftLaterRowsWithTheirIds)
     EXPECT_EQ(g.RowId(1), 9);
     EXPECT_EQ(g.RowId(2), 2);
     EXPECT_EQ(g.FindRowId(2), 2);
-    g.InsertRow(3, "end", 10);  // at the list's end
+    g.InsertRow(3, "end", 10); // at the list's end
     EXPECT_EQ(g.RowCount(), 4);
     g.DeleteRow(0);
     EXPECT_EQ(Content(g), (Rows{{"new", ""}, {"c", "d"}, {"end", ""}}));
@@ -318,16 +348,16 @@ TEST(StrGridTest, IndexesOutsideTheListRaiseListError)
     EXPECT_EQ(ErrorOf([&] { g.DeleteRow(2); }), "List index out of bounds (4)");
     EXPECT_EQ(ErrorOf([&] { g.Strings(4); }), "List index out of bounds (4)");
     EXPECT_EQ(ErrorOf([&] { g.Cell(0, 1 << 30); }), "List index out of bounds (2147483648)");
-    EXPECT_EQ(Content(g), (Rows{{"a", "b"}, {"c", "d"}}));  // failed calls changed nothing
+    EXPECT_EQ(Content(g), (Rows{{"a", "b"}, {"c", "d"}})); // failed calls changed nothing
 }
 
 TEST(StrGridTest, CellCanBeSetFromAnotherCellOfTheSameGrid)
 {
     TStrGrid g;
     Fill(g, {{std::string(1000, 'a'), std::string(999, 'b')}});
-    for (int i = 0; i < 3000; ++i) g.SetCell(i % 2, 0, g.Cell((i + 1) % 2, 0));  // arena grows and compacts
+    for (int i = 0; i < 3000; ++i) g.SetCell(i % 2, 0, g.Cell((i + 1) % 2, 0)); // arena grows and compacts
     EXPECT_EQ(g.Cell(0, 0), g.Cell(1, 0));
-    const std::string huge(17 << 20, 'h');  // beyond the short length form
+    const std::string huge(17 << 20, 'h'); // beyond the short length form
     g.SetCell(1, 0, huge);
     EXPECT_EQ(g.Cell(1, 0), huge);
     g.SetCell(0, 0, g.Cell(1, 0));
@@ -363,7 +393,7 @@ TEST(StrGridTest, FindRowIdAgreesWithALinearScanWhateverTheEdits)
         for (int step = 0; step < 300; ++step) {
             const int rows = static_cast<int>(m.items.size()) / cols;
             const unsigned action = rng() % 10;
-            if (action < 4 || rows == 0) {  // insert a row with a fresh id, as the table does
+            if (action < 4 || rows == 0) { // insert a row with a fresh id, as the table does
                 const int r = rows ? static_cast<int>(rng() % static_cast<unsigned>(rows + 1)) : 0;
                 const std::int32_t id = ++counter;
                 g.InsertRow(r, "r" + std::to_string(id), id);
@@ -373,12 +403,12 @@ TEST(StrGridTest, FindRowIdAgreesWithALinearScanWhateverTheEdits)
                 const int r = static_cast<int>(rng() % static_cast<unsigned>(rows));
                 g.DeleteRow(r);
                 m.items.erase(m.items.begin() + r * cols, m.items.begin() + (r + 1) * cols);
-            } else if (action < 7) {  // any id, duplicates and 0 included
+            } else if (action < 7) { // any id, duplicates and 0 included
                 const int r = static_cast<int>(rng() % static_cast<unsigned>(rows));
                 const std::int32_t id = static_cast<std::int32_t>(rng() % (counter + 2));
                 g.SetRowId(r, id);
                 m.items[static_cast<std::size_t>(r * cols)].second = id;
-            } else if (action < 8 && round % 3 == 0) {  // renumber in row order, as an open does
+            } else if (action < 8 && round % 3 == 0) { // renumber in row order, as an open does
                 for (int r = 0; r < rows; ++r) {
                     g.SetRowId(r, r + 1);
                     m.items[static_cast<std::size_t>(r * cols)].second = r + 1;
@@ -388,7 +418,8 @@ TEST(StrGridTest, FindRowIdAgreesWithALinearScanWhateverTheEdits)
             ASSERT_EQ(g.RowCount(), static_cast<int>(m.items.size()) / cols);
             for (std::int32_t id = -1; id <= counter + 1; ++id)
                 ASSERT_EQ(g.FindRowId(id), m.FindRowId(id)) << "round " << round << " step " << step << " id " << id;
-            for (int r = 0; r < g.RowCount(); ++r) ASSERT_EQ(g.RowId(r), m.items[static_cast<std::size_t>(r * cols)].second);
+            for (int r = 0; r < g.RowCount(); ++r)
+                ASSERT_EQ(g.RowId(r), m.items[static_cast<std::size_t>(r * cols)].second);
         }
     }
 }
@@ -397,12 +428,12 @@ TEST(StrGridTest, FindRowIdAfterTheColumnCountChangesStillFollowsTheItems)
 {
     TStrGrid g;
     Fill(g, {{"a", "b"}, {"c", "d"}, {"e", "f"}});
-    g.SetRowId(1, 5);  // item 2
-    g.SetRowId(2, 6);  // item 4
+    g.SetRowId(1, 5); // item 2
+    g.SetRowId(2, 6); // item 4
     g.SetColCount(3);
-    EXPECT_EQ(g.FindRowId(5), 0);   // item 2 is in row 0 of three columns
+    EXPECT_EQ(g.FindRowId(5), 0); // item 2 is in row 0 of three columns
     EXPECT_EQ(g.FindRowId(6), 1);
-    EXPECT_EQ(g.RowId(1), 0);       // item 3 carries no id
+    EXPECT_EQ(g.RowId(1), 0); // item 3 carries no id
     g.SetColCount(0);
     EXPECT_EQ(g.FindRowId(5), -1);
 }
@@ -418,7 +449,7 @@ TEST(StrGridTest, ForwardLookupsFindEveryRowOfAMillion)
     for (int r = 0; r < n; ++r) g.Add("");
     g.SetRowCount(n);
     for (int r = 0; r < n; ++r) g.SetRowId(r, r + 1);
-    g.InsertRow(10, "", n + 1);  // the rows after it no longer sit at id - 1
+    g.InsertRow(10, "", n + 1); // the rows after it no longer sit at id - 1
     long long sum = 0;
     for (int id = 1; id <= n; ++id) sum += g.FindRowId(id);
     EXPECT_EQ(sum, static_cast<long long>(n) * (n - 1) / 2 + (n - 10));

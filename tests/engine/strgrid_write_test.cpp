@@ -2,14 +2,14 @@
 // The string grid: the writer's quoting and refusals, and stored values.
 #include "StrGridHelpers.h"
 #include "TestFiles.h"
-#include "platform/CodePage.h"
 #include "engine/StrGrid.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <fcntl.h>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -28,9 +28,12 @@ struct WriteCase {
     std::string expected;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class WriteTest : public ::testing::TestWithParam<WriteCase> {};
+class WriteTest : public ::testing::TestWithParam<WriteCase> { };
 
 TEST_P(WriteTest, WritesAndReadsBack)
 {
@@ -58,11 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NoRowsGiveAnEmptyFile", {}, ';', '"', ""},
         WriteCase{"QuoteInsideIsPlain", {{"h"}, {"a\"b\""}}, ';', '"', "h\r\na\"b\"\r\n"},
         WriteCase{"DividerIsQuoted", {{"h", "i"}, {"a;b", "c"}}, ';', '"', "h;i\r\n\"a;b\";c\r\n"},
-        WriteCase{"LeadingQuoteIsQuotedAndDoubled", {{"h"}, {"\"x\"\"y\""}}, ';', '"',
-                  "h\r\n\"\"\"x\"\"\"\"y\"\"\"\r\n"},
+        WriteCase{
+            "LeadingQuoteIsQuotedAndDoubled", {{"h"}, {"\"x\"\"y\""}}, ';', '"', "h\r\n\"\"\"x\"\"\"\"y\"\"\"\r\n"},
         WriteCase{"LoneEmptyDataCellIsQuoted", {{"h"}, {""}, {"x"}}, ';', '"', "h\r\n\"\"\r\nx\r\n"},
         WriteCase{"LoneEmptyHeaderNeedsNoQuotes", {{""}, {"x"}}, ';', '"', "\r\nx\r\n"},
-        WriteCase{"LineFeedsAndNulsAreOrdinary", {{"h", "i"}, {"\n", std::string("a\0b", 3)}}, ';', '"',
+        WriteCase{"LineFeedsAndNulsAreOrdinary",
+                  {{"h", "i"}, {"\n", std::string("a\0b", 3)}},
+                  ';',
+                  '"',
                   std::string("h;i\r\n\n;a\0b\r\n", 12)},
         WriteCase{"OtherQuoteChar", {{"h"}, {"'a;b"}}, ';', '\'', "h\r\n'''a;b'\r\n"},
         WriteCase{"TabDivider", {{"a\tb", "c"}}, '\t', '"', "\"a\tb\"\tc\r\n"}),
@@ -75,9 +81,12 @@ struct RefusalCase {
     std::string message;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> { };
 
 TEST_P(RefusalTest, RefusesBeforeTouchingTheFile)
 {
@@ -102,14 +111,31 @@ TEST_P(RefusalTest, RefusesBeforeTouchingTheFile)
 INSTANTIATE_TEST_SUITE_P(
     Cells, RefusalTest,
     ::testing::Values(
-        RefusalCase{"CarriageReturn", {{"h", "i"}, {"a", "b\rc"}}, '"', "row 1, column 1 (counted from 0) holds a carriage return"},
+        RefusalCase{"CarriageReturn",
+                    {{"h", "i"}, {"a", "b\rc"}},
+                    '"',
+                    "row 1, column 1 (counted from 0) holds a carriage return"},
         RefusalCase{"CtrlZ", {{"h\x1A"}}, '"', "row 0, column 0 (counted from 0) holds a Ctrl-Z"},
-        RefusalCase{"QuoteBeforeDivider", {{"h", "i"}, {"x", "a\";b"}}, '"', "row 1, column 1 (counted from 0) holds a quote character directly before the divider"},
-        RefusalCase{"DividerWithoutQuoting", {{"h"}, {"a;b"}}, '\0', "row 1, column 0 (counted from 0) holds the divider and quoting is switched off"},
-        RefusalCase{"EmptyLineWithoutQuoting", {{"h"}, {""}}, '\0', "row 1, column 0 (counted from 0) is the only cell of its row and is empty"},
-        RefusalCase{"LineTooLong", {{"h", "i", "j"}, {std::string(2000, 'a'), std::string(2000, 'b'), std::string(200, 'c')}}, '"',
+        RefusalCase{"QuoteBeforeDivider",
+                    {{"h", "i"}, {"x", "a\";b"}},
+                    '"',
+                    "row 1, column 1 (counted from 0) holds a quote character directly before the divider"},
+        RefusalCase{"DividerWithoutQuoting",
+                    {{"h"}, {"a;b"}},
+                    '\0',
+                    "row 1, column 0 (counted from 0) holds the divider and quoting is switched off"},
+        RefusalCase{"EmptyLineWithoutQuoting",
+                    {{"h"}, {""}},
+                    '\0',
+                    "row 1, column 0 (counted from 0) is the only cell of its row and is empty"},
+        RefusalCase{"LineTooLong",
+                    {{"h", "i", "j"}, {std::string(2000, 'a'), std::string(2000, 'b'), std::string(200, 'c')}},
+                    '"',
                     "row 1, column 2 (counted from 0) makes its line longer than 4096 characters"},
-        RefusalCase{"QuotingMakesTheLineTooLong", {{std::string(2047, '"') + "x;"}}, '"', "row 0, column 0 (counted from 0) makes its line longer"}),
+        RefusalCase{"QuotingMakesTheLineTooLong",
+                    {{std::string(2047, '"') + "x;"}},
+                    '"',
+                    "row 0, column 0 (counted from 0) makes its line longer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StrGridWriteTest, RefusesGridsWithoutColumnsOrWithMissingCells)
@@ -117,7 +143,7 @@ TEST(StrGridWriteTest, RefusesGridsWithoutColumnsOrWithMissingCells)
     TempDir dir;
     const std::string file = dir.File("out.txt");
     TStrGrid g;
-    g.InsertRow(0, "lost", 1);  // no columns: no items, one row
+    g.InsertRow(0, "lost", 1); // no columns: no items, one row
     EXPECT_EQ(g.RowCount(), 1);
     EXPECT_EQ(g.Count(), 0);
     EXPECT_NE(ErrorOf([&] { g.SaveToFile(file); }).find("without columns"), std::string::npos);
@@ -139,7 +165,7 @@ TEST(StrGridWriteTest, ReplacesTheTargetKeepingItsPermissionsAndFollowingLinks)
     g.SaveToFile(dir.File("link.txt"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
     EXPECT_EQ(ReadBytes(file), "new\r\n");
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"link.txt", "out.txt"}));
@@ -180,7 +206,9 @@ TEST(StrGridWriteTest, HundredThousandColumnsAreHeldButNotWritten)
     EXPECT_EQ(g.Cell(99999, 1), "last");
     EXPECT_EQ(g.FindRowId(2), 1);
     TempDir dir;
-    EXPECT_NE(ErrorOf([&] { g.SaveToFile(dir.File("w.txt")); }).find("row 0, column 4092 (counted from 0) makes its line longer"),
+    EXPECT_NE(ErrorOf([&] {
+                  g.SaveToFile(dir.File("w.txt"));
+              }).find("row 0, column 4092 (counted from 0) makes its line longer"),
               std::string::npos);
     g.DeleteRow(0);
     EXPECT_EQ(g.Cell(0, 0), "second");
@@ -201,7 +229,7 @@ TEST(StrGridWriteTest, RandomGridsAcceptedByTheWriterReadBackIdentical)
     int accepted = 0, refused = 0;
     for (int round = 0; round < 600; ++round) {
         const Setting s = settings[round % std::size(settings)];
-        const bool wild = (round / 6) % 3 == 0;  // may hold cells no file can carry
+        const bool wild = (round / 6) % 3 == 0; // may hold cells no file can carry
         std::string alphabet = std::string("ab \n\xE9\xC7\x82\xFF", 8) + std::string(1, '\0') + s.div + s.div;
         if (s.sep) alphabet += std::string(3, s.sep);
         if (wild) alphabet += "\r\x1A";
@@ -213,16 +241,17 @@ TEST(StrGridWriteTest, RandomGridsAcceptedByTheWriterReadBackIdentical)
                 std::string cell;
                 const unsigned len = rng() % 4 == 0 ? 0 : rng() % 12;
                 for (unsigned i = 0; i < len; ++i) cell += alphabet[rng() % alphabet.size()];
-                if (!wild && s.sep)  // a quote right before the divider cannot be carried
+                if (!wild && s.sep) // a quote right before the divider cannot be carried
                     for (std::size_t i = 0; i + 1 < cell.size(); ++i)
                         if (cell[i] == s.sep && cell[i + 1] == s.div) cell[i + 1] = 'z';
                 row.push_back(cell);
             }
         bool carriable = true;
-        if (!s.sep)  // without quoting, a divider or a lone empty data cell cannot be carried
+        if (!s.sep) // without quoting, a divider or a lone empty data cell cannot be carried
             for (std::size_t r = 0; r < grid.size(); ++r)
                 for (const auto& cell : grid[r])
-                    if (cell.find(s.div) != std::string::npos || (cols == 1 && r > 0 && cell.empty())) carriable = false;
+                    if (cell.find(s.div) != std::string::npos || (cols == 1 && r > 0 && cell.empty()))
+                        carriable = false;
         TStrGrid g;
         Fill(g, grid);
         g.DivChar = s.div;
@@ -280,7 +309,7 @@ TEST(StrGridStoreTest, StoresCellsThenCountsAndRestoresAfterClearing)
 {
     GridHolder a;
     Fill(a.grid, {{"x", "y"}, {"1", ""}});
-    a.grid.SetRowCount(7);  // stored as it stands
+    a.grid.SetRowCount(7); // stored as it stands
     const std::string bytes = Store(a);
     const auto strings = bytes.find("Strings"), rowCount = bytes.find("RowCount"), colCount = bytes.find("ColCount");
     ASSERT_NE(strings, std::string::npos);
@@ -338,9 +367,9 @@ TEST(StrGridStoreTest, RestoredCountsThatDisagreeWithTheCellsStayBoundsSafe)
     EXPECT_EQ(g.FindRowId(3), -1);
     g.SetColCount(0);
     g.SetRowCount(-3);
-    EXPECT_EQ(g.Cell(2, 12345), "c");  // column 2 of any row is item 2
+    EXPECT_EQ(g.Cell(2, 12345), "c"); // column 2 of any row is item 2
     TempDir dir;
-    g.SaveToFile(dir.File("none.txt"));  // no rows: an empty file
+    g.SaveToFile(dir.File("none.txt")); // no rows: an empty file
     EXPECT_EQ(ReadBytes(dir.File("none.txt")), "");
 }
 

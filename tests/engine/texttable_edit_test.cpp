@@ -24,7 +24,7 @@ TEST_F(TextTableTest, InsertOnAnEmptyTableGivesOneCurrentRowWithTheNextRowId)
     const TBookmark bm = table.GetBookmark();
     std::int32_t id = 0;
     std::memcpy(&id, bm.data(), 4);
-    EXPECT_EQ(id, 1);  // row count at open (0) + 1
+    EXPECT_EQ(id, 1); // row count at open (0) + 1
 }
 
 TEST_F(TextTableTest, InsertPlacesTheRowBeforeTheCurrentOneAndAppendAtTheEnd)
@@ -60,7 +60,7 @@ TEST_F(TextTableTest, EditAndPostReplaceTheCellsAndAreWrittenBackOnce)
     table.Open();
     table.Close();
     std::filesystem::remove(file);
-    table.SetKeepData(true);  // keep nothing to read: the table is closed, names cleared
+    table.SetKeepData(true); // keep nothing to read: the table is closed, names cleared
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -77,7 +77,7 @@ TEST_F(TextTableTest, CancelLeavesGridAndFileUntouched)
     EXPECT_EQ(table.RecordCount(), 3);
     std::filesystem::remove(file);
     table.Close();
-    EXPECT_FALSE(std::filesystem::exists(file));  // nothing was due
+    EXPECT_FALSE(std::filesystem::exists(file)); // nothing was due
 }
 
 TEST_F(TextTableTest, DeleteMakesTheNextOrTheNewLastRowCurrent)
@@ -128,7 +128,7 @@ TEST_F(TextTableTest, ChangedTableWithoutFileNameWritesNothing)
     table.Close();
     EXPECT_EQ(ReadBytes(file), kSmall);
     table.Open();
-    EXPECT_EQ(table.RecordCount(), 2);  // the change stays in memory
+    EXPECT_EQ(table.RecordCount(), 2); // the change stays in memory
 }
 
 TEST_F(TextTableTest, FailedWriteBackIsReportedAndLosesNothing)
@@ -176,7 +176,7 @@ TEST_F(TextTableTest, DestroyingAChangedTableWritesItBackWithoutThrowing)
         t.Delete();
         std::filesystem::remove(file);
         std::filesystem::create_directories(dir.File("t.yop/x"));
-    }  // the write-back fails: nothing escapes the destructor
+    } // the write-back fails: nothing escapes the destructor
     SUCCEED();
 }
 
@@ -229,7 +229,7 @@ TEST_F(TextTableTest, FailedFilterSetUpLeavesFilteredFalseOrFailsTheOpen)
     table.Close();
 
     table.SetFilterText("_MISSING = 'x'");
-    table.SetFiltered(true);  // closed: only stored
+    table.SetFiltered(true); // closed: only stored
     EXPECT_EQ(ErrorOf([&] { table.Open(); }), "T1: Field '_MISSING' not found");
     EXPECT_FALSE(table.Active());
 }
@@ -239,10 +239,10 @@ TEST_F(TextTableTest, EditsOnAFilteredTableKeepTheVisibleRowsAndWriteAllRows)
     table.Open();
     table.SetFilterText("_ETAT_PHY = 'Gaz'");
     table.SetFiltered(true);
-    table.Delete();  // H
+    table.Delete(); // H
     EXPECT_EQ(Column("_SYMBOLE"), (std::vector<std::string>{"He"}));
     table.First();
-    table.Insert();  // visible at the cursor, though it does not pass
+    table.Insert(); // visible at the cursor, though it does not pass
     table.FieldByName("_SYMBOLE").SetAsString("Q");
     table.Post();
     table.Append();
@@ -306,10 +306,9 @@ TEST_F(TextTableTest, EventsRunAroundTheirOperations)
     table.Append();
     table.Post();
     table.Close();
-    EXPECT_EQ(log, (std::vector<std::string>{"BeforeOpen", "AfterOpen", "BeforeScroll", "AfterScroll",
-                                             "BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert",
-                                             "AfterScroll", "BeforePost", "AfterPost", "BeforeClose",
-                                             "AfterClose"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"BeforeOpen", "AfterOpen", "BeforeScroll", "AfterScroll", "BeforeInsert",
+                                             "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
+                                             "AfterPost", "BeforeClose", "AfterClose"}));
 }
 
 // A table whose deletions fail a given number of times, as a locked
@@ -338,7 +337,7 @@ TEST_F(TextTableTest, ErrorEventsDecideBetweenFailAbortAndRetry)
     t.SetKeepData(false);
     t.Open();
     t.failures = 1;
-    EXPECT_THROW(t.Delete(), EDatabaseError);  // no handler: fail
+    EXPECT_THROW(t.Delete(), EDatabaseError); // no handler: fail
     EXPECT_EQ(t.RecordCount(), 3);
 
     int asked = 0;
@@ -369,7 +368,7 @@ TEST_F(TextTableTest, CalculatedFieldsAreFilledOnEveryFetch)
                                             ds.FieldByName("_NO_AT").AsString());
     };
     table.Open();
-    EXPECT_EQ(table.FieldCount(), 3);  // the table's own fields only
+    EXPECT_EQ(table.FieldCount(), 3); // the table's own fields only
     EXPECT_EQ(label.AsString(), "H#1");
     table.Next();
     EXPECT_EQ(label.AsString(), "He#2");
@@ -377,4 +376,4 @@ TEST_F(TextTableTest, CalculatedFieldsAreFilledOnEveryFetch)
     EXPECT_THROW(label.SetAsString("x"), EDatabaseError);
 }
 
-}  // namespace
+} // namespace

@@ -20,8 +20,8 @@ TEST_F(TextTableTest, OpensWithFieldsSizedFromTheLongestTextAndRowsInFileOrder)
     ASSERT_EQ(table.FieldCount(), 5);
     EXPECT_EQ(table.RecordCount(), 3);
     EXPECT_EQ(table.Fields(0).FieldName(), "_NO_AT");
-    EXPECT_EQ(table.Fields(0).Size(), 6 + 5);        // the name is the longest text
-    EXPECT_EQ(table.FieldByName("_NOM").Size(), 9 + 5);  // "Hydrogène" is the longest
+    EXPECT_EQ(table.Fields(0).Size(), 6 + 5);           // the name is the longest text
+    EXPECT_EQ(table.FieldByName("_NOM").Size(), 9 + 5); // "Hydrogène" is the longest
     EXPECT_EQ(table.Fields(2).FieldNo(), 3);
     EXPECT_EQ(Column("_SYMBOLE"), (std::vector<std::string>{"H", "He", "Li"}));
 }
@@ -111,20 +111,20 @@ TEST_F(TextTableTest, RecNoPositionsWithinTheRowsAndIgnoresOthers)
 TEST_F(TextTableTest, KeepDataDecidesWhetherAReopenReadsTheFile)
 {
     table.SetKeepData(true);
-    table.SetFileName(file);  // the same name: KeepData stays
+    table.SetFileName(file); // the same name: KeepData stays
     EXPECT_TRUE(table.KeepData());
     table.SetKeepData(false);
     table.Open();
     table.Close();
     WriteBytes(file, "x\r\nnew\r\n");
     table.Open();
-    EXPECT_EQ(table.FieldByName("x").AsString(), "new");  // KeepData false: read again
+    EXPECT_EQ(table.FieldByName("x").AsString(), "new"); // KeepData false: read again
     table.Close();
     EXPECT_EQ(table.Grid().Count(), 0);
     EXPECT_TRUE(table.FldNames().empty());
 
     table.SetKeepData(true);
-    table.Open();  // nothing held: reads no file, opens with no fields
+    table.Open(); // nothing held: reads no file, opens with no fields
     EXPECT_EQ(table.FieldCount(), 0);
     table.Close();
 
@@ -133,7 +133,7 @@ TEST_F(TextTableTest, KeepDataDecidesWhetherAReopenReadsTheFile)
     table.SetKeepData(true);
     table.Close();
     std::filesystem::remove(file);
-    table.Open();  // the rows and names kept at close, without the file
+    table.Open(); // the rows and names kept at close, without the file
     EXPECT_EQ(table.FieldByName("x").AsString(), "new");
 }
 
@@ -160,14 +160,10 @@ TEST_F(TextTableTest, LocateMatchesWholeOrPartialTextWithOrWithoutCase)
         bool found;
         const char* symbol;
     } cases[] = {
-        {"drog", loPartialKey, true, "H"},
-        {"DROG", loPartialKey | loCaseInsensitive, true, "H"},
-        {"DROG", loPartialKey, false, nullptr},
-        {"drog", 0, false, nullptr},
-        {"Hydrog\xE8ne", 0, true, "H"},
-        {"HYDROG\xC8NE", loCaseInsensitive, true, "H"},
-        {"ithi", loPartialKey, true, "Li"},
-        {"", loPartialKey, false, nullptr},
+        {"drog", loPartialKey, true, "H"},      {"DROG", loPartialKey | loCaseInsensitive, true, "H"},
+        {"DROG", loPartialKey, false, nullptr}, {"drog", 0, false, nullptr},
+        {"Hydrog\xE8ne", 0, true, "H"},         {"HYDROG\xC8NE", loCaseInsensitive, true, "H"},
+        {"ithi", loPartialKey, true, "Li"},     {"", loPartialKey, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -368,7 +364,8 @@ TEST_F(TextTableTest, OpenFromAStreamReadsWhatTheSameFileGives)
         {"small", kSmall},
         {"header only", "a;b\r\n"},
         {"quoted cells", "a;b\r\n\"x;y\";\"say \"\"hi\"\"\"\r\n"},
-        {"CR and LF line ends, Ctrl-Z", "a;b\r1;2\n3;4\r\n5;6\x1a" "7;8\r\n"},
+        {"CR and LF line ends, Ctrl-Z", "a;b\r1;2\n3;4\r\n5;6\x1a"
+                                        "7;8\r\n"},
         {"a line past the longest kept", longLine},
         {"over the read buffer", big},
     };
@@ -457,7 +454,7 @@ TEST(TextTableWalk, AForwardWalkVisitsEveryRowWithoutBookmarkLookups)
     EXPECT_EQ(t.RecNo(), 5000);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TextTableTest, LocatePostsAPendingEditBeforeItMoves)
 {

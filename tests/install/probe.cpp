@@ -132,13 +132,13 @@ void StartProbe()
         QMetaObject::invokeMethod(
             qApp,
             [main = QPointer<QWidget>(main)] {
-                if (QApplication::activeModalWidget()) {
-                    looking = false;
-                    return;
-                }
-                if (main) LookAtMainWindow(main);
-                WriteReport();
-                QCoreApplication::quit();
+            if (QApplication::activeModalWidget()) {
+                looking = false;
+                return;
+            }
+            if (main) LookAtMainWindow(main);
+            WriteReport();
+            QCoreApplication::quit();
             },
             Qt::QueuedConnection);
     });

@@ -109,10 +109,10 @@ private slots:
     {
         QVERIFY(root_.isValid());
         prefix_ = QDir(root_.path()).filePath(QStringLiteral("prefix"));
-        const Run install = RunProgram(QStringLiteral(VANTREL_CMAKE_COMMAND),
-                                       {QStringLiteral("--install"), QStringLiteral(VANTREL_BUILD_DIR),
-                                        QStringLiteral("--prefix"), prefix_},
-                                       root_.path(), QProcessEnvironment::systemEnvironment());
+        const Run install = RunProgram(
+            QStringLiteral(VANTREL_CMAKE_COMMAND),
+            {QStringLiteral("--install"), QStringLiteral(VANTREL_BUILD_DIR), QStringLiteral("--prefix"), prefix_},
+            root_.path(), QProcessEnvironment::systemEnvironment());
         QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
     }
 
@@ -149,8 +149,8 @@ private slots:
     {
         const QString copyright = QString::fromUtf8(ReadFile(Installed("share/doc/vantrel/copyright")));
         for (const char* text : {"Files: data/prop.yop", "2015 Lukasz Mentel", "License: MIT",
-                                 "Permission is hereby granted, free of charge",
-                                 "THE SOFTWARE IS PROVIDED \"AS IS\"", "License: GPL-3.0-or-later"})
+                                 "Permission is hereby granted, free of charge", "THE SOFTWARE IS PROVIDED \"AS IS\"",
+                                 "License: GPL-3.0-or-later"})
             QVERIFY2(copyright.contains(QString::fromUtf8(text)), text);
         QVERIFY(!copyright.contains(QStringLiteral("@VANTREL")));
 
@@ -181,9 +181,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("out");       // what stdout must contain
-        QTest::addColumn<bool>("outIsWhole");   // ... or be
-        QTest::addColumn<QString>("err");       // what stderr must contain
+        QTest::addColumn<QString>("out");     // what stdout must contain
+        QTest::addColumn<bool>("outIsWhole"); // ... or be
+        QTest::addColumn<QString>("err");     // what stderr must contain
 
         const QString version = QStringLiteral("vantrel " VANTREL_PROJECT_VERSION "\n");
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version << true << QString();
@@ -222,8 +222,8 @@ private slots:
         QTest::addColumn<QByteArray>("inXdgHome");
         QTest::addColumn<QByteArray>("beside");
         QTest::addColumn<QByteArray>("inXdg");
-        QTest::addColumn<QString>("ironName");      // the hovered name
-        QTest::addColumn<QStringList>("message");   // what the one message holds, in this order; empty: no message
+        QTest::addColumn<QString>("ironName");    // the hovered name
+        QTest::addColumn<QStringList>("message"); // what the one message holds, in this order; empty: no message
 
         const QByteArray none;
         QTest::newRow("installed tree, unrelated folder")
@@ -240,13 +240,12 @@ private slots:
         QTest::newRow("beside the program before XDG_DATA_DIRS")
             << false << none << none << WithIronNamed("Fer (a cote)") << WithIronNamed("Fer (XDG)")
             << QStringLiteral("Fer (a cote)") << QStringList();
-        QTest::newRow("XDG data folder")
-            << false << none << none << none << WithIronNamed("Fer (XDG)") << QStringLiteral("Fer (XDG)")
-            << QStringList();
+        QTest::newRow("XDG data folder") << false << none << none << none << WithIronNamed("Fer (XDG)")
+                                         << QStringLiteral("Fer (XDG)") << QStringList();
         QTest::newRow("nowhere: stored copy, every folder named in order")
             << false << none << none << none << none << QStringLiteral("Fer")
-            << QStringList{"« prop.yop » est introuvable", "« {work} » (dossier de travail)",
-                           "« {xdg-home}/vantrel »", "« {beside} »", "« {xdg}/vantrel »"};
+            << QStringList{"« prop.yop » est introuvable", "« {work} » (dossier de travail)", "« {xdg-home}/vantrel »",
+                           "« {beside} »", "« {xdg}/vantrel »"};
         QTest::newRow("damaged installed copy: stored copy")
             << false << none << none << HeaderOnly() << WithIronNamed("Fer (XDG)") << QStringLiteral("Fer")
             << QStringList{"ne peut pas être lu dans le dossier « {beside} »", "Il n'était pas dans",
@@ -271,7 +270,8 @@ private slots:
         if (!inXdgHome.isNull()) QVERIFY(WriteFile(xdgHome + "/vantrel/prop.yop", inXdgHome));
         if (!inXdg.isNull()) QVERIFY(WriteFile(xdg + "/vantrel/prop.yop", inXdg));
         QString program = Installed("bin/vantrel");
-        const QString besideFolder = installedProgram ? Installed("share/vantrel") : base.filePath("tree/share/vantrel");
+        const QString besideFolder =
+            installedProgram ? Installed("share/vantrel") : base.filePath("tree/share/vantrel");
         if (!installedProgram) {
             QVERIFY(base.mkpath("tree/bin"));
             program = base.filePath("tree/bin/vantrel");

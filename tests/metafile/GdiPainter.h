@@ -36,8 +36,7 @@ public:
             switch (d.Kind) {
             case TMetafileReader::TKind::Rectangle: {
                 // Box: left, top, right - left, bottom - top; right and bottom excluded.
-                const int l = d.Box.x(), t = d.Box.y(), r = d.Box.x() + d.Box.width(),
-                          b = d.Box.y() + d.Box.height();
+                const int l = d.Box.x(), t = d.Box.y(), r = d.Box.x() + d.Box.width(), b = d.Box.y() + d.Box.height();
                 if (!pen) {
                     if (d.Brush.Solid) Fill(QRect(QPoint(l, t), QPoint(r - 2, b - 2)), brushColor);
                     break;

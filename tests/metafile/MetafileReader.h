@@ -54,7 +54,7 @@ public:
         TKind Kind = TKind::Polyline;
         QList<QPoint> Points;
         QList<int> Pieces; // POLYPOLYGON: the number of points of each polygon
-        QRect Box; // Rectangle, Ellipse: left, top, right - left, bottom - top
+        QRect Box;         // Rectangle, Ellipse: left, top, right - left, bottom - top
         TPen Pen;
         TBrush Brush;
         TFont Font;

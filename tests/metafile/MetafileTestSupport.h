@@ -4,8 +4,8 @@
 // structural reader must find for each recorded operation.
 #pragma once
 
-#include "metafile/MetafileDevice.h"
 #include "MetafileReader.h"
+#include "metafile/MetafileDevice.h"
 
 #include <QFont>
 #include <QPainter>

@@ -2,10 +2,10 @@
 // The metafile device: what the engine records for painter calls, and the
 // WMF and EMF files read back by a strict structural reader. Independent
 // readers' renderings, saving and a real chart are in tst_metafilesave.cpp.
-#include "platform/SysUtils.h"
-#include "metafile/MetafileDevice.h"
 #include "MetafileReader.h"
 #include "MetafileTestSupport.h"
+#include "metafile/MetafileDevice.h"
+#include "platform/SysUtils.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -49,11 +49,11 @@ void TstMetafile::recording_data()
     });
     row("filled and outlined rectangle", {"Polygon 10,20 40,20 40,60 10,60 10,20 pen solid 1 #000000 brush #ff0000"},
         [](QPainter& p) {
-            p.translate(10, 20);
-            p.setPen(QPen(Qt::black, 0));
-            p.setBrush(Qt::red);
-            p.drawRect(QRectF(0, 0, 30, 40));
-        });
+        p.translate(10, 20);
+        p.setPen(QPen(Qt::black, 0));
+        p.setBrush(Qt::red);
+        p.drawRect(QRectF(0, 0, 30, 40));
+    });
     row("outlined rectangle", {"Polyline 1,2 4,2 4,6 1,6 1,2 pen solid 1 #000000"},
         [](QPainter& p) { p.drawRect(QRect(1, 2, 3, 4)); });
     row("scaled pen, dotted", {"Polyline 0,0 20,0 pen dot 3 #0000ff"}, [](QPainter& p) {
@@ -75,14 +75,14 @@ void TstMetafile::recording_data()
     row("transparent brush, no pen outline",
         {"Ellipse 5,5 16,14 pen solid 1 #000000 brush none", "Ellipse 1,2 5,7 pen none 1 #000000 brush #ffff00"},
         [](QPainter& p) {
-            p.setBrush(QColor(255, 0, 0, 0));
-            p.drawEllipse(QRectF(5, 5, 10, 8));
-            p.setPen(Qt::NoPen);
-            p.setBrush(Qt::yellow);
-            p.drawEllipse(QRect(1, 2, 3, 4));
-        });
-    row("turned rectangle becomes a polygon", {"Polygon 50,50 50,60 30,60 30,50 50,50 pen none 1 #000000 brush #0000ff"},
-        [](QPainter& p) {
+        p.setBrush(QColor(255, 0, 0, 0));
+        p.drawEllipse(QRectF(5, 5, 10, 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::yellow);
+        p.drawEllipse(QRect(1, 2, 3, 4));
+    });
+    row("turned rectangle becomes a polygon",
+        {"Polygon 50,50 50,60 30,60 30,50 50,50 pen none 1 #000000 brush #0000ff"}, [](QPainter& p) {
             p.translate(50, 50);
             p.rotate(90);
             p.setPen(Qt::NoPen);
@@ -97,38 +97,38 @@ void TstMetafile::recording_data()
     row(
         "text at twice the resolution", {"Text 'Fe' at 5,6 size 32 angle 0 #000000"},
         [](QPainter& p) {
-            p.setFont(TestFont(12));
-            p.drawText(5, 6, QStringLiteral("Fe"));
+        p.setFont(TestFont(12));
+        p.drawText(5, 6, QStringLiteral("Fe"));
         },
         192);
     row("text turned a quarter left, right and an eighth",
         {"Text 'T fus (K)' at 30,100 size 10 angle 900 #000000", "Text 'b' at 30,100 size 10 angle 2700 #000000",
          "Text 'c' at 30,100 size 20 angle 450 #000000"},
         [](QPainter& p) {
-            QFont font = TestFont(9);
-            font.setPixelSize(10);
-            p.setFont(font);
-            p.translate(30, 100);
-            p.rotate(-90);
-            p.drawText(0, 0, QStringLiteral("T fus (K)"));
-            p.rotate(180);
-            p.drawText(0, 0, QStringLiteral("b"));
-            p.rotate(-135);
-            p.scale(2, 2);
-            p.drawText(0, 0, QStringLiteral("c"));
-        });
+        QFont font = TestFont(9);
+        font.setPixelSize(10);
+        p.setFont(font);
+        p.translate(30, 100);
+        p.rotate(-90);
+        p.drawText(0, 0, QStringLiteral("T fus (K)"));
+        p.rotate(180);
+        p.drawText(0, 0, QStringLiteral("b"));
+        p.rotate(-135);
+        p.scale(2, 2);
+        p.drawText(0, 0, QStringLiteral("c"));
+    });
     row("clip set under a transform, then cleared",
         {"Polyline 5,5 8,5 pen solid 1 #000000 clip 5,5 25,15",
          "Polyline 105,5 108,5 pen solid 1 #000000 clip 5,5 25,15", "Polyline 105,5 108,5 pen solid 1 #000000"},
         [](QPainter& p) {
-            p.translate(5, 5);
-            p.setClipRect(QRect(0, 0, 20, 10));
-            p.drawLine(0, 0, 3, 0);
-            p.translate(100, 0);
-            p.drawLine(0, 0, 3, 0);
-            p.setClipping(false);
-            p.drawLine(0, 0, 3, 0);
-        });
+        p.translate(5, 5);
+        p.setClipRect(QRect(0, 0, 20, 10));
+        p.drawLine(0, 0, 3, 0);
+        p.translate(100, 0);
+        p.drawLine(0, 0, 3, 0);
+        p.setClipping(false);
+        p.drawLine(0, 0, 3, 0);
+    });
     row("clip ends with restore",
         {"Polyline 2,3 3,3 pen solid 1 #000000 clip 1,2 4,6", "Polyline 2,3 3,3 pen solid 1 #000000"}, [](QPainter& p) {
             p.save();
@@ -141,11 +141,11 @@ void TstMetafile::recording_data()
         {"Polygon 0,0 4,0 4,2 0,2 0,0 pen none 1 #000000 brush #00ffff",
          "Polyline 0,0 4,0 4,2 0,2 0,0 pen solid 1 #000000"},
         [](QPainter& p) {
-            QPainterPath path;
-            path.addRect(QRectF(0, 0, 4, 2));
-            p.setBrush(Qt::cyan);
-            p.drawPath(path);
-        });
+        QPainterPath path;
+        path.addRect(QRectF(0, 0, 4, 2));
+        p.setBrush(Qt::cyan);
+        p.drawPath(path);
+    });
     row("pictures are left out", {"Polyline 0,0 1,1 pen solid 1 #000000"}, [](QPainter& p) {
         QPixmap pixmap(4, 4);
         pixmap.fill(Qt::red);

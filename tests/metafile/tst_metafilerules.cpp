@@ -2,9 +2,9 @@
 // The metafile device against the rules of the Windows GDI and of the
 // readers: boxes drawn over the same pixels as Qt draws them, "no brush"
 // that every reader takes as such, and point counts that fit their records.
-#include "metafile/MetafileDevice.h"
 #include "GdiPainter.h"
 #include "MetafileReader.h"
+#include "metafile/MetafileDevice.h"
 
 #include <QApplication>
 #include <QImage>

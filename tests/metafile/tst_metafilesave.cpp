@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The metafile device's files: independent readers' renderings, saving
 // (whole or not at all) and a real chart.
-#include "platform/SysUtils.h"
-#include "metafile/MetafileDevice.h"
 #include "MetafileReader.h"
 #include "MetafileTestSupport.h"
+#include "metafile/MetafileDevice.h"
+#include "platform/SysUtils.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // file, leaves the old file byte for byte (or no file) and one message that
 // names the file and the reason, on a device that fails on purpose and on a
 // real full file system.
-#include "platform/SysUtils.h"
 #include "metafile/SaveFile.h"
+#include "platform/SysUtils.h"
 #include "smalldisk.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ namespace {
 // fits, then fail with the system's reason for a full disk.
 class FailingSaveFile : public QSaveFile {
 public:
-    FailingSaveFile(const QString& name, qint64 room) : QSaveFile(name), room_(room) {}
+    FailingSaveFile(const QString& name, qint64 room) : QSaveFile(name), room_(room) { }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override

@@ -33,8 +33,8 @@ TEST(CodePageTest, SharedCharactersMapToTheSameCharacter)
         unsigned char oem, ansi;
     };
     // Ç é à ß µ ÿ ¤ NBSP SHY: the same characters in both pages.
-    const Pair pairs[] = {{0x80, 0xC7}, {0x82, 0xE9}, {0x85, 0xE0}, {0xE1, 0xDF},
-                          {0xE6, 0xB5}, {0x98, 0xFF}, {0xCF, 0xA4}, {0xFF, 0xA0}, {0xF0, 0xAD}};
+    const Pair pairs[] = {{0x80, 0xC7}, {0x82, 0xE9}, {0x85, 0xE0}, {0xE1, 0xDF}, {0xE6, 0xB5},
+                          {0x98, 0xFF}, {0xCF, 0xA4}, {0xFF, 0xA0}, {0xF0, 0xAD}};
     for (const Pair& p : pairs) {
         EXPECT_EQ(codepage::OemToAnsi(p.oem), p.ansi) << int(p.oem);
         EXPECT_EQ(codepage::AnsiToOem(p.ansi), p.oem) << int(p.ansi);
@@ -81,13 +81,13 @@ TEST(CodePageTest, Utf8ToCp1252GivesEveryByteBack)
 
 TEST(CodePageTest, Utf8ToCp1252ReplacesWhatItCannotHold)
 {
-    EXPECT_EQ(Utf8ToCp1252("\u2192x"), "?x");            // an arrow: not in the page
-    EXPECT_EQ(Utf8ToCp1252("\u0080"), "?");              // a control the page lacks
-    EXPECT_EQ(Utf8ToCp1252("\xC3"), "?");                // cut sequence
-    EXPECT_EQ(Utf8ToCp1252("\xC0\xA9"), "??");           // overlong form
-    EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80z"), "???z");    // surrogate
-    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");  // outside the page
-    EXPECT_EQ(Utf8ToCp1252("\xE9t\xE9"), "?t?");         // Latin-1 bytes are not UTF-8
+    EXPECT_EQ(Utf8ToCp1252("\u2192x"), "?x");           // an arrow: not in the page
+    EXPECT_EQ(Utf8ToCp1252("\u0080"), "?");             // a control the page lacks
+    EXPECT_EQ(Utf8ToCp1252("\xC3"), "?");               // cut sequence
+    EXPECT_EQ(Utf8ToCp1252("\xC0\xA9"), "??");          // overlong form
+    EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80z"), "???z");   // surrogate
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!"); // outside the page
+    EXPECT_EQ(Utf8ToCp1252("\xE9t\xE9"), "?t?");        // Latin-1 bytes are not UTF-8
 }
 
 } // namespace

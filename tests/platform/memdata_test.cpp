@@ -50,7 +50,7 @@ TEST_F(MemDataTest, KeepsOnlyCommittedRecordsAndDiscardsThePendingOne)
             points.Append();
         }
     }
-    points.Delete();  // in the insert state: cancels the pending record
+    points.Delete(); // in the insert state: cancels the pending record
     EXPECT_EQ(points.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(points.RecordCount(), 2);
     EXPECT_EQ(Labels(), (std::vector<std::string>{"H", "Li"}));
@@ -65,11 +65,11 @@ TEST_F(MemDataTest, TypedFieldsHoldNullOrAValueAndRefuseOtherText)
     EXPECT_TRUE(x->IsNull());
     EXPECT_TRUE(row->IsNull());
     x->SetAsString("0,00");
-    EXPECT_FALSE(x->IsNull());  // zero is a value like any other
+    EXPECT_FALSE(x->IsNull()); // zero is a value like any other
     EXPECT_DOUBLE_EQ(x->AsFloat(), 0.0);
     x->Clear();
     EXPECT_TRUE(x->IsNull());
-    lab->SetAsString("Uuo123");  // longer than the field: cut
+    lab->SetAsString("Uuo123"); // longer than the field: cut
     EXPECT_EQ(lab->AsString(), "Uuo12");
 
     const struct {
@@ -124,7 +124,7 @@ TEST_F(MemDataTest, SettingAFieldOutsideEditingIsRefused)
     EXPECT_EQ(lab->AsString(), "a");
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(MemDataTest, NumbersNoIntegerFieldHoldsAreRefusedNotTruncated)
 {
@@ -135,7 +135,7 @@ TEST_F(MemDataTest, NumbersNoIntegerFieldHoldsAreRefusedNotTruncated)
         std::int32_t stored;
     } cases[] = {
         {8.4, true, 8},
-        {-2.5, true, -3},   // halves round away from zero
+        {-2.5, true, -3}, // halves round away from zero
         {2147483647.0, true, 2147483647},
         {-2147483648.0, true, -2147483647 - 1},
         {2147483648.0, false, 0},
@@ -191,7 +191,8 @@ protected:
 
 TEST_F(MemDataTest, FailingViewsAreAllToldAndTheMoveFailsOnceWithTheFirstFailure)
 {
-    for (const char* l : {"H", "He", "Li"}) points.AppendRecord({TVariant(l), TVariant(1.0), TVariant(std::int32_t{1})});
+    for (const char* l : {"H", "He", "Li"})
+        points.AppendRecord({TVariant(l), TVariant(1.0), TVariant(std::int32_t{1})});
     TDataSource source(&points);
     FailingLink first, second;
     first.SetDataSource(&source);
@@ -205,10 +206,10 @@ TEST_F(MemDataTest, FailingViewsAreAllToldAndTheMoveFailsOnceWithTheFirstFailure
         EXPECT_STREQ(e.what(), "view failed 1");
     }
     SetApplicationExceptionHandler({});
-    EXPECT_EQ(shown, 0);               // the caller reports it, once
+    EXPECT_EQ(shown, 0); // the caller reports it, once
     EXPECT_EQ(first.heard, 1);
-    EXPECT_EQ(second.heard, 1);        // the second view was told all the same
-    EXPECT_EQ(lab->AsString(), "H");   // and the move itself was made
+    EXPECT_EQ(second.heard, 1);      // the second view was told all the same
+    EXPECT_EQ(lab->AsString(), "H"); // and the move itself was made
     first.SetDataSource(nullptr);
     second.SetDataSource(nullptr);
 }

@@ -12,7 +12,7 @@ TEST(Format, ReplacesPlaceholdersInOrder)
     EXPECT_EQ(Format("%s: Field '%s' not found", {"T1", "_NOM"}), "T1: Field '_NOM' not found");
     EXPECT_EQ(Format("List index out of bounds (%d)", {"7"}), "List index out of bounds (7)");
     EXPECT_EQ(Format("100%% of %s", {"x"}), "100% of x");
-    EXPECT_EQ(Format("%s and %s", {"one"}), "one and %s");  // a missing argument stays visible
+    EXPECT_EQ(Format("%s and %s", {"one"}), "one and %s"); // a missing argument stays visible
 }
 
 TEST(TryStrToFloat, AcceptsTheDataFileNumberFormOnly)
@@ -22,10 +22,9 @@ TEST(TryStrToFloat, AcceptsTheDataFileNumberFormOnly)
         bool ok;
         double value;
     } cases[] = {
-        {"1,01", true, 1.01},  {"-0,30", true, -0.3},   {"1312,00", true, 1312}, {"26", true, 26},
-        {"0,00", true, 0},     {"", false, 0},          {"-", false, 0},         {"1,", false, 0},
-        {",5", false, 0},      {"1.5", false, 0},       {"1,5,0", false, 0},     {" 1", false, 0},
-        {"1e5", false, 0},     {"+1", false, 0},        {"Inconnue", false, 0},
+        {"1,01", true, 1.01}, {"-0,30", true, -0.3}, {"1312,00", true, 1312}, {"26", true, 26}, {"0,00", true, 0},
+        {"", false, 0},       {"-", false, 0},       {"1,", false, 0},        {",5", false, 0}, {"1.5", false, 0},
+        {"1,5,0", false, 0},  {" 1", false, 0},      {"1e5", false, 0},       {"+1", false, 0}, {"Inconnue", false, 0},
     };
     for (const auto& c : cases) {
         double v = -99;
@@ -55,7 +54,7 @@ TEST(AnsiCase, FoldsWindows1252Letters)
     EXPECT_EQ(AnsiUpperCase("\xE9t\xE9 \xFF"), "\xC9T\xC9 \x9F");
     EXPECT_TRUE(AnsiSameText("_nom", "_NOM"));
     EXPECT_FALSE(AnsiSameText("_NOM", "_NOMS"));
-    EXPECT_EQ(AnsiLowerCase("\xD7\xF7"), "\xD7\xF7");  // multiplication and division signs are no letters
+    EXPECT_EQ(AnsiLowerCase("\xD7\xF7"), "\xD7\xF7"); // multiplication and division signs are no letters
 }
 
 TEST(ApplicationExceptionHandler, ReceivesHandledExceptionsButNotSilentOnes)
@@ -97,7 +96,7 @@ TEST(Streaming, ValuesRoundTripAndTypeMismatchesAreRefused)
     EXPECT_EQ(r.ReadString(), "x");
     EXPECT_TRUE(r.EndOfList());
     r.ReadListEnd();
-    EXPECT_THROW(r.ReadInteger(), EFilerError);  // the stream is used up
+    EXPECT_THROW(r.ReadInteger(), EFilerError); // the stream is used up
 
     std::stringstream t;
     TWriter(t).WriteString("text");
@@ -108,7 +107,7 @@ TEST(Streaming, ValuesRoundTripAndTypeMismatchesAreRefused)
 TEST(Streaming, AHugeDamagedLengthDoesNotAllocateBeforeFailing)
 {
     std::string bytes = "S";
-    bytes += std::string("\xFF\xFF\xFF\x7F", 4);  // claims 2 GB
+    bytes += std::string("\xFF\xFF\xFF\x7F", 4); // claims 2 GB
     bytes += "short";
     std::stringstream s(bytes);
     TReader r(s);

@@ -25,9 +25,8 @@ namespace {
 // IUPAC standard atomic weights (2021 table, conventional values where the
 // table gives an interval).
 const std::map<QString, double> kIupac = {
-    {"H", 1.008},   {"C", 12.011},  {"N", 14.007},  {"O", 15.999},  {"Na", 22.990}, {"Al", 26.982},
-    {"P", 30.974},  {"S", 32.06},   {"Cl", 35.45},  {"K", 39.098},  {"Ca", 40.078}, {"Fe", 55.845},
-    {"Co", 58.933}, {"Cu", 63.546},
+    {"H", 1.008}, {"C", 12.011}, {"N", 14.007}, {"O", 15.999},  {"Na", 22.990}, {"Al", 26.982}, {"P", 30.974},
+    {"S", 32.06}, {"Cl", 35.45}, {"K", 39.098}, {"Ca", 40.078}, {"Fe", 55.845}, {"Co", 58.933}, {"Cu", 63.546},
 };
 
 // The test's elements: those above, and technetium without a mass.
@@ -35,7 +34,8 @@ const TElementMasses& TestMasses()
 {
     static const TElementMasses masses = [] {
         std::vector<TElementMass> elements;
-        for (const auto& [symbol, mass] : kIupac) elements.push_back({symbol, QStringLiteral("Nom de %1").arg(symbol), mass});
+        for (const auto& [symbol, mass] : kIupac)
+            elements.push_back({symbol, QStringLiteral("Nom de %1").arg(symbol), mass});
         elements.push_back({QStringLiteral("Tc"), QStringLiteral("Technétium"), std::nullopt});
         return TElementMasses(std::move(elements));
     }();
@@ -47,14 +47,17 @@ using Composition = std::vector<std::pair<QString, std::int64_t>>;
 struct GoodCase {
     const char* name;
     QString formula;
-    Composition expected;   // in the order the elements first appear
-    double reference;       // the molar mass as tables give it, g/mol
-    bool charge;            // a charge is dropped with a note
+    Composition expected; // in the order the elements first appear
+    double reference;     // the molar mass as tables give it, g/mol
+    bool charge;          // a charge is dropped with a note
 };
 
-void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoodCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class GoodFormula : public ::testing::TestWithParam<GoodCase> {};
+class GoodFormula : public ::testing::TestWithParam<GoodCase> { };
 
 TEST_P(GoodFormula, GivesItsCompositionAndMass)
 {
@@ -99,10 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"HydrateAsterisk", "CuSO4*5H2O", kCopperSulfatePentahydrate, 249.677, false},
         GoodCase{"HydrateWithSpaces", " CuSO4 · 5 H2O ", kCopperSulfatePentahydrate, 249.677, false},
         GoodCase{"CalciumPhosphate", "Ca3(PO4)2", {{"Ca", 3}, {"P", 2}, {"O", 8}}, 310.174, false},
-        GoodCase{"TetraamminecopperSulfate", "[Cu(NH3)4]SO4",
-                 {{"Cu", 1}, {"N", 4}, {"H", 12}, {"S", 1}, {"O", 4}}, 227.726, false},
+        GoodCase{"TetraamminecopperSulfate",
+                 "[Cu(NH3)4]SO4",
+                 {{"Cu", 1}, {"N", 4}, {"H", 12}, {"S", 1}, {"O", 4}},
+                 227.726,
+                 false},
         GoodCase{"PotassiumFerrocyanide", "K4[Fe(CN)6]", {{"K", 4}, {"Fe", 1}, {"C", 6}, {"N", 6}}, 368.345, false},
-        GoodCase{"HexamminecobaltChloride", "[Co(NH3)6]Cl3", {{"Co", 1}, {"N", 6}, {"H", 18}, {"Cl", 3}}, 267.47, false},
+        GoodCase{
+            "HexamminecobaltChloride", "[Co(NH3)6]Cl3", {{"Co", 1}, {"N", 6}, {"H", 18}, {"Cl", 3}}, 267.47, false},
         GoodCase{"AlumHydrate", "Al2(SO4)3·18H2O", {{"Al", 2}, {"S", 3}, {"O", 30}, {"H", 36}}, 666.40, false},
         GoodCase{"NestedThreeDeep", "((CH3)3C)2O", {{"C", 8}, {"H", 18}, {"O", 1}}, 130.231, false},
         GoodCase{"RepeatedElement", "CH3COOH", {{"C", 2}, {"H", 4}, {"O", 2}}, 60.052, false},
@@ -125,9 +132,12 @@ struct FaultCase {
     qsizetype index;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class FaultyFormula : public ::testing::TestWithParam<FaultCase> {};
+class FaultyFormula : public ::testing::TestWithParam<FaultCase> { };
 
 TEST_P(FaultyFormula, NamesTheFaultAndItsPlace)
 {
@@ -144,8 +154,7 @@ TEST_P(FaultyFormula, NamesTheFaultAndItsPlace)
 INSTANTIATE_TEST_SUITE_P(
     Formulas, FaultyFormula,
     ::testing::Values(
-        FaultCase{"Empty", "", "formule vide", 0},
-        FaultCase{"Blanks", "   ", "formule vide", 0},
+        FaultCase{"Empty", "", "formule vide", 0}, FaultCase{"Blanks", "   ", "formule vide", 0},
         FaultCase{"UnknownSymbolFirst", "Xx2", "symbole inconnu « Xx » (position 1)", 0},
         FaultCase{"UnknownSymbolLater", "H2Xx", "symbole inconnu « Xx » (position 3)", 2},
         FaultCase{"SmallLetterFirst", "h2o",
@@ -153,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoMass", "Tc2O7", "pas de masse atomique pour le technétium (Tc) dans les données (position 1)", 0},
         FaultCase{"ParenthesisNeverClosed", "Ca3(PO4", "parenthèse ouverte en position 4 et jamais fermée", 3},
         FaultCase{"BracketNeverClosed", "K4[Fe(CN)6", "crochet ouvert en position 3 et jamais fermé", 2},
-        FaultCase{"ParenthesisClosedUnopened", "H2O)2",
-                  "parenthèse fermée en position 4 sans parenthèse ouverte avant", 3},
+        FaultCase{"ParenthesisClosedUnopened", "H2O)2", "parenthèse fermée en position 4 sans parenthèse ouverte avant",
+                  3},
         FaultCase{"BracketClosedUnopened", "H2O]", "crochet fermé en position 4 sans crochet ouvert avant", 3},
         FaultCase{"BracketClosesParenthesis", "[Cu(NH3]4",
                   "« ] » en position 8 ne ferme pas la parenthèse ouverte en position 4", 7},
@@ -274,7 +283,7 @@ TEST(MolarMassData, RefusesElementsWithoutAMassByName)
     EXPECT_NEAR(iron.total, 2 * 55.85 + 3 * 16.00, 1e-9);
 }
 
-}   // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

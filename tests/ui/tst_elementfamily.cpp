@@ -28,36 +28,38 @@ struct TExpected {
     char block;
 };
 constexpr std::array<TExpected, 103> kExpected = {{
-    {"H", "nm", 's'},  {"He", "ng", 's'},
-    {"Li", "al", 's'}, {"Be", "at", 's'}, {"B", "md", 'p'},  {"C", "nm", 'p'},  {"N", "nm", 'p'},  {"O", "nm", 'p'},
-    {"F", "ha", 'p'},  {"Ne", "ng", 'p'},
-    {"Na", "al", 's'}, {"Mg", "at", 's'}, {"Al", "pm", 'p'}, {"Si", "md", 'p'}, {"P", "nm", 'p'},  {"S", "nm", 'p'},
-    {"Cl", "ha", 'p'}, {"Ar", "ng", 'p'},
+    {"H", "nm", 's'},  {"He", "ng", 's'}, {"Li", "al", 's'}, {"Be", "at", 's'}, {"B", "md", 'p'},  {"C", "nm", 'p'},
+    {"N", "nm", 'p'},  {"O", "nm", 'p'},  {"F", "ha", 'p'},  {"Ne", "ng", 'p'}, {"Na", "al", 's'}, {"Mg", "at", 's'},
+    {"Al", "pm", 'p'}, {"Si", "md", 'p'}, {"P", "nm", 'p'},  {"S", "nm", 'p'},  {"Cl", "ha", 'p'}, {"Ar", "ng", 'p'},
     {"K", "al", 's'},  {"Ca", "at", 's'}, {"Sc", "tr", 'd'}, {"Ti", "tr", 'd'}, {"V", "tr", 'd'},  {"Cr", "tr", 'd'},
     {"Mn", "tr", 'd'}, {"Fe", "tr", 'd'}, {"Co", "tr", 'd'}, {"Ni", "tr", 'd'}, {"Cu", "tr", 'd'}, {"Zn", "tr", 'd'},
     {"Ga", "pm", 'p'}, {"Ge", "md", 'p'}, {"As", "md", 'p'}, {"Se", "nm", 'p'}, {"Br", "ha", 'p'}, {"Kr", "ng", 'p'},
     {"Rb", "al", 's'}, {"Sr", "at", 's'}, {"Y", "tr", 'd'},  {"Zr", "tr", 'd'}, {"Nb", "tr", 'd'}, {"Mo", "tr", 'd'},
     {"Tc", "tr", 'd'}, {"Ru", "tr", 'd'}, {"Rh", "tr", 'd'}, {"Pd", "tr", 'd'}, {"Ag", "tr", 'd'}, {"Cd", "tr", 'd'},
     {"In", "pm", 'p'}, {"Sn", "pm", 'p'}, {"Sb", "md", 'p'}, {"Te", "md", 'p'}, {"I", "ha", 'p'},  {"Xe", "ng", 'p'},
-    {"Cs", "al", 's'}, {"Ba", "at", 's'}, {"La", "tr", 'd'},
-    {"Ce", "la", 'f'}, {"Pr", "la", 'f'}, {"Nd", "la", 'f'}, {"Pm", "la", 'f'}, {"Sm", "la", 'f'}, {"Eu", "la", 'f'},
-    {"Gd", "la", 'f'}, {"Tb", "la", 'f'}, {"Dy", "la", 'f'}, {"Ho", "la", 'f'}, {"Er", "la", 'f'}, {"Tm", "la", 'f'},
-    {"Yb", "la", 'f'}, {"Lu", "la", 'f'},
-    {"Hf", "tr", 'd'}, {"Ta", "tr", 'd'}, {"W", "tr", 'd'},  {"Re", "tr", 'd'}, {"Os", "tr", 'd'}, {"Ir", "tr", 'd'},
-    {"Pt", "tr", 'd'}, {"Au", "tr", 'd'}, {"Hg", "tr", 'd'}, {"Tl", "pm", 'p'}, {"Pb", "pm", 'p'}, {"Bi", "pm", 'p'},
-    {"Po", "pm", 'p'}, {"At", "ha", 'p'}, {"Rn", "ng", 'p'},
-    {"Fr", "al", 's'}, {"Ra", "at", 's'}, {"Ac", "tr", 'd'},
-    {"Th", "ac", 'f'}, {"Pa", "ac", 'f'}, {"U", "ac", 'f'},  {"Np", "ac", 'f'}, {"Pu", "ac", 'f'}, {"Am", "ac", 'f'},
-    {"Cm", "ac", 'f'}, {"Bk", "ac", 'f'}, {"Cf", "ac", 'f'}, {"Es", "ac", 'f'}, {"Fm", "ac", 'f'}, {"Md", "ac", 'f'},
-    {"No", "ac", 'f'}, {"Lr", "ac", 'f'},
+    {"Cs", "al", 's'}, {"Ba", "at", 's'}, {"La", "tr", 'd'}, {"Ce", "la", 'f'}, {"Pr", "la", 'f'}, {"Nd", "la", 'f'},
+    {"Pm", "la", 'f'}, {"Sm", "la", 'f'}, {"Eu", "la", 'f'}, {"Gd", "la", 'f'}, {"Tb", "la", 'f'}, {"Dy", "la", 'f'},
+    {"Ho", "la", 'f'}, {"Er", "la", 'f'}, {"Tm", "la", 'f'}, {"Yb", "la", 'f'}, {"Lu", "la", 'f'}, {"Hf", "tr", 'd'},
+    {"Ta", "tr", 'd'}, {"W", "tr", 'd'},  {"Re", "tr", 'd'}, {"Os", "tr", 'd'}, {"Ir", "tr", 'd'}, {"Pt", "tr", 'd'},
+    {"Au", "tr", 'd'}, {"Hg", "tr", 'd'}, {"Tl", "pm", 'p'}, {"Pb", "pm", 'p'}, {"Bi", "pm", 'p'}, {"Po", "pm", 'p'},
+    {"At", "ha", 'p'}, {"Rn", "ng", 'p'}, {"Fr", "al", 's'}, {"Ra", "at", 's'}, {"Ac", "tr", 'd'}, {"Th", "ac", 'f'},
+    {"Pa", "ac", 'f'}, {"U", "ac", 'f'},  {"Np", "ac", 'f'}, {"Pu", "ac", 'f'}, {"Am", "ac", 'f'}, {"Cm", "ac", 'f'},
+    {"Bk", "ac", 'f'}, {"Cf", "ac", 'f'}, {"Es", "ac", 'f'}, {"Fm", "ac", 'f'}, {"Md", "ac", 'f'}, {"No", "ac", 'f'},
+    {"Lr", "ac", 'f'},
 }};
 
 QString FamilyOfCode(const char* code)
 {
     static const std::array<std::pair<const char*, const char*>, 10> names = {{
-        {"al", "métaux alcalins"}, {"at", "métaux alcalino-terreux"}, {"tr", "métaux de transition"},
-        {"la", "lanthanides"},     {"ac", "actinides"},               {"pm", "métaux pauvres"},
-        {"md", "métalloïdes"},     {"nm", "non-métaux"},              {"ha", "halogènes"},
+        {"al", "métaux alcalins"},
+        {"at", "métaux alcalino-terreux"},
+        {"tr", "métaux de transition"},
+        {"la", "lanthanides"},
+        {"ac", "actinides"},
+        {"pm", "métaux pauvres"},
+        {"md", "métalloïdes"},
+        {"nm", "non-métaux"},
+        {"ha", "halogènes"},
         {"ng", "gaz nobles"},
     }};
     for (const auto& [c, name] : names)

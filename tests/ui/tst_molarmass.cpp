@@ -28,11 +28,12 @@ TMolarMassDialog* OpenCalculator()
 QStringList RowTexts(const QTableWidget* table, int row)
 {
     QStringList cells;
-    for (int c = 0; c < table->columnCount(); ++c) cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+    for (int c = 0; c < table->columnCount(); ++c)
+        cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
     return cells;
 }
 
-}   // namespace
+} // namespace
 
 class MolarMassTest : public QObject {
     Q_OBJECT
@@ -56,7 +57,7 @@ private slots:
         field->clear();
 
         QTest::keyClicks(field, QStringLiteral("H2O"));
-        QCOMPARE(mass->text(), QStringLiteral("Masse molaire : 18,02 g/mol"));   // 2 x 1,01 + 16,00
+        QCOMPARE(mass->text(), QStringLiteral("Masse molaire : 18,02 g/mol")); // 2 x 1,01 + 16,00
         QTest::keyClicks(field, QStringLiteral("·"));
         QVERIFY(!Child<QLabel>(dialog, "FormulaMessage")->text().isEmpty());
         QCOMPARE(mass->text(), QStringLiteral("Masse molaire : —"));
@@ -90,11 +91,14 @@ private slots:
         QTest::addColumn<QString>("formula");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("cursor");
-        QTest::newRow("unknown symbol") << "H2Xx" << "symbole inconnu « Xx » (position 3)" << 2;
-        QTest::newRow("never closed") << "Ca3(PO4" << "parenthèse ouverte en position 4 et jamais fermée" << 3;
-        QTest::newRow("empty") << "" << "formule vide" << 0;
-        QTest::newRow("case") << "Co2cl" << "symbole inconnu « cl » (position 4) : un symbole commence par une majuscule"
-                              << 3;
+        QTest::newRow("unknown symbol") << "H2Xx"
+                                        << "symbole inconnu « Xx » (position 3)" << 2;
+        QTest::newRow("never closed") << "Ca3(PO4"
+                                      << "parenthèse ouverte en position 4 et jamais fermée" << 3;
+        QTest::newRow("empty") << ""
+                               << "formule vide" << 0;
+        QTest::newRow("case") << "Co2cl"
+                              << "symbole inconnu « cl » (position 4) : un symbole commence par une majuscule" << 3;
     }
     void faultIsNamedAndEnterGoesToIt()
     {

@@ -8,7 +8,6 @@
 // field of the edit a label stands beside, the cells a heat map shows.
 #include "testsupport.h"
 
-#include "explore/CriteriaDialog.h"
 #include "app/MainWindow.h"
 #include "app/startup.h"
 #include "charts/ChartView.h"
@@ -17,6 +16,7 @@
 #include "charts/XyChartWindow.h"
 #include "compare/ColumnChooser.h"
 #include "compare/ComparisonWindow.h"
+#include "explore/CriteriaDialog.h"
 #include "sheet/PropertySheet.h"
 #include "ui/ElementData.h"
 #include "ui/PropertyCatalogue.h"
@@ -184,7 +184,7 @@ QList<TListed> HeatMapChooser()
     QList<TListed> list;
     MainWindow* window = Windows().mainWindow();
     auto* entries = window->HeatChooser()->findChild<QListWidget*>(QStringLiteral("HeatChooserList"));
-    const QButtonGroup* buttons = nullptr;   // the element buttons, ids: atomic numbers
+    const QButtonGroup* buttons = nullptr; // the element buttons, ids: atomic numbers
     for (const QButtonGroup* group : window->findChildren<QButtonGroup*>())
         if (group->buttons().size() == 103) buttons = group;
     const TDataFile data = ReadDataFile();
@@ -204,7 +204,9 @@ QList<TListed> HeatMapChooser()
                 const bool gasDensity = data.header[c] == QStringLiteral("_M__VOL") &&
                                         data.rows.value(z - 1).value(state) == QStringLiteral("Gaz");
                 cells << legendTitle + QStringLiteral(" : ") +
-                             (cell.isEmpty() ? QStringLiteral("sans valeur") : gasDensity ? cell + " g/L" : cell);
+                             (cell.isEmpty() ? QStringLiteral("sans valeur")
+                              : gasDensity   ? cell + " g/L"
+                                             : cell);
             }
             if (cells == told) field = data.header[c];
         }
@@ -271,8 +273,7 @@ QList<TListed> CriteriaDialog()
         for (int o = 0; o < op->count(); ++o) ops << op->itemText(o);
         static const QRegularExpression compared(QStringLiteral("(\\w+) = '1'"));
         const QString filter = QString::fromLatin1(CriteriaFilter(dialog.Criteria(), dialog.AnyOf()));
-        list << TListed{property->itemText(i), compared.match(filter).captured(1),
-                        ops.join(QLatin1Char(' '))};
+        list << TListed{property->itemText(i), compared.match(filter).captured(1), ops.join(QLatin1Char(' '))};
     }
     return list;
 }
@@ -315,8 +316,8 @@ private slots:
             const int column = static_cast<int>(data.header.indexOf(QString::fromLatin1(p->field)));
             for (int z = 1; z <= 103; ++z) {
                 const QString cell = data.rows[z - 1].value(column);
-                const bool reads = cell.isEmpty() ||
-                                   (p->form == TValueForm::Integer ? integer : decimal).match(cell).hasMatch();
+                const bool reads =
+                    cell.isEmpty() || (p->form == TValueForm::Integer ? integer : decimal).match(cell).hasMatch();
                 QVERIFY2(reads, qPrintable(QStringLiteral("%1, element %2: \"%3\"").arg(p->field).arg(z).arg(cell)));
             }
         }
@@ -371,8 +372,11 @@ private slots:
 
         QHash<QString, QString> sheetTips;
         for (const char* box : {"ScrollBox1", "ScrollBox2"})
-            for (const QLabel* l : Windows().propertySheet()->findChild<QScrollArea*>(QString::fromLatin1(box))
-                                       ->widget()->findChildren<QLabel*>())
+            for (const QLabel* l : Windows()
+                                       .propertySheet()
+                                       ->findChild<QScrollArea*>(QString::fromLatin1(box))
+                                       ->widget()
+                                       ->findChildren<QLabel*>())
                 sheetTips.insert(l->text(), l->toolTip());
         for (const TProperty* p : AllProperties())
             if (p->sheet)
@@ -433,7 +437,8 @@ private slots:
     void summaryPanelShowsTheCatalogueLabels()
     {
         QStringList shown;
-        for (const QLabel* l : Windows().mainWindow()->findChild<QWidget*>(QStringLiteral("Panel1"))->findChildren<QLabel*>())
+        for (const QLabel* l :
+             Windows().mainWindow()->findChild<QWidget*>(QStringLiteral("Panel1"))->findChildren<QLabel*>())
             shown << l->text();
         for (const TProperty* p : PropertiesOf(TPropertyPlace::Summary))
             for (const char* text : {p->summaryLabel, p->summaryUnit})

@@ -23,9 +23,9 @@
 // Six elements; the mass of lithium and the state of helium are empty; an
 // en dash (0x96) where Windows-1252 and Latin-1 differ.
 inline const char* const kRows[][5] = {
-    {"1", "H", "Hydrog\xE8ne", "1,01", "Gaz"},   {"2", "He", "H\xE9lium", "4,00", nullptr},
-    {"3", "Li", "Lithium", nullptr, "Solide"},    {"4", "Be", "B\xE9ryllium", "9,01", "Solide \x96 gris"},
-    {"5", "B", "Bore", "10,81", "Solide"},        {"6", "C", "Carbone", "12,01", "Solide"},
+    {"1", "H", "Hydrog\xE8ne", "1,01", "Gaz"}, {"2", "He", "H\xE9lium", "4,00", nullptr},
+    {"3", "Li", "Lithium", nullptr, "Solide"}, {"4", "Be", "B\xE9ryllium", "9,01", "Solide \x96 gris"},
+    {"5", "B", "Bore", "10,81", "Solide"},     {"6", "C", "Carbone", "12,01", "Solide"},
 };
 
 inline TDBGridColumn Col(const QString& title, const char* field, int width)
@@ -62,8 +62,8 @@ struct Fixture {
     explicit Fixture(TDataSet* records = nullptr)
     {
         if (!records) {
-            for (const auto& [name, size] : {std::pair{"_NO_AT", 3}, {"_SYMBOLE", 3}, {"_NOM", 20}, {"_M__AT", 10},
-                                             {"_ETAT_PHY", 20}})
+            for (const auto& [name, size] :
+                 {std::pair{"_NO_AT", 3}, {"_SYMBOLE", 3}, {"_NOM", 20}, {"_M__AT", 10}, {"_ETAT_PHY", 20}})
                 data.AddField(name, TFieldType::ftString, size);
             data.Open();
             for (const auto& row : kRows) {
@@ -100,7 +100,8 @@ struct Fixture {
     void ClickOnScreen(int row, int column, bool twice = false)
     {
         QTableView* view = Frozen()->isColumnHidden(column) ? static_cast<QTableView*>(grid) : Frozen();
-        const QPoint at = view->viewport()->mapTo(&window, view->visualRect(view->model()->index(row, column)).center());
+        const QPoint at =
+            view->viewport()->mapTo(&window, view->visualRect(view->model()->index(row, column)).center());
         if (twice)
             QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
         else
@@ -111,7 +112,7 @@ struct Fixture {
     TDataSource source;
     QWidget window;
     TDBGrid* grid = nullptr;
-    std::unique_ptr<QAbstractItemModelTester> tester;  // goes first, before the model
+    std::unique_ptr<QAbstractItemModelTester> tester; // goes first, before the model
     std::unique_ptr<QAbstractItemModelTester> recordTester;
 };
 

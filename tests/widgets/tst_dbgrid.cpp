@@ -31,13 +31,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("accented name") << 0 << "_NOM" << QStringLiteral("Hydrog\u00E8ne");
         QTest::newRow("Windows-1252 dash") << 3 << "_ETAT_PHY" << QStringLiteral("Solide \u2013 gris");
-        QTest::newRow("decimal comma as stored") << 0 << "_M__AT" << "1,01";
-        QTest::newRow("trailing zeros kept") << 1 << "_M__AT" << "4,00";
-        QTest::newRow("null text") << 1 << "_ETAT_PHY" << "";
-        QTest::newRow("null number") << 2 << "_M__AT" << "";
-        QTest::newRow("last row") << 5 << "_SYMBOLE" << "C";
-        QTest::newRow("unknown field") << 0 << "_NOPE" << "";
-        QTest::newRow("no field") << 3 << "" << "";
+        QTest::newRow("decimal comma as stored") << 0 << "_M__AT"
+                                                 << "1,01";
+        QTest::newRow("trailing zeros kept") << 1 << "_M__AT"
+                                             << "4,00";
+        QTest::newRow("null text") << 1 << "_ETAT_PHY"
+                                   << "";
+        QTest::newRow("null number") << 2 << "_M__AT"
+                                     << "";
+        QTest::newRow("last row") << 5 << "_SYMBOLE"
+                                  << "C";
+        QTest::newRow("unknown field") << 0 << "_NOPE"
+                                       << "";
+        QTest::newRow("no field") << 3 << ""
+                                  << "";
     }
     void cellsShowTheStoredValues()
     {
@@ -65,7 +72,7 @@ private slots:
         QCOMPARE(model->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::lightGray));
         QVERIFY(model->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
         // Appended columns show at once, at the right end, with their widths.
-        grid.TitleHeader()->moveSection(4, 2);  // the user's order
+        grid.TitleHeader()->moveSection(4, 2); // the user's order
         grid.AppendColumn(Col(QStringLiteral("M. At.|(g/mol)"), "_M__AT", 45));
         grid.AppendColumn(Col(QStringLiteral("M. At.|(g/mol)"), "_M__AT", 45));
         QCOMPARE(grid.ColumnCount(), 7);
@@ -87,10 +94,11 @@ private slots:
     // Keys, clicks and code never leave the current cell in a frozen column.
     void currentCellStaysOutOfFrozenColumns_data()
     {
-        QTest::addColumn<QPoint>("start");  // (row, column)
+        QTest::addColumn<QPoint>("start"); // (row, column)
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QPoint>("end");
-        QTest::newRow("left stops at the first free column") << QPoint(1, 2) << QStringList{"Left", "Left"} << QPoint(1, 2);
+        QTest::newRow("left stops at the first free column")
+            << QPoint(1, 2) << QStringList{"Left", "Left"} << QPoint(1, 2);
         QTest::newRow("home") << QPoint(1, 4) << QStringList{"Home"} << QPoint(1, 2);
         QTest::newRow("ctrl+home") << QPoint(3, 4) << QStringList{"CtrlHome"} << QPoint(0, 2);
         QTest::newRow("tab") << QPoint(0, 2) << QStringList{"Tab"} << QPoint(0, 3);
@@ -120,8 +128,11 @@ private slots:
         grid.setFocus();
         grid.setCurrentIndex(grid.model()->index(start.x(), start.y()));
         const QMap<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
-            {"Left", {Qt::Key_Left, {}}}, {"Home", {Qt::Key_Home, {}}}, {"CtrlHome", {Qt::Key_Home, Qt::ControlModifier}},
-            {"Tab", {Qt::Key_Tab, {}}},   {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}}};
+            {"Left", {Qt::Key_Left, {}}},
+            {"Home", {Qt::Key_Home, {}}},
+            {"CtrlHome", {Qt::Key_Home, Qt::ControlModifier}},
+            {"Tab", {Qt::Key_Tab, {}}},
+            {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}}};
         for (const QString& action : actions) {
             const QStringList word = action.split(QLatin1Char(' '));
             if (keys.contains(action))
@@ -158,12 +169,12 @@ private slots:
     {
         Fixture f;
         TDBGrid& grid = *f.grid;
-        grid.setGeometry(0, 0, 300, 110);  // rows and columns overflow
+        grid.setGeometry(0, 0, 300, 110); // rows and columns overflow
         grid.AppendColumn(Col(QStringLiteral("Source"), "", 256));
         grid.AppendColumn(Col(QStringLiteral("Applications"), "", 260));
         QTableView* frozen = f.Frozen();
         QVERIFY(frozen && frozen->isVisible());
-        QApplication::processEvents();  // the scroll ranges after the new columns
+        QApplication::processEvents(); // the scroll ranges after the new columns
         QScrollBar* sideways = grid.horizontalScrollBar();
         QScrollBar* down = grid.verticalScrollBar();
         QVERIFY(sideways->maximum() > 0 && down->maximum() > 0);
@@ -197,7 +208,7 @@ private slots:
     // of the frozen columns.
     void movesKeepTheFrozenColumns_data()
     {
-        QTest::addColumn<int>("from");  // visual positions
+        QTest::addColumn<int>("from"); // visual positions
         QTest::addColumn<int>("to");
         QTest::addColumn<bool>("drag");
         QTest::addColumn<QList<int>>("order");
@@ -224,7 +235,8 @@ private slots:
             const QPoint start(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2, y);
             const QPoint target(std::max(2, header->sectionViewportPosition(header->logicalIndex(to)) + 2), y);
             QTest::mousePress(header->viewport(), Qt::LeftButton, {}, start);
-            for (int step = 1; step <= 8; ++step) QTest::mouseMove(header->viewport(), start + (target - start) * step / 8);
+            for (int step = 1; step <= 8; ++step)
+                QTest::mouseMove(header->viewport(), start + (target - start) * step / 8);
             QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, target);
         } else {
             header->moveSection(from, to);
@@ -237,7 +249,7 @@ private slots:
     {
         Fixture f;
         TDBGrid& grid = *f.grid;
-        TDBEdit symbol(&f.window);  // another view of the same record set
+        TDBEdit symbol(&f.window); // another view of the same record set
         symbol.SetDataSource(&f.source);
         symbol.SetDataField("_SYMBOLE");
         int scrolls = 0;
@@ -258,7 +270,7 @@ private slots:
         QVERIFY(f.data.Locate("_SYMBOLE", TVariant("B"), 0));
         QCOMPARE(f.Cell(), QPoint(4, 3));
         QCOMPARE(symbol.text(), QStringLiteral("B"));
-        QCOMPARE(f.data.RecNo(), 5);  // following the cursor never moved it back
+        QCOMPARE(f.data.RecNo(), 5); // following the cursor never moved it back
     }
 
     // A record set that refuses to move: one message, and the grid stays on
@@ -286,7 +298,7 @@ private slots:
         f.data.SetRecNo(3);
         f.data.Edit();
         f.data.FieldByName("_M__AT").SetAsString("6,94");
-        QCOMPARE(f.Text(2, 3), QStringLiteral("6,94"));  // the edit in progress
+        QCOMPARE(f.Text(2, 3), QStringLiteral("6,94")); // the edit in progress
         f.data.Cancel();
         QCOMPARE(f.Text(2, 3), QString());
         QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
@@ -301,7 +313,7 @@ private slots:
             QVERIFY(signal[0].toModelIndex().column() <= 2 && signal[1].toModelIndex().column() >= 2);
         }
         f.data.Append();
-        QCOMPARE(f.data.State(), TDataSetState::dsInsert);  // not cancelled by the grid's reading
+        QCOMPARE(f.data.State(), TDataSetState::dsInsert); // not cancelled by the grid's reading
         QCOMPARE(grid.model()->rowCount(), 6);
         f.data.FieldByName("_NOM").SetAsString("Azote");
         f.data.Post();
@@ -348,7 +360,7 @@ private slots:
         QCOMPARE(grid.model()->rowCount(), 6);
         QCOMPARE(f.data.RecordCount(), 6);
         QCOMPARE(f.data.State(), TDataSetState::dsBrowse);
-        QCOMPARE(f.Cell(), QPoint(1, 2));  // typing did not search either
+        QCOMPARE(f.Cell(), QPoint(1, 2)); // typing did not search either
         // Titles are no buttons: a click selects or sorts nothing.
         TMultiTitleHeader* header = grid.TitleHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(4) + 10, 5));
@@ -407,7 +419,7 @@ private slots:
         grid->AppendColumn(Col(QStringLiteral("?"), "_NOPE", 40));
         QCOMPARE(f.Text(0, 5), QStringLiteral("eau; gaz"));
         QCOMPARE(f.Text(2, 5), QStringLiteral("min\u00E9raux"));
-        QCOMPARE(f.Text(0, 4), QString());  // the file has no such field
+        QCOMPARE(f.Text(0, 4), QString()); // the file has no such field
         grid->TitleHeader()->moveSection(5, 3);
         grid->TitleHeader()->resizeSection(4, 120);
         QApplication::processEvents();

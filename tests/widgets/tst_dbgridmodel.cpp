@@ -30,9 +30,9 @@ constexpr int kName = 2;
 
 // Six elements; beryllium's state is not plain "Solide".
 const char* const kElements[][4] = {
-    {"1", "H", "Hydrog\xE8ne", "Gaz"},   {"2", "He", "H\xE9lium", "Gaz"},
-    {"3", "Li", "Lithium", "Solide"},      {"4", "Be", "B\xE9ryllium", "Solide \x96 gris"},
-    {"5", "B", "Bore", "Solide"},          {"6", "C", "Carbone", "Solide"},
+    {"1", "H", "Hydrog\xE8ne", "Gaz"}, {"2", "He", "H\xE9lium", "Gaz"},
+    {"3", "Li", "Lithium", "Solide"},  {"4", "Be", "B\xE9ryllium", "Solide \x96 gris"},
+    {"5", "B", "Bore", "Solide"},      {"6", "C", "Carbone", "Solide"},
 };
 // What the file holds once it has been rewritten.
 const char* const kOthers[][4] = {
@@ -192,7 +192,7 @@ struct Session {
     TDataSource source;
     QWidget window;
     TDBGrid* grid = nullptr;
-    std::unique_ptr<QAbstractItemModelTester> tester;  // goes first, before the model
+    std::unique_ptr<QAbstractItemModelTester> tester; // goes first, before the model
     std::unique_ptr<QAbstractItemModelTester> recordTester;
 };
 
@@ -204,23 +204,23 @@ public:
     {
         QObject::connect(model, &QAbstractItemModel::rowsInserted, &context,
                          [this](const QModelIndex&, int first, int last) {
-                             for (int r = first; r <= last; ++r) rows.insert(r, QStringLiteral("+"));
-                         });
+            for (int r = first; r <= last; ++r) rows.insert(r, QStringLiteral("+"));
+        });
         QObject::connect(model, &QAbstractItemModel::rowsRemoved, &context,
                          [this](const QModelIndex&, int first, int last) {
-                             removed += rows.mid(first, last - first + 1);
-                             rows.remove(first, last - first + 1);
-                         });
+            removed += rows.mid(first, last - first + 1);
+            rows.remove(first, last - first + 1);
+        });
         QObject::connect(model, &QAbstractItemModel::modelReset, &context, [this, model] {
             removed += rows;
             rows = QStringList(model->rowCount(), QStringLiteral("+"));
         });
         QObject::connect(model, &QAbstractItemModel::dataChanged, &context,
                          [this](const QModelIndex& from, const QModelIndex& to) {
-                             for (int r = from.row(); r <= to.row(); ++r)
-                                 if (rows.value(r) != QLatin1String("+") && !repainted.contains(rows.value(r)))
-                                     repainted << rows.value(r);
-                         });
+            for (int r = from.row(); r <= to.row(); ++r)
+                if (rows.value(r) != QLatin1String("+") && !repainted.contains(rows.value(r)))
+                    repainted << rows.value(r);
+        });
         QObject::connect(model, &QAbstractItemModel::layoutChanged, &context, [this] { ++layouts; });
     }
 
@@ -253,11 +253,11 @@ private slots:
         QTest::addColumn<bool>("textTable");
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QStringList>("removed");    // records whose rows went
-        QTest::addColumn<QStringList>("inserted");   // records whose rows came
-        QTest::addColumn<QStringList>("repainted");  // records whose rows changed texts
-        QTest::addColumn<QStringList>("after");      // the symbols shown, in order
-        QTest::addColumn<QString>("cursor");         // the record the cursor stands on
+        QTest::addColumn<QStringList>("removed");   // records whose rows went
+        QTest::addColumn<QStringList>("inserted");  // records whose rows came
+        QTest::addColumn<QStringList>("repainted"); // records whose rows changed texts
+        QTest::addColumn<QStringList>("after");     // the symbols shown, in order
+        QTest::addColumn<QString>("cursor");        // the record the cursor stands on
         const QStringList all{"H", "He", "Li", "Be", "B", "C"};
         const QStringList solids{"Li", "B", "C"};
         const QString solid = QStringLiteral("filter _ETAT_PHY = 'Solide'");
@@ -267,32 +267,75 @@ private slots:
             QString cursor;
         };
         const Case both[] = {
-            {"insert in the middle", {}, {"go 3", "insert 7 N Azote"}, {}, {"N"}, {},
-             {"H", "He", "N", "Li", "Be", "B", "C"}, "N"},
-            {"insert at the top", {}, {"go 1", "insert 7 N Azote"}, {}, {"N"}, {},
-             {"N", "H", "He", "Li", "Be", "B", "C"}, "N"},
+            {"insert in the middle",
+             {},
+             {"go 3", "insert 7 N Azote"},
+             {},
+             {"N"},
+             {},
+             {"H", "He", "N", "Li", "Be", "B", "C"},
+             "N"},
+            {"insert at the top",
+             {},
+             {"go 1", "insert 7 N Azote"},
+             {},
+             {"N"},
+             {},
+             {"N", "H", "He", "Li", "Be", "B", "C"},
+             "N"},
             {"append", {}, {"go 2", "append 7 N Azote"}, {}, {"N"}, {}, {"H", "He", "Li", "Be", "B", "C", "N"}, "N"},
-            {"insert state posted", {}, {"go 2", "new 7 N Azote"}, {}, {"N"}, {},
-             {"H", "N", "He", "Li", "Be", "B", "C"}, "N"},
-            {"pending insert posted by a click", {}, {"go 2", "pending 7 N Azote", "click 4"}, {}, {"N"}, {},
-             {"H", "N", "He", "Li", "Be", "B", "C"}, "B"},
+            {"insert state posted",
+             {},
+             {"go 2", "new 7 N Azote"},
+             {},
+             {"N"},
+             {},
+             {"H", "N", "He", "Li", "Be", "B", "C"},
+             "N"},
+            {"pending insert posted by a click",
+             {},
+             {"go 2", "pending 7 N Azote", "click 4"},
+             {},
+             {"N"},
+             {},
+             {"H", "N", "He", "Li", "Be", "B", "C"},
+             "B"},
             {"delete in the middle", {}, {"go 3", "delete"}, {"Li"}, {}, {}, {"H", "He", "Be", "B", "C"}, "Be"},
             {"delete the first", {}, {"go 1", "delete"}, {"H"}, {}, {}, {"He", "Li", "Be", "B", "C"}, "He"},
             {"delete the last", {}, {"go 6", "delete"}, {"C"}, {}, {}, {"H", "He", "Li", "Be", "B"}, "B"},
             {"edit", {}, {"go 4", "edit _NOM Glucinium"}, {}, {}, {"Be"}, all, "Be"},
             {"edit in progress", {}, {"go 4", "change _NOM Glucinium"}, {}, {}, {"Be"}, all, "Be"},
-            {"one after another", {}, {"go 2", "delete", "go 4", "insert 7 N Azote", "append 8 O Oxygene"},
-             {"He"}, {"N", "O"}, {}, {"H", "Li", "Be", "N", "B", "C", "O"}, "O"},
+            {"one after another",
+             {},
+             {"go 2", "delete", "go 4", "insert 7 N Azote", "append 8 O Oxygene"},
+             {"He"},
+             {"N", "O"},
+             {},
+             {"H", "Li", "Be", "N", "B", "C", "O"},
+             "O"},
         };
         const Case textOnly[] = {
             {"filter", {}, {"go 4", solid}, {"H", "He", "Be"}, {}, {}, solids, "Li"},
             {"filter dropped", {solid}, {"go 2", "unfilter"}, {}, {"H", "He", "Be"}, {}, all, "H"},
-            {"filter changed", {solid}, {"filter _SYMBOLE <> 'B'"}, {"B"}, {"H", "He", "Be"}, {},
-             {"H", "He", "Li", "Be", "C"}, "H"},
+            {"filter changed",
+             {solid},
+             {"filter _SYMBOLE <> 'B'"},
+             {"B"},
+             {"H", "He", "Be"},
+             {},
+             {"H", "He", "Li", "Be", "C"},
+             "H"},
             {"delete while filtered", {solid}, {"go 2", "delete"}, {"B"}, {}, {}, {"Li", "C"}, "C"},
             {"reopen", {}, {"go 3", "reopen"}, all, all, {}, all, "H"},
             {"reopen filtered", {solid}, {"reopen"}, solids, solids, {}, solids, "Li"},
-            {"reopen on a rewritten file", {}, {"go 5", "rewrite"}, all, {"Li", "Na", "Mg"}, {}, {"Li", "Na", "Mg"}, "Li"},
+            {"reopen on a rewritten file",
+             {},
+             {"go 5", "rewrite"},
+             all,
+             {"Li", "Na", "Mg"},
+             {},
+             {"Li", "Na", "Mg"},
+             "Li"},
         };
         const Case memoryOnly[] = {
             {"emptied and refilled", {}, {"go 3", "empty", "append 8 O Oxygene"}, all, {"O"}, {}, {"O"}, "O"},

@@ -36,13 +36,12 @@ const char* const kElements[][kFieldCount] = {
     {"9", "F", "Fluor", "4,00", "Gaz", "0", "1886", nullptr},
     {"10", "Ne", "N\xE9on", " 2,5 ", "Gaz", nullptr, "1898", nullptr},
 };
-const char* const kFields[kFieldCount] = {"_NO_AT", "_SYMBOLE", "_NOM", "_M__AT",
+const char* const kFields[kFieldCount] = {"_NO_AT",    "_SYMBOLE", "_NOM",       "_M__AT",
                                           "_ETAT_PHY", "_0NO_MAX", "_7DECOUVER", "_VIDE"};
 constexpr int kRows = 10;
 
 // The grid's columns: the fixture's five, then three more.
-constexpr int kNumber = 0, kSymbol = 1, kName = 2, kMass = 3, kState = 4, kOxidation = 5, kDiscovery = 6,
-              kNothing = 7;
+constexpr int kNumber = 0, kSymbol = 1, kName = 2, kMass = 3, kState = 4, kOxidation = 5, kDiscovery = 6, kNothing = 7;
 
 void FillElements(TMemoryData& data)
 {
@@ -63,7 +62,7 @@ void FillElements(TMemoryData& data)
 QStringList ExpectedOrder(TDataSet& data, const char* field, Qt::SortOrder order)
 {
     struct Cell {
-        int number = 0;  // atomic
+        int number = 0; // atomic
         QString text;
         bool empty = true;
         bool isNumber = false;
@@ -124,8 +123,8 @@ struct SortedGrid : Fixture {
     // A click on the title of `column`, in the view that shows it.
     void ClickTitle(int column)
     {
-        QHeaderView* header = Frozen()->isColumnHidden(column) ? grid->horizontalHeader()
-                                                                : Frozen()->horizontalHeader();
+        QHeaderView* header =
+            Frozen()->isColumnHidden(column) ? grid->horizontalHeader() : Frozen()->horizontalHeader();
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() * 3 / 4);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
@@ -148,7 +147,7 @@ struct SortedGrid : Fixture {
         return grid->model()->index(grid->currentIndex().row(), kSymbol).data().toString();
     }
 
-    std::unique_ptr<QAbstractItemModelTester> sortedTester;  // the sorted rows, once the titles sort
+    std::unique_ptr<QAbstractItemModelTester> sortedTester; // the sorted rows, once the titles sort
 };
 
 void HideToolTip()
@@ -171,7 +170,7 @@ private slots:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QStringList>("ascendingStart");  // written by hand, against the sort above
+        QTest::addColumn<QStringList>("ascendingStart"); // written by hand, against the sort above
         const struct {
             const char* name;
             int column;
@@ -211,8 +210,7 @@ private slots:
             // same rows as the sorted column.
             QCOMPARE(f.Shown(kNumber), expected);
             QStringList cells;
-            for (const QString& number : expected)
-                cells << QString::fromLatin1(kElements[number.toInt() - 1][column]);
+            for (const QString& number : expected) cells << QString::fromLatin1(kElements[number.toInt() - 1][column]);
             QCOMPARE(f.Shown(column), cells);
             // The title tells the column and the direction, in both headers.
             for (QHeaderView* header : {f.grid->horizontalHeader(), f.Frozen()->horizontalHeader()}) {
@@ -236,13 +234,13 @@ private slots:
         SortedGrid f(&data);
         f.grid->AppendColumn(Col(QStringLiteral("NO max|courant"), "_0NO_MAX", 45));
         TMultiTitleHeader* header = f.grid->TitleHeader();
-        header->moveSection(kNothing + 1, kOxidation + 1);  // beside "NO max|connu": one upper cell
+        header->moveSection(kNothing + 1, kOxidation + 1); // beside "NO max|connu": one upper cell
         QApplication::processEvents();
         const auto picture = [header] { return header->grab().toImage(); };
         const auto region = [header](const QImage& image, int column, bool lower) {
             const int half = header->height() / 2;
-            return image.copy(header->sectionViewportPosition(column), lower ? half : 0,
-                              header->sectionSize(column), lower ? header->height() - half : half);
+            return image.copy(header->sectionViewportPosition(column), lower ? half : 0, header->sectionSize(column),
+                              lower ? header->height() - half : half);
         };
         const QImage unsorted = picture();
         f.ClickTitle(kOxidation);
@@ -267,7 +265,7 @@ private slots:
         FillElements(data);
         SortedGrid f(&data);
         f.grid->setFocus();
-        f.grid->setCurrentIndex(f.grid->model()->index(2, kName));  // Li
+        f.grid->setCurrentIndex(f.grid->model()->index(2, kName)); // Li
         QCOMPARE(f.CursorSymbol(), QStringLiteral("Li"));
         f.ClickTitle(kName);
         QCOMPARE(f.CurrentSymbol(), QStringLiteral("Li"));
@@ -301,7 +299,7 @@ private slots:
         QHeaderView* header = f.grid->horizontalHeader();
         header->moveSection(header->visualIndex(kOxidation), header->visualIndex(kMass));
         header->resizeSection(kState, 77);
-        f.grid->setCurrentIndex(f.grid->model()->index(6, kState));  // N
+        f.grid->setCurrentIndex(f.grid->model()->index(6, kState)); // N
         const auto layout = [&f, header] {
             QStringList out;
             for (int v = 0; v < header->count(); ++v) {
@@ -352,7 +350,7 @@ private slots:
         FillElements(data);
         SortedGrid f(&data);
         f.ClickTitle(kMass);
-        f.ClickTitle(kMass);  // descending
+        f.ClickTitle(kMass); // descending
         const auto check = [&] {
             QCOMPARE(f.Shown(kNumber), ExpectedOrder(data, "_M__AT", Qt::DescendingOrder));
             QCOMPARE(f.CurrentSymbol(), f.CursorSymbol());
@@ -388,7 +386,8 @@ private slots:
         // Back to the record set's order once sorting is off.
         f.grid->SetSortByTitles(false);
         QStringList all;
-        for (int r = 0; r < f.grid->model()->rowCount(); ++r) all << f.grid->model()->index(r, kNumber).data().toString();
+        for (int r = 0; r < f.grid->model()->rowCount(); ++r)
+            all << f.grid->model()->index(r, kNumber).data().toString();
         QCOMPARE(f.Shown(kNumber), all);
         QCOMPARE(all.first(), QStringLiteral("2"));
         QVERIFY(!f.grid->horizontalHeader()->isSortIndicatorShown());
@@ -401,7 +400,7 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("tip");  // empty: none
+        QTest::addColumn<QString>("tip"); // empty: none
         QTest::newRow("cut name") << kName << 30 << 0 << QStringLiteral("Hydrog\u00E8ne");
         QTest::newRow("whole name") << kName << 74 << 1 << QString();
         QTest::newRow("cut decimal") << kMass << 14 << 4 << QStringLiteral("10,81");

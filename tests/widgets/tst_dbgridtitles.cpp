@@ -22,8 +22,11 @@ private slots:
         const struct {
             const char *title, *upper, *lower;
             bool split;
-        } cases[] = {{"M. At.|(g/mol)", "M. At.", "(g/mol)", true}, {"a|b|c", "a", "b|c", true},
-                     {"Nom", "Nom", "", false}, {"", "", "", false}, {"|", "", "", true}};
+        } cases[] = {{"M. At.|(g/mol)", "M. At.", "(g/mol)", true},
+                     {"a|b|c", "a", "b|c", true},
+                     {"Nom", "Nom", "", false},
+                     {"", "", "", false},
+                     {"|", "", "", true}};
         for (const auto& c : cases) {
             const TMultiTitleHeader::TitleParts parts = TMultiTitleHeader::SplitTitle(QString::fromUtf8(c.title));
             QCOMPARE(parts.upper, QString::fromUtf8(c.upper));
@@ -44,7 +47,8 @@ private slots:
                                                        "d\u00E9riv\u00E9|avec Cl"}
                                         << 0 << "- 1-3 1-3 1-3";
         QTest::newRow("equal titles without bar") << QStringList{"Nom", "Nom"} << 0 << "- -";
-        QTest::newRow("bar next to the same text without bar") << QStringList{"M. At.|(g/mol)", "M. At."} << 0 << "0-0 -";
+        QTest::newRow("bar next to the same text without bar")
+            << QStringList{"M. At.|(g/mol)", "M. At."} << 0 << "0-0 -";
         QTest::newRow("several bars") << QStringList{"a|b|c", "a|d"} << 0 << "0-1 0-1";
         QTest::newRow("empty upper lines join") << QStringList{"", "|x", "|y"} << 0 << "- 1-2 1-2";
         QTest::newRow("empty title separates") << QStringList{"d|H", "", "d|O"} << 0 << "0-0 - 2-2";
@@ -66,13 +70,13 @@ private slots:
     {
         Fixture f;
         TDBGrid& grid = *f.grid;
-        grid.AppendColumn(Col(QStringLiteral("NO max|courant"), "", 45));  // 5
-        grid.AppendColumn(Col(QStringLiteral("NO min|courant"), "", 45));  // 6
-        grid.AppendColumn(Col(QStringLiteral("NO max|connu"), "", 45));    // 7
+        grid.AppendColumn(Col(QStringLiteral("NO max|courant"), "", 45)); // 5
+        grid.AppendColumn(Col(QStringLiteral("NO min|courant"), "", 45)); // 6
+        grid.AppendColumn(Col(QStringLiteral("NO max|connu"), "", 45));   // 7
         TMultiTitleHeader* header = grid.TitleHeader();
         QCOMPARE(header->UpperRun(5), qMakePair(5, 5));
         QCOMPARE(header->UpperRun(7), qMakePair(7, 7));
-        header->moveSection(7, 6);  // "NO max|connu" beside "NO max|courant"
+        header->moveSection(7, 6); // "NO max|connu" beside "NO max|courant"
         QCOMPARE(header->UpperRun(5), qMakePair(5, 6));
         QCOMPARE(header->UpperRun(7), qMakePair(5, 6));
         QCOMPARE(header->UpperRun(6), qMakePair(7, 7));
@@ -89,7 +93,7 @@ private slots:
         auto* frozenTitles = qobject_cast<TMultiTitleHeader*>(f.Frozen()->horizontalHeader());
         QVERIFY(frozenTitles);
         QCOMPARE(frozenTitles->UpperRun(5), qMakePair(2, 2));
-        QCOMPARE(header->UpperRun(5), qMakePair(-1, -1));  // shown by the frozen view only
+        QCOMPARE(header->UpperRun(5), qMakePair(-1, -1)); // shown by the frozen view only
         QCOMPARE(header->UpperRun(7), qMakePair(3, 3));
     }
 
@@ -104,10 +108,10 @@ private slots:
         int lowerY = 0;
         for (const QString& second : {QStringLiteral("|b"), QStringLiteral(" |b")}) {
             Fixture f;
-            f.grid->AppendColumn(Col(QStringLiteral("|a"), "", 60));  // 5
-            f.grid->AppendColumn(Col(second, "", 60));                // 6
+            f.grid->AppendColumn(Col(QStringLiteral("|a"), "", 60)); // 5
+            f.grid->AppendColumn(Col(second, "", 60));               // 6
             TMultiTitleHeader* header = f.grid->TitleHeader();
-            QApplication::processEvents();  // the scroll range after the new columns
+            QApplication::processEvents(); // the scroll range after the new columns
             f.grid->horizontalScrollBar()->setValue(f.grid->horizontalScrollBar()->maximum());
             boundary = header->sectionViewportPosition(6) - 1;
             upperY = header->height() / 4;
@@ -125,11 +129,13 @@ private slots:
     {
         Fixture f;
         TDBGrid& grid = *f.grid;
-        const std::pair<const char*, int> wide[] = {
-            {"d\u00E9riv\u00E9|avec H", 150}, {"d\u00E9riv\u00E9|avec O", 190}, {"d\u00E9riv\u00E9|avec Cl", 170}, {"Source", 256}};
+        const std::pair<const char*, int> wide[] = {{"d\u00E9riv\u00E9|avec H", 150},
+                                                    {"d\u00E9riv\u00E9|avec O", 190},
+                                                    {"d\u00E9riv\u00E9|avec Cl", 170},
+                                                    {"Source", 256}};
         for (const auto& [title, width] : wide) grid.AppendColumn(Col(QString::fromUtf8(title), "", width));
         TMultiTitleHeader* header = grid.TitleHeader();
-        QApplication::processEvents();  // the scroll range after the new columns
+        QApplication::processEvents(); // the scroll range after the new columns
         // Step by step, as a user scrolls: each step paints only what changed.
         for (int x = 0; x <= header->sectionPosition(5) + 300; x += 25) {
             grid.horizontalScrollBar()->setValue(x);
@@ -145,8 +151,10 @@ private slots:
         // the text left behind by the steps.
         const QImage image = header->grab().toImage();
         const QPoint at = header->mapTo(&f.window, QPoint(0, 0));
-        const QImage shown = f.window.screen()->grabWindow(f.window.winId(), at.x(), at.y(), header->width(),
-                                                          header->height()).toImage().convertToFormat(image.format());
+        const QImage shown = f.window.screen()
+                                 ->grabWindow(f.window.winId(), at.x(), at.y(), header->width(), header->height())
+                                 .toImage()
+                                 .convertToFormat(image.format());
         QCOMPARE(shown, image);
         // Dark text pixels in the visible part of the upper cell.
         int dark = 0;
