@@ -151,6 +151,8 @@ QString ChartKey(const QString& window, const char* what)
 
 QString FileProblem()
 {
+    // The writer thread may be setting it: read it once its writes are done.
+    WaitForWrites();
     return LastProblem();
 }
 
