@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "engine/TxtTable.h"
+#include "explore/ClassView.h"
 #include "explore/ElementButton.h"
 #include "explore/ElementSearch.h"
 #include "explore/HeatMap.h"
@@ -214,6 +215,14 @@ void TPresentationView::paintEvent(QPaintEvent*)
 
     for (std::size_t i = 0; i < picture_.boxes.size() && i < layout_.tiles.size(); ++i)
         PaintTile(p, picture_.boxes[i], layout_.tiles[i]);
+    // The staircase between metals and non-metals of the families' and
+    // blocks' views, over the tiles as in the window, at the table's scale.
+    if (!picture_.staircase.empty()) {
+        std::vector<QLineF> lines;
+        for (const QLineF& line : picture_.staircase)
+            lines.emplace_back(layout_.origin + line.p1() * s, layout_.origin + line.p2() * s);
+        PaintStaircase(p, lines, s);
+    }
 
     p.setPen(Qt::white);
     p.setFont(ScaledFont(SansFont(13, true), kLabelPixels * s));

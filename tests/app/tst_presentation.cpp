@@ -200,6 +200,15 @@ class PresentationTest : public QObject {
         QCOMPARE(view->grab(ironTile).toImage(), withoutValues);
         main->ShowNormalColours();
         QVERIFY(!view->Picture().legend.has_value());
+        // The families' view brings its staircase: black on the screen where
+        // the window's line stands, scaled.
+        main->CouleursFamille1Click();
+        QVERIFY(!view->Picture().staircase.empty());
+        const QLineF step = view->Picture().staircase.front();
+        const QPointF middle = view->Layout().origin + step.center() * view->Layout().scale;
+        QVERIFY(qBlue(view->grab().toImage().pixel(middle.toPoint())) < 60); // black, not the navy gap
+        main->ShowNormalColours();
+        QVERIFY(view->Picture().staircase.empty());
 
         // Escape leaves: the window as it was, its focus and panel too.
         QTest::keyClick(view, Qt::Key_Escape);
