@@ -97,6 +97,45 @@ int TPresentationLayout::TileAt(const QPointF& point) const
     return 0;
 }
 
+// Places the number, symbol and name bands of `tile` in its rectangle, as
+// fractions of its height: the number on top, the symbol in the middle, the
+// name at the bottom when it is shown; a value on the tile takes the lower
+// quarter and the others move up.
+static void SetTileBands(TPresentationTile& tile, bool names, bool withValue)
+{
+    const QRectF r = tile.rect;
+    const double h = r.height();
+    auto band = [&](double from, double to) {
+        return QRectF(r.left(), r.top() + from * h, r.width(), (to - from) * h);
+    };
+    tile.nameBand = QRectF();
+    if (names && withValue) {
+        tile.numberBand = band(0.03, 0.21);
+        tile.symbolBand = band(0.21, 0.51);
+        tile.nameBand = band(0.51, 0.72);
+        tile.numberPixels = 0.15 * h;
+        tile.symbolPixels = 0.27 * h;
+        tile.namePixels = 0.13 * h;
+    } else if (names) {
+        tile.numberBand = band(0.04, 0.26);
+        tile.symbolBand = band(0.26, 0.68);
+        tile.nameBand = band(0.68, 0.94);
+        tile.numberPixels = 0.18 * h;
+        tile.symbolPixels = 0.36 * h;
+        tile.namePixels = 0.15 * h;
+    } else if (withValue) {
+        tile.numberBand = band(0.03, 0.27);
+        tile.symbolBand = band(0.27, 0.68);
+        tile.numberPixels = 0.2 * h;
+        tile.symbolPixels = 0.33 * h;
+    } else {
+        tile.numberBand = band(0.04, 0.34);
+        tile.symbolBand = band(0.34, 0.94);
+        tile.numberPixels = 0.24 * h;
+        tile.symbolPixels = 0.42 * h;
+    }
+}
+
 TPresentationLayout LayOutPresentation(const TTablePicture& picture, const QRectF& panel, const QSizeF& screen)
 {
     TPresentationLayout layout;
@@ -120,26 +159,7 @@ TPresentationLayout LayOutPresentation(const TTablePicture& picture, const QRect
         TPresentationTile tile;
         tile.z = box.z;
         tile.rect = layout.Map(box.rect);
-        const QRectF r = tile.rect;
-        const double h = r.height();
-        // The bands, as fractions of the tile's height: the number on top,
-        // the symbol in the middle, the name at the bottom when it is shown.
-        auto band = [&](double from, double to) {
-            return QRectF(r.left(), r.top() + from * h, r.width(), (to - from) * h);
-        };
-        if (layout.showNames) {
-            tile.numberBand = band(0.04, 0.26);
-            tile.symbolBand = band(0.26, 0.68);
-            tile.nameBand = band(0.68, 0.94);
-            tile.numberPixels = 0.18 * h;
-            tile.symbolPixels = 0.36 * h;
-            tile.namePixels = 0.15 * h;
-        } else {
-            tile.numberBand = band(0.04, 0.34);
-            tile.symbolBand = band(0.34, 0.94);
-            tile.numberPixels = 0.24 * h;
-            tile.symbolPixels = 0.42 * h;
-        }
+        SetTileBands(tile, layout.showNames, false);
         layout.tiles.push_back(tile);
     }
     return layout;
@@ -253,25 +273,7 @@ void TPresentationView::PaintTile(QPainter& p, const TTableBox& box, const TPres
     // A heat map's value ("Valeurs sur les cases") takes the tile's lower
     // part: the symbol, and the name when shown, move up to make room.
     TPresentationTile bands = tile;
-    if (!box.value.isEmpty()) {
-        const double h = r.height();
-        auto band = [&](double from, double to) {
-            return QRectF(r.left(), r.top() + from * h, r.width(), (to - from) * h);
-        };
-        if (!tile.nameBand.isEmpty()) {
-            bands.numberBand = band(0.03, 0.21);
-            bands.symbolBand = band(0.21, 0.51);
-            bands.nameBand = band(0.51, 0.72);
-            bands.symbolPixels = 0.27 * h;
-            bands.namePixels = 0.13 * h;
-            bands.numberPixels = 0.15 * h;
-        } else {
-            bands.numberBand = band(0.03, 0.27);
-            bands.symbolBand = band(0.27, 0.68);
-            bands.symbolPixels = 0.33 * h;
-            bands.numberPixels = 0.2 * h;
-        }
-    }
+    if (!box.value.isEmpty()) SetTileBands(bands, !tile.nameBand.isEmpty(), true);
     p.setPen(box.text);
     p.setFont(ScaledFont(SansFont(11), bands.numberPixels));
     p.drawText(bands.numberBand, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(box.z));
